@@ -1,0 +1,86 @@
+#include "engine/buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+CBuffer::CBuffer() : channels(nullptr), channel0(nullptr), channelCount(0), frames(0), capacity(0) {}
+
+CBuffer::~CBuffer() {
+    CBuffer::release();
+}
+
+void CBuffer::resize(int64_t newFrames, int64_t newChannels) {
+    if (capacity >= newFrames && channelCount >= newChannels) {
+        frames = newFrames;
+        return;
+    }
+    release();
+    channels = new float*[newChannels];
+    channelCount = newChannels;
+    capacity = newFrames;
+    for (int64_t c = 0; c < newChannels; ++c) channels[c] = new float[capacity];
+    channel0 = newChannels > 0 ? channels[0] : nullptr;
+    frames = newFrames;
+}
+
+void CBuffer::release() {
+    if (channels) {
+        for (int64_t c = 0; c < channelCount; ++c) delete[] channels[c];
+        delete[] channels;
+    }
+    channels = nullptr;
+    channel0 = nullptr;
+    channelCount = 0;
+    frames = 0;
+    capacity = 0;
+}
+
+void CBuffer::copyFrom(float* const* source, int64_t count, int64_t sourceChannels) {
+    resize(count, sourceChannels);
+    for (int64_t c = 0; c < sourceChannels; ++c)
+        std::memcpy(channels[c], source[c], sizeof(float) * static_cast<size_t>(count));
+}
+
+void CBuffer::writeRing(const float* source, int64_t count, int64_t position, int64_t channel) {
+    if (frames < count || position >= frames) return;
+    float* ring = channels[channel];
+    const int64_t first = std::min(frames - position, count);
+    std::memcpy(ring + position, source, sizeof(float) * static_cast<size_t>(first));
+    if (count > first) std::memcpy(ring, source + first, sizeof(float) * static_cast<size_t>(count - first));
+}
+
+void CBuffer::clear() {
+    for (int64_t c = 0; c < channelCount; ++c) std::fill(channels[c], channels[c] + frames, 0.0f);
+}
+
+CChannelBuffer::CChannelBuffer()
+    : frames(0), frameCapacity(0), channels(0), channelCapacity(0), data(nullptr) {}
+
+CChannelBuffer::~CChannelBuffer() {
+    release();
+}
+
+int64_t CChannelBuffer::resize(int64_t newFrames, int64_t newChannels) {
+    if (frameCapacity >= newFrames && channelCapacity >= newChannels) {
+        frames = newFrames;
+        channels = newChannels;
+        return channels;
+    }
+    release();
+    data = new float*[newChannels];
+    for (int64_t c = 0; c < newChannels; ++c) data[c] = new float[newFrames]();
+    frameCapacity = frames = newFrames;
+    channelCapacity = channels = newChannels;
+    return channels;
+}
+
+void CChannelBuffer::release() {
+    if (data) {
+        for (int64_t c = 0; c < channelCapacity; ++c) delete[] data[c];
+        delete[] data;
+    }
+    data = nullptr;
+    // Without storage nothing may be reused by the next resize.
+    frames = frameCapacity = 0;
+    channels = channelCapacity = 0;
+}

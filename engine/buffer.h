@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+// Multichannel block of float samples. Storage only ever grows: asking for the same or a smaller
+// size costs nothing, so audio code may call resize freely. Users read and write the sample arrays
+// directly through the channel table.
+//
+// There is deliberately no virtual destructor: derived buffers are destroyed through their own type.
+class CBuffer {
+public:
+    CBuffer();
+    ~CBuffer();
+
+    CBuffer(const CBuffer&) = delete;
+    CBuffer& operator=(const CBuffer&) = delete;
+
+    // Grows the storage when needed; growing drops the old contents and leaves the new samples
+    // undefined. The channel count never shrinks.
+    virtual void resize(int64_t newFrames, int64_t newChannels);
+    // Frees all storage; the buffer is then empty as after construction.
+    virtual void release();
+
+    // resize(frames, channels), then copies frames samples of each of the first channels sources.
+    void copyFrom(float* const* source, int64_t count, int64_t sourceChannels);
+    // Writes count samples into one channel seen as a ring of frames samples, starting at position.
+    void writeRing(const float* source, int64_t count, int64_t position, int64_t channel);
+    // Zeroes the first frames samples of every channel.
+    void clear();
+
+    float** channels;     // one array per channel, each holding capacity samples; null when empty
+    float* channel0;      // first entry of the table, for mono users
+    int64_t channelCount; // entries in the table
+    int64_t frames;       // current length of every channel
+    int64_t capacity;     // allocated length of every channel
+};
+
+// Plain zero-filled multichannel storage without virtual operations.
+class CChannelBuffer {
+public:
+    CChannelBuffer();
+    ~CChannelBuffer();
+
+    CChannelBuffer(const CChannelBuffer&) = delete;
+    CChannelBuffer& operator=(const CChannelBuffer&) = delete;
+
+    // Returns the channel count after resizing.
+    int64_t resize(int64_t newFrames, int64_t newChannels);
+    void release();
+
+    int64_t frames;
+    int64_t frameCapacity;
+    int64_t channels;
+    int64_t channelCapacity;
+    float** data;
+};

@@ -1,0 +1,34 @@
+#include "engine/one_pole_filter.h"
+
+#include "engine/denormal.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+}
+
+COnePoleFilter::COnePoleFilter() : a0(1.0), b1(0.0), state(0.0f), sampleRate(44100.0), mode(0) {
+    type = kApOnePole;
+}
+
+float COnePoleFilter::process(float x) {
+    state = flushDenormal(static_cast<float>(static_cast<double>(x) * a0 + static_cast<double>(state) * b1));
+    return mode == 1 ? x - state : state;
+}
+
+void COnePoleFilter::setSampleRate(float hz) {
+    sampleRate = hz;
+}
+
+void COnePoleFilter::setCutoff(float hz) {
+    // Without a rate there is nothing to design; keep the current coefficients.
+    if (!(sampleRate > 0.0)) return;
+    const double f = limitToNyquist(hz, sampleRate);
+    b1 = std::exp(-kTwoPi * f / sampleRate);
+    a0 = 1.0 - b1;
+}
+
+void COnePoleFilter::processBlock(float* buffer, int64_t count) {
+    for (int64_t i = 0; i < count; ++i) buffer[i] = process(buffer[i]);
+}
