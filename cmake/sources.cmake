@@ -1,0 +1,98 @@
+# Libraries, the plug-in bundle, tests and benchmarks.
+# Each folder's sources are collected by glob so that a new class only needs its files.
+
+# --- signal processing: no host, no GUI --------------------------------------------------------
+file(GLOB BONGROVE_ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/*.cpp)
+add_library(bongrove_engine STATIC ${BONGROVE_ENGINE_SOURCES})
+target_include_directories(bongrove_engine PUBLIC ${PROJECT_SOURCE_DIR})
+
+# --- GUI kit on cairo ---------------------------------------------------------------------------
+file(GLOB BONGROVE_GUI_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/gui/*.cpp)
+if(BONGROVE_GUI_SOURCES)
+    add_library(bongrove_gui STATIC ${BONGROVE_GUI_SOURCES})
+    target_include_directories(bongrove_gui PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(bongrove_gui PUBLIC PkgConfig::CAIRO PkgConfig::FONTCONFIG)
+endif()
+
+# --- Linux platform services (bundle lookup, fonts, display, clock, links) ----------------------
+file(GLOB BONGROVE_OS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/os/*.cpp)
+if(BONGROVE_OS_SOURCES)
+    add_library(bongrove_os STATIC ${BONGROVE_OS_SOURCES})
+    target_include_directories(bongrove_os PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(bongrove_os PUBLIC PkgConfig::X11 PkgConfig::FONTCONFIG ${CMAKE_DL_LIBS})
+endif()
+
+# --- VST 2.4 layer and the plug-in object ---------------------------------------------------------
+file(GLOB BONGROVE_CORE_SOURCES CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/platform/vst/*.cpp
+    ${PROJECT_SOURCE_DIR}/plugin/*.cpp)
+list(REMOVE_ITEM BONGROVE_CORE_SOURCES ${PROJECT_SOURCE_DIR}/plugin/vst_main.cpp)
+add_library(bongrove_core STATIC ${BONGROVE_CORE_SOURCES})
+target_include_directories(bongrove_core PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(bongrove_core PUBLIC bongrove_engine ${CMAKE_DL_LIBS})
+target_compile_definitions(bongrove_core PRIVATE BONGROVE_VENDOR="${BONGROVE_VENDOR}")
+
+# --- the plug-in module inside its bundle ---------------------------------------------------------
+set(BONGROVE_BUNDLE_DIR ${CMAKE_BINARY_DIR}/bongrove.vst)
+add_library(bongrove MODULE ${PROJECT_SOURCE_DIR}/plugin/vst_main.cpp)
+target_link_libraries(bongrove PRIVATE bongrove_core)
+set_target_properties(bongrove PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME bongrove
+    LIBRARY_OUTPUT_DIRECTORY ${BONGROVE_BUNDLE_DIR}/Contents/x86_64-linux
+    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/plugin/exports.map)
+target_link_options(bongrove PRIVATE
+    -Wl,--version-script=${PROJECT_SOURCE_DIR}/plugin/exports.map
+    -Wl,--no-undefined)
+add_custom_command(TARGET bongrove POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${BONGROVE_BUNDLE_DIR}/Contents/Resources
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/resources ${BONGROVE_BUNDLE_DIR}/Contents/Resources
+    COMMENT "Assembling bongrove.vst")
+install(DIRECTORY ${BONGROVE_BUNDLE_DIR} DESTINATION ${BONGROVE_INSTALL_DIR} USE_SOURCE_PERMISSIONS)
+
+# --- tests ----------------------------------------------------------------------------------------
+if(BONGROVE_BUILD_TESTS)
+    enable_testing()
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+
+    function(bongrove_test_suite name folder)
+        file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+        if(NOT sources)
+            return()
+        endif()
+        add_executable(${name} ${sources})
+        target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+            PROPERTIES ENVIRONMENT "BONGROVE_BUNDLE=${BONGROVE_BUNDLE_DIR}")
+    endfunction()
+
+    bongrove_test_suite(engine_tests engine bongrove_engine)
+    if(TARGET bongrove_gui)
+        bongrove_test_suite(gui_tests gui bongrove_gui)
+    endif()
+    bongrove_test_suite(plugin_tests plugin bongrove_core)
+    if(TARGET bongrove_os)
+        bongrove_test_suite(os_tests os bongrove_os)
+    endif()
+    bongrove_test_suite(host_tests host ${CMAKE_DL_LIBS})
+    if(TARGET host_tests)
+        add_dependencies(host_tests bongrove)
+        target_compile_definitions(host_tests PRIVATE
+            BONGROVE_MODULE_PATH="$<TARGET_FILE:bongrove>"
+            BONGROVE_VENDOR="${BONGROVE_VENDOR}")
+    endif()
+endif()
+
+# --- benchmarks (built always, run by hand) ------------------------------------------------------
+if(BONGROVE_BUILD_BENCH)
+    find_package(benchmark REQUIRED)
+    file(GLOB BONGROVE_BENCH_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+    if(BONGROVE_BENCH_SOURCES)
+        add_executable(bongrove_bench ${BONGROVE_BENCH_SOURCES})
+        target_link_libraries(bongrove_bench PRIVATE bongrove_core benchmark::benchmark benchmark::benchmark_main ${CMAKE_DL_LIBS})
+        add_dependencies(bongrove_bench bongrove)
+        target_compile_definitions(bongrove_bench PRIVATE BONGROVE_MODULE_PATH="$<TARGET_FILE:bongrove>")
+    endif()
+endif()

@@ -1,0 +1,214 @@
+#include "plugin/plug.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#ifndef BONGROVE_VENDOR
+#define BONGROVE_VENDOR "Bongrove Audio"
+#endif
+
+namespace {
+constexpr VstInt32 kNumPrograms = 1;
+constexpr char kEffectName[] = "bongrove";
+constexpr char kVendorName[] = BONGROVE_VENDOR;
+} // namespace
+
+AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
+    try {
+        return new CPlug(audioMaster);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+CPlug::CPlug(audioMasterCallback audioMaster)
+    : AudioEffectX(audioMaster, kNumPrograms, kNumHostParams), CPlugBase(kNumPrograms), channelCount(2),
+      maxBlockSize(-1), chunkData(nullptr) {
+    setNumInputs(2);
+    setNumOutputs(2);
+    isSynth(false);
+    canProcessReplacing(true);
+    programsAreChunks(true);
+    curProgram = -1;
+    setUniqueID(vstFourCC('k', 'u', 'B', 'B'));
+
+    for (int i = 0; i < kNumParams; ++i) values[i] = kParamTable[i].defaultValue;
+    for (int p = 0; p < kNumPrograms; ++p) {
+        std::snprintf(programs[p].name, sizeof(programs[p].name), "init%d", p + 1);
+        for (int i = 0; i < kNumParams; ++i) programs[p].values[i] = kParamTable[i].defaultValue;
+    }
+
+    setProgram(0);
+}
+
+CPlug::~CPlug() {
+    delete[] chunkData;
+    chunkData = nullptr;
+}
+
+void CPlug::tellEditor(VstInt32 /*index*/, float /*value*/) {
+    // The editor receives every parameter and message once it exists.
+}
+
+void CPlug::setProgram(VstInt32 program) {
+    if (program < 0 || program >= kNumPrograms) return;
+    currentProgram = program;
+    curProgram = program;
+    loading = true;
+    for (VstInt32 i = 0; i < kNumParams; ++i) setParameter(i, programs[program].values[i]);
+    loading = false;
+    updateDisplay();
+    programLoaded();
+}
+
+void CPlug::setProgramName(char* name) {
+    vstCopyString(currentProgramRef().name, name, kMaxProgramNameChars);
+}
+
+void CPlug::getProgramName(char* name) {
+    vstCopyString(name, currentProgramRef().name, kMaxProgramNameChars);
+}
+
+void CPlug::getParameterLabel(VstInt32 /*index*/, char* label) {
+    if (label) label[0] = 0;
+}
+
+void CPlug::getParameterDisplay(VstInt32 index, char* text) {
+    CPlugBase::getParameterDisplay(index, text);
+}
+
+void CPlug::getParameterName(VstInt32 index, char* text) {
+    if (!text) return;
+    if (index < 0 || index >= kNumParams) {
+        text[0] = 0;
+        return;
+    }
+    vstCopyString(text, kParamTable[index].name, kMaxParamTextChars);
+}
+
+void CPlug::setSampleRate(float rate) {
+    AudioEffectX::setSampleRate(rate);
+    sampleRateSet = true;
+    sampleRateValue = rate;
+}
+
+void CPlug::setBlockSize(VstInt32 frames) {
+    AudioEffectX::setBlockSize(frames);
+    maxBlockSize = frames;
+}
+
+void CPlug::resume() {
+    getTimeInfo(0xffff);
+    if (sampleRateSet && sampleRateValue != rateAtLastResume) {
+        rateAtLastResume = sampleRateValue;
+        setProgram(static_cast<VstInt32>(currentProgram));
+    }
+    AudioEffectX::resume();
+}
+
+VstInt32 CPlug::getChunk(void** /*data*/, bool /*isPreset*/) {
+    return 0;
+}
+
+VstInt32 CPlug::setChunk(void* /*data*/, VstInt32 /*byteSize*/, bool /*isPreset*/) {
+    return 0;
+}
+
+VstInt32 CPlug::processEvents(VstEvents* events) {
+    if (!events) return 1;
+    for (VstInt32 i = 0; i < events->numEvents; ++i) {
+        VstEvent* event = events->events[i];
+        if (!event || event->type != kVstMidiType) continue;
+        const VstMidiEvent* midi = reinterpret_cast<const VstMidiEvent*>(event);
+        const unsigned char status = static_cast<unsigned char>(midi->midiData[0]);
+        const unsigned char number = static_cast<unsigned char>(midi->midiData[1]);
+        if ((status & 0xF0) == 0xC0 && number == 0) {
+            setProgram(0);
+            updateDisplay();
+        }
+    }
+    return 1;
+}
+
+bool CPlug::canParameterBeAutomated(VstInt32 /*index*/) {
+    return true;
+}
+
+bool CPlug::getProgramNameIndexed(VstInt32 /*category*/, VstInt32 index, char* text) {
+    if (!text) return false;
+    if (index == 0) {
+        vstCopyString(text, programs[0].name, kMaxProgramNameChars);
+        return true;
+    }
+    text[0] = 0;
+    return false;
+}
+
+bool CPlug::getOutputProperties(VstInt32 index, VstPinProperties* properties) {
+    if (!properties) return false;
+    std::snprintf(properties->label, sizeof(properties->label), "output %d-%d", index + 1, index + 2);
+    properties->flags |= kVstPinIsStereo;
+    return true;
+}
+
+bool CPlug::setSpeakerArrangement(VstSpeakerArrangement* input, VstSpeakerArrangement* /*output*/) {
+    // The engine needs at least one work channel and mixes at most two.
+    if (!input || input->numChannels < 1 || input->numChannels > 2) return false;
+    channelCount = input->numChannels;
+    return true;
+}
+
+bool CPlug::getEffectName(char* name) {
+    vstCopyString(name, kEffectName, kVstMaxEffectNameLen - 1);
+    return true;
+}
+
+bool CPlug::getProductString(char* text) {
+    vstCopyString(text, kEffectName, kVstMaxProductStrLen - 1);
+    return true;
+}
+
+bool CPlug::getVendorString(char* text) {
+    vstCopyString(text, kVendorName, kVstMaxVendorStrLen - 1);
+    return true;
+}
+
+VstInt32 CPlug::canDo(char* text) {
+    if (!text) return -1;
+    if (!std::strcmp(text, "receiveVstEvents") || !std::strcmp(text, "receiveVstMidiEvent") ||
+        !std::strcmp(text, "receiveVstTimeInfo"))
+        return 1;
+    return -1;
+}
+
+void CPlug::setParameter(VstInt32 index, float value) {
+    if (index >= 0 && index < kNumParams) {
+        // Values come from hosts and project files: keep them finite and normalised.
+        if (!std::isfinite(value)) value = kParamTable[index].defaultValue;
+        value = std::min(1.0f, std::max(0.0f, value));
+        values[index] = value;
+        currentProgramRef().values[index] = value;
+        tellEditor(index, value);
+        return;
+    }
+    tellEditor(index, value);
+}
+
+float CPlug::getParameter(VstInt32 index) {
+    if (index >= 0 && index < kNumParams) return currentProgramRef().values[index];
+    if (index >= 1000 && index < 1000 + kNumParams) return secondaryValues[index - 1000];
+    return 0.0f;
+}
+
+void CPlug::copyParameters(VstInt32 source, VstInt32 destination, VstInt32 count) {
+    for (VstInt32 i = 0; i < count; ++i) setParameter(destination + i, getParameter(source + i));
+}
+
+void CPlug::processReplacing(float** /*inputs*/, float** outputs, VstInt32 frames) {
+    if (!outputs || frames <= 0) return;
+    for (int ch = 0; ch < 2; ++ch)
+        if (outputs[ch]) std::memset(outputs[ch], 0, sizeof(float) * static_cast<std::size_t>(frames));
+}

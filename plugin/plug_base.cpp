@@ -1,0 +1,149 @@
+#include "plugin/plug_base.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+int checkedTruncToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+CPlugBase::CPlugBase(int numPrograms)
+    : log2Of500(std::log2(500.0f)), octaveSpan(static_cast<float>(std::log2(1000.0))), sampleRateSet(false),
+      loading(false), numProgramsInBlock(numPrograms > 0 ? numPrograms : 1),
+      programs(new CProgram[numProgramsInBlock]()), programsSpare(new CProgram[numProgramsInBlock]()),
+      sampleRateValue(0.0), rateAtLastResume(-1.0), currentProgram(0) {
+    std::memset(values, 0, sizeof(values));
+    std::memset(secondaryValues, 0, sizeof(secondaryValues));
+}
+
+CPlugBase::~CPlugBase() {
+    delete[] programs;
+    delete[] programsSpare;
+}
+
+CProgram& CPlugBase::currentProgramRef() {
+    int64_t p = currentProgram;
+    if (p < 0 || p >= numProgramsInBlock) p = 0;
+    return programs[p];
+}
+
+float CPlugBase::paramToPlain(int32_t index, float v) const {
+    const double sr = sampleRateValue;
+    if (index >= 0 && index < kNumParams) {
+        switch (paramRoleBits(index)) {
+        case kRoleEqGain:
+            return static_cast<float>(paramScale.toPlain(v));
+        case kRoleEqBandwidth:
+            return 0.1f + 1.9f * v;
+        case kRoleEqFrequency:
+            return 20.0f * std::pow(2.0f, v * octaveSpan);
+        default:
+            break;
+        }
+    }
+    switch (index) {
+    case kDamping: {
+        const float inv = 1.0f - v;
+        return 40.0f + 19960.0f * inv * inv * inv;
+    }
+    case kAttack:
+        return static_cast<float>(sr * 0.005001 + sr * static_cast<double>(0.744999f * v * v));
+    case kRelease:
+        return static_cast<float>(sr * 0.005001 + sr * static_cast<double>(1.494999f * v * v));
+    case kHold:
+        return static_cast<float>(static_cast<double>(v * v) * sr);
+    case kOutGain:
+        return std::pow(4.0f, (v - 0.5f) + (v - 0.5f));
+    default:
+        return v;
+    }
+}
+
+void CPlugBase::formatParameter(int32_t index, char* text, float v) const {
+    if (!text) return;
+    char buf[64];
+    const float plain = paramToPlain(index, v);
+    std::snprintf(buf, sizeof(buf), "%03d", checkedTruncToInt(v * 100.0f));
+
+    bool done = false;
+    if (index >= 0 && index < kNumParams) {
+        switch (paramRoleBits(index)) {
+        case kRoleEqGain:
+            std::snprintf(buf, sizeof(buf), "%1.1f dB", 20.0 * std::log10(plain));
+            done = true;
+            break;
+        case kRoleEqBandwidth:
+            std::snprintf(buf, sizeof(buf), "%1.1f", plain);
+            done = true;
+            break;
+        case kRoleEqFrequency:
+            if (plain < 1000.0f)
+                std::snprintf(buf, sizeof(buf), "%1.0f Hz", plain);
+            else
+                std::snprintf(buf, sizeof(buf), "%1.1f kHz", plain * 0.001);
+            done = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!done) {
+        switch (index) {
+        case kDamping:
+            if (plain < 1000.0f)
+                std::snprintf(buf, sizeof(buf), "%3.1f Hz", plain);
+            else
+                std::snprintf(buf, sizeof(buf), "%3.2f kHz", plain / 1000.0);
+            break;
+        case kAttack:
+        case kRelease:
+        case kHold:
+            if (sampleRateValue < 1.0) {
+                std::snprintf(buf, sizeof(buf), "---");
+            } else {
+                const float t = static_cast<float>(plain / sampleRateValue);
+                if (t < 1.0f)
+                    std::snprintf(buf, sizeof(buf), "%dms", checkedTruncToInt(t * 1000.0f));
+                else
+                    std::snprintf(buf, sizeof(buf), "%3.2fs", t);
+            }
+            break;
+        case kOutGain:
+            std::snprintf(buf, sizeof(buf), "%1.1f dB", 20.0 * std::log10(plain));
+            break;
+        default:
+            break;
+        }
+    }
+    std::size_t n = std::strlen(buf);
+    if (n > kMaxParamTextChars) n = kMaxParamTextChars;
+    std::memcpy(text, buf, n);
+    text[n] = 0;
+}
+
+void CPlugBase::getParameterDisplay(int32_t index, char* text) const {
+    if (!text) return;
+    if (index < 0 || index >= kNumParams) {
+        text[0] = 0;
+        return;
+    }
+    formatParameter(index, text, values[index]);
+}
+
+int32_t CPlugBase::readProgramBlock(const void* data, int32_t size, bool isPreset) {
+    if (!data || size <= 8) return size;
+    std::size_t count = (static_cast<std::size_t>(size) - 8) / 4;
+    if (count > static_cast<std::size_t>(kNumParams)) count = kNumParams;
+    CProgram& target = isPreset ? currentProgramRef() : programs[0];
+    std::memcpy(target.values, static_cast<const unsigned char*>(data) + 8, count * 4);
+    return size;
+}
+
+float CPlugBase::paramToFrequency(float value) const {
+    return 40.0f * std::pow(2.0f, value * log2Of500);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// The plug-in's parameter store: current values, the program, the sample rate, and the
+// conversion of normalised values into plain values and display texts.
+
+#include "engine/param_scale.h"
+#include "plugin/param_table.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Longest display text, parameter name and program name written into a host buffer (without the
+// terminating zero). Hosts hand out larger buffers than the historic 8-byte limit, and the texts
+// of this plug-in need up to 10 characters.
+constexpr std::size_t kMaxParamTextChars = 24;
+constexpr std::size_t kMaxProgramNameChars = 24;
+
+struct CProgram {
+    float values[kNumParams];
+    char name[28];
+};
+
+class CPlugBase {
+public:
+    explicit CPlugBase(int numPrograms);
+    ~CPlugBase();
+    CPlugBase(const CPlugBase&) = delete;
+    CPlugBase& operator=(const CPlugBase&) = delete;
+
+    float paramToPlain(int32_t index, float value) const;
+    void formatParameter(int32_t index, char* text, float value) const;
+    void getParameterDisplay(int32_t index, char* text) const;
+    int32_t readProgramBlock(const void* data, int32_t size, bool isPreset);
+    float paramToFrequency(float value) const;
+
+    CProgram& currentProgramRef();
+
+protected:
+    float log2Of500;
+    CParamScale paramScale;
+    float octaveSpan; // log2 1000: 20 Hz to 20 kHz
+    bool sampleRateSet;
+    bool loading;
+    float values[kNumParams];
+    float secondaryValues[kNumParams]; // answered for indices 1000 to 1054, never written
+    int numProgramsInBlock;
+    CProgram* programs;
+    CProgram* programsSpare;
+    double sampleRateValue;
+    double rateAtLastResume;
+    int64_t currentProgram;
+};
+
+// Float to int with defined results for every input: NaN gives 0, out-of-range values saturate.
+int checkedTruncToInt(double value);
