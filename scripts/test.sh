@@ -1,0 +1,23 @@
+#!/bin/sh
+# Builds everything and runs the whole test suite twice: in the normal build and in an
+# AddressSanitizer + UndefinedBehaviorSanitizer build. Window tests run under Xvfb when
+# no display is available.
+set -eu
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+JOBS="$(nproc)"
+
+run_ctest() {
+    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+        xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$1" --output-on-failure -j"$JOBS"
+    else
+        ctest --test-dir "$1" --output-on-failure -j"$JOBS"
+    fi
+}
+
+cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$ROOT/build" -j"$JOBS"
+run_ctest "$ROOT/build"
+
+cmake -S "$ROOT" -B "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DBONGROVE_SANITIZE=ON -DBONGROVE_BUILD_BENCH=OFF
+cmake --build "$ROOT/build-sanitize" -j"$JOBS"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ROOT/build-sanitize"
