@@ -1,0 +1,85 @@
+#include "engine/reverb_elements.h"
+
+namespace {
+
+constexpr int64_t kInitialRing = 1024;
+
+// Samples in t seconds at the given rate, truncated toward zero; never negative.
+int64_t samplesOf(float t, float rate) {
+    const float product = t * rate;
+    return product > 0.0f ? static_cast<int64_t>(product) : 0;
+}
+
+// The smallest power of two greater than n (at least 1).
+int64_t powerOfTwoAbove(int64_t n) {
+    int64_t p = 1;
+    while (p <= n) p <<= 1;
+    return p;
+}
+
+} // namespace
+
+CDelay::CDelay() : ring(nullptr), mask(1), write(1), read(0), time(-1.0f), sampleRate(0.0f) {
+    type = kApDelay;
+    // A fresh ring is silent, so a delay used before its time is set never reads stale memory.
+    buffer.resize(kInitialRing, 1);
+    buffer.clear();
+    ring = buffer.channel0;
+}
+
+void CDelay::setTime(float t) {
+    time = t;
+    const int64_t length = samplesOf(t, sampleRate);
+    const int64_t ringLength = powerOfTwoAbove(length);
+    mask = ringLength - 1;
+    buffer.resize(ringLength, 1);
+    buffer.clear();
+    ring = buffer.channel0;
+    read = 0;
+    write = length;
+}
+
+CMultiTapDelay::CMultiTapDelay() : taps(), tapCount(0) {}
+
+void CMultiTapDelay::addTap(float t, float gain) {
+    if (tapCount >= kMaxTaps) return;
+    Tap& tap = taps[tapCount++];
+    tap.delay = samplesOf(t, sampleRate);
+    tap.gain = gain;
+    tap.read = 0;
+
+    int64_t longest = 0;
+    for (int64_t i = 0; i < tapCount; ++i)
+        if (taps[i].delay > longest) longest = taps[i].delay;
+    // Room for the newest sample and the D + 1 behind it.
+    const int64_t ringLength = powerOfTwoAbove(longest + 1);
+    buffer.resize(ringLength, 1);
+    ring = buffer.channel0;
+    mask = ringLength - 1;
+    write &= mask;
+    for (int64_t i = 0; i < tapCount; ++i) taps[i].read = (write - 1 - taps[i].delay) & mask;
+    buffer.clear();
+}
+
+void CMultiTapDelay::clearTaps() {
+    tapCount = 0;
+    mask = 1;
+    write = 1;
+    read = 0;
+    buffer.clear();
+}
+
+CAllpass::CAllpass() : inner(&ownDelay), sampleRate(0.0f), g(0.0f), oneMinusG2(1.0f), d(0.0f) {
+    type = kApAllpass;
+}
+
+void CAllpass::setSampleRate(float hz) {
+    sampleRate = hz;
+    inner->setSampleRate(hz);
+}
+
+void CAllpass::setGain(float v) {
+    g = v;
+    oneMinusG2 = 1.0f - v * v;
+    inner->setGain(v);
+}

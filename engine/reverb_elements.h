@@ -1,0 +1,167 @@
+#pragma once
+
+#include "engine/buffer.h"
+#include "engine/denormal.h"
+#include "engine/filter.h"
+
+#include <cstdint>
+
+// The per-sample building blocks of the reverb network. Each one is an IApCore, so a chain can hold
+// any mix of them and an allpass can take a whole chain in place of its own delay. The hot process()
+// bodies live here so that callers holding a concrete type get them inlined.
+
+// Plain delay on a power-of-two ring. Usable once setSampleRate and setTime have run; before that
+// it delays by one sample through a silent ring.
+class CDelay : public IApCore {
+public:
+    CDelay();
+
+    float process(float x) override {
+        ring[write] = x;
+        const float y = ring[read];
+        write = (write + 1) & mask;
+        read = (read + 1) & mask;
+        return y;
+    }
+    void setSampleRate(float hz) override { sampleRate = hz; }
+    // Lays out the ring for a delay of t seconds and silences it.
+    void setTime(float t) override;
+    void setGain(float) override {}
+    int64_t getType() override { return type; }
+
+    int64_t ringLength() const { return mask + 1; }
+
+    CBuffer buffer; // one channel
+    float* ring;    // channel 0 of the buffer
+    int64_t mask;   // ring length - 1
+    int64_t write;
+    int64_t read;
+    float time; // seconds; -1 until set
+    float sampleRate;
+};
+
+// A ring with up to 20 taps, each sounding its own delay behind the input. The dry input is not part
+// of the output. Without a tap it outputs 0.
+class CMultiTapDelay final : public CDelay {
+public:
+    static constexpr int64_t kMaxTaps = 20;
+
+    struct Tap {
+        int64_t delay; // samples
+        int64_t read;
+        float gain;
+    };
+
+    CMultiTapDelay();
+
+    float process(float x) override {
+        ring[write] = x;
+        float sum = 0.0f;
+        for (int64_t i = 0; i < tapCount; ++i) {
+            Tap& tap = taps[i];
+            sum += ring[tap.read] * tap.gain;
+            tap.read = (tap.read + 1) & mask;
+        }
+        write = (write + 1) & mask;
+        return sum;
+    }
+
+    // A tap of t seconds sounds t * rate + 1 samples behind the input. A 21st tap is ignored.
+    void addTap(float t, float gain);
+    // Forgets every tap and returns to the layout of a new delay (the ring keeps its storage).
+    void clearTaps();
+
+    Tap taps[kMaxTaps];
+    int64_t tapCount;
+};
+
+// Schroeder allpass. The delayed signal comes from its own delay or from an attached sub-line,
+// which the allpass does not own. The loop through its own delay of L samples is L + 1 samples long.
+class CAllpass final : public IApCore {
+public:
+    CAllpass();
+    CAllpass(const CAllpass&) = delete;
+    CAllpass& operator=(const CAllpass&) = delete;
+
+    float process(float x) override {
+        x = flushDenormal(x);
+        const float w = flushDenormal(g * d + x);
+        const float y = flushDenormal(oneMinusG2 * d - g * x);
+        // The own delay is called directly so that it inlines; only a sub-line needs the virtual call.
+        d = flushDenormal(inner == &ownDelay ? ownDelay.CDelay::process(w) : inner->process(w));
+        return y;
+    }
+    void setSampleRate(float hz) override;
+    void setTime(float t) override { inner->setTime(t); }
+    void setGain(float v) override;
+    int64_t getType() override { return type; }
+
+    // A null sub-line restores the own delay.
+    void attach(IApCore* subLine) { inner = subLine ? subLine : &ownDelay; }
+    bool hasOwnDelay() const { return inner == &ownDelay; }
+
+    IApCore* inner;
+    CDelay ownDelay;
+    float sampleRate;
+    float g;
+    float oneMinusG2;
+    float d; // the inner element's output of the previous sample
+};
+
+// Scales its input.
+class CRevFactor final : public IApCore {
+public:
+    CRevFactor() : factor(1.0f) { type = kApFactor; }
+
+    float process(float x) override { return x * factor; }
+    void setSampleRate(float) override {}
+    void setTime(float) override {}
+    void setGain(float) override {}
+    int64_t getType() override { return type; }
+
+    float factor;
+};
+
+// Adds a scaled outside signal (by default a silent one of its own) to its input.
+class CRevIn final : public IApCore {
+public:
+    CRevIn() : source(&silence), gain(0.0f), silence(0.0f) { type = kApInput; }
+    CRevIn(const CRevIn&) = delete;
+    CRevIn& operator=(const CRevIn&) = delete;
+
+    float process(float x) override { return x + gain * *source; }
+    void setSampleRate(float) override {}
+    void setTime(float) override {}
+    void setGain(float) override {}
+    int64_t getType() override { return type; }
+
+    const float* source;
+    float gain;
+    float silence;
+};
+
+// Taps the signal off into a sum and passes it on unchanged. Until it is given a sum it adds into a
+// float of its own that nobody reads, which spares the per-sample test for a missing target.
+class COutputCollector final : public IApCore {
+public:
+    COutputCollector() : target(&discard), gain(0.0f), discard(0.0f) { type = kApCollector; }
+    COutputCollector(const COutputCollector&) = delete;
+    COutputCollector& operator=(const COutputCollector&) = delete;
+
+    float process(float x) override {
+        *target += x * gain;
+        return x;
+    }
+    void setSampleRate(float) override {}
+    void setTime(float) override {}
+    void setGain(float) override {}
+    int64_t getType() override { return type; }
+
+    // A null target detaches the collector.
+    void setTarget(float* sum) { target = sum ? sum : &discard; }
+    bool hasTarget() const { return target != &discard; }
+
+    float* target;
+    float gain;
+    float discard;
+};

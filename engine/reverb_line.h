@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/filter.h"
+
+#include <cstdint>
+#include <vector>
+
+// A chain of at most 50 elements run in series, each processing the output of the one before.
+// It is an element itself, so it can replace an allpass's delay. It owns and deletes its elements.
+class CApCore : public IApCore {
+public:
+    static constexpr int64_t kMaxElements = 50;
+
+    // One record of the flat description built by compile().
+    struct Record {
+        int64_t kind; // the element's kind code
+        IApCore* element;
+        int64_t depth;     // 0 for this chain's own elements, one more per enclosing allpass
+        float param1;      // allpass: g; delay: time; factor, input tap, collector: factor or gain
+        float param2;      // delay: ring capacity in seconds; otherwise 1.0
+        IApCore* ownDelay; // an allpass on its own delay names it here, else null
+        float delayParam1; // that delay's time
+        float delayParam2; // that delay's ring capacity in seconds
+    };
+
+    CApCore();
+    ~CApCore() override;
+    CApCore(const CApCore&) = delete;
+    CApCore& operator=(const CApCore&) = delete;
+
+    float process(float x) override {
+        for (int64_t i = 0; i < count; ++i) x = elements[i]->process(x);
+        return x;
+    }
+    // Only the rate for elements added later; the present ones keep theirs.
+    void setSampleRate(float hz) override { sampleRate = hz; }
+    void setTime(float) override {}
+    void setGain(float) override {}
+    int64_t getType() override { return type; }
+
+    // Appends a delay (code 0), allpass (1) or multi-tap delay (2) with this chain's rate, its time
+    // when above 0 and its gain. Returns false when nothing was added (full chain, other code).
+    bool addSubElement(int64_t code, float time, float gain);
+    // Makes the sub-line the inner element of the allpass at index; null gives the allpass its own
+    // delay back. Anything but an allpass at that index is left alone.
+    void attach(IApCore* subLine, int64_t index);
+    // Rebuilds the flat description; processing never reads it.
+    void compile();
+    // Deletes every element.
+    void clearElements();
+
+    IApCore* elements[kMaxElements];
+    int64_t count;
+    float sampleRate;
+    std::vector<Record> description;
+
+protected:
+    // Takes ownership of the element and appends it; false (and the element deleted) when full.
+    bool append(IApCore* element);
+
+private:
+    void describe(IApCore* element, int64_t depth);
+};
+
+// The top-level chain of a reverb channel. It keeps the sample being processed, so that input taps
+// can read it, and the sum its output collectors tap off, which is the channel's wet signal.
+class CRevProcessLine final : public CApCore {
+public:
+    CRevProcessLine();
+    ~CRevProcessLine() override;
+
+    float process(float x) override {
+        input = x;
+        collected = 0.0f;
+        return CApCore::process(x);
+    }
+
+    // Appends an element: codes 0 to 2 as addSubElement, 4 a factor (level), 5 an input tap of this
+    // line's input (gain level), 6 an output collector into this line's sum (gain level), 7 a one-pole
+    // lowpass (cutoff). Returns the new element's index, or -1 when nothing was added.
+    int64_t addElement(int64_t code, float time, float gain, float level, float cutoff);
+    // A new empty chain at this line's rate, owned by the line, to be attached to an allpass.
+    CApCore* newSubLine();
+    // Deletes the sub-lines and the elements, leaving an empty line.
+    void clear();
+
+    float collected;
+    float input;
+    std::vector<CApCore*> subLines;
+};

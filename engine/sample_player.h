@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+
+// Something that follows a sample player: it is told when playback starts and, as an amplitude
+// modulator, hands out one gain factor per output sample.
+class IPlayerModulator {
+public:
+    virtual ~IPlayerModulator() {}
+    virtual float nextFactor() = 0;
+    virtual void start() = 0;
+};
+
+// Plays stored sample data at a variable rate with linear interpolation: looping, one-shot, or
+// one-shot shaped by a fade window, with optional per-sample step and amplitude modulation.
+// The arrays are borrowed. Positions that fall outside the data read as silence.
+struct CSamplePlayer {
+    enum Mode : int64_t { kLooping = 0, kOneShot = 1 };
+
+    // Step := (source rate / output rate) * (pitch / reference), or 1 when either divisor is 0.
+    // A resulting step that is not above 0 is refused (false) and nothing changes.
+    bool setPitch(float newPitch);
+    // Fits the fade window to the sound's length at the current step; refused without a positive step.
+    bool updateFadeLayout();
+    // Starts from the start position (in output samples); refused (false) when that is negative.
+    bool start();
+    // Output frames until the data runs out (1 once it has, or without a positive step).
+    int64_t remainingFrames() const;
+    void renderResampled(float* output, int64_t frames);
+
+    float sourceRate = 44100.0f;
+    float outputRate = 44100.0f;
+    float reference = 1.0f;
+    float pitch = 1.0f;
+    float step = 1.0f;          // source samples per output sample
+    float position = 0.0f;      // in source samples
+    float startPosition = 0.0f; // in output samples
+    int64_t outputCounter = 0;
+    const float* stepModulation = nullptr; // one step factor per output sample
+    int64_t stepModulationIndex = 0;
+    const float* fadeWindow = nullptr;
+    const float* amplitudeTable = nullptr; // one factor per source sample
+    int64_t fadeLength = 0;
+    int64_t halfFade = 0;
+    int64_t fadeOutStart = 0;
+    bool isShort = false; // the sound is shorter than the fade
+    bool playing = false;
+    int64_t framesToRender = 0;
+    const float* data = nullptr;
+    int64_t length = 0;
+    int64_t loopEnd = 0;
+    int64_t loopLength = 0;
+    int64_t loopCount = 0;   // a positive count runs down per loop, 0 stops looping, negative loops for ever
+    int64_t mode = kOneShot; // any mode but looping and one-shot is silent
+    IPlayerModulator* amplitudeModulator = nullptr;
+    IPlayerModulator* companion = nullptr;
+
+private:
+    // The interpolated value at the current position; 0 outside the data.
+    float valueAt(bool looping, bool withAmplitude) const;
+    void advance();
+    int64_t oneShotFrames(int64_t frames) const;
+};
