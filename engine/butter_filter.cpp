@@ -1,0 +1,170 @@
+#include "engine/butter_filter.h"
+
+#include "engine/denormal.h"
+#include "engine/filter.h"
+
+#include <cmath>
+
+namespace {
+constexpr float kPi = 3.1415927f;
+constexpr double kPiDouble = 3.141592653589793;
+constexpr float kSingleDamping = 1.41421f;
+constexpr float kFourPoleDampingFirst = 1.8478f;  // 2 cos(pi/8)
+constexpr float kFourPoleDampingSecond = 0.7654f; // 2 cos(3 pi/8)
+} // namespace
+
+CButterFilter::CButterFilter()
+    : a0(0.0f), a1(0.0f), a2(0.0f), b1(0.0f), b2(0.0f), x0(0.0f), x1(0.0f), x2(0.0f), y1(0.0f), y2(0.0f),
+      cutoff(0.0f), damping(kSingleDamping), square(1.0f), bandwidth(1.0f), sampleRate(0.0f),
+      activityThreshold(0.0), type(kLowpass), chained(nullptr) {
+    for (AllpassRecord& r : allpass) {
+        r.coefficient = 0.0f;
+        for (float& s : r.state) s = 0.0f;
+    }
+}
+
+CButterFilter::~CButterFilter() {
+    delete chained;
+}
+
+void CButterFilter::setType(int64_t newType) {
+    type = newType;
+}
+
+void CButterFilter::setSampleRate(float hz) {
+    sampleRate = hz;
+    computeCoefficients();
+    if (chained) chained->setSampleRate(hz);
+}
+
+void CButterFilter::setCutoff(float hz) {
+    if (hz < 1.0f) hz = 1.0f;
+    for (CButterFilter* s = this; s; s = s->chained) {
+        s->cutoff = hz;
+        s->computeCoefficients();
+    }
+}
+
+void CButterFilter::computeCoefficients() {
+    // Without a rate or a cutoff there is nothing to design; the filter keeps its coefficients
+    // (silent when never designed).
+    if (!(sampleRate > 0.0f) || !(cutoff > 0.0f)) return;
+    const float fc = static_cast<float>(limitToNyquist(cutoff, sampleRate));
+    const float arg = kPi * fc / sampleRate;
+    const float k = static_cast<float>(1.0 / std::tan(static_cast<double>(arg)));
+    const float d = damping;
+    const float q = square;
+    if (type == kHighpass) {
+        const float n = 1.0f / (k * d + 1.0f + k * q * k);
+        const float k2 = k * k;
+        a0 = k2 * n;
+        a1 = -2.0f * a0;
+        a2 = a0;
+        b1 = 2.0f * (q - k2) * n;
+        b2 = (k2 + q - k * d) * n;
+    } else if (type == kBandpass) {
+        const float k2 = k * k;
+        const float n = 1.0f / (k / bandwidth + 1.0f + k2);
+        const float g = k / bandwidth;
+        a0 = g * n;
+        a1 = 0.0f;
+        a2 = -a0;
+        b1 = 2.0f * (1.0f - k2) * n;
+        b2 = (k2 + 1.0f - g) * n;
+    } else {
+        // Lowpass, and also any other type (a bypass never processes).
+        const float n = 1.0f / (k * d + 1.0f + k * q * k);
+        a0 = n;
+        a1 = 2.0f * n;
+        a2 = n;
+        b1 = 2.0f * (1.0f - k * q * k) * n;
+        b2 = (1.0f - k * d + k * q * k) * n;
+    }
+}
+
+void CButterFilter::setFourPole(bool on) {
+    if (on) {
+        if (chained) return;
+        chained = new CButterFilter();
+        chained->setSampleRate(sampleRate);
+        damping = kFourPoleDampingFirst;
+        square = 1.0f;
+        setCutoff(cutoff);
+        chained->type = type;
+        chained->damping = kFourPoleDampingSecond;
+        chained->square = 1.0f;
+        chained->setCutoff(cutoff);
+    } else {
+        delete chained;
+        chained = nullptr;
+        damping = kSingleDamping;
+        square = 1.0f;
+        setCutoff(cutoff);
+    }
+}
+
+void CButterFilter::process(float* buffer, int64_t count) {
+    if (type == kBypass) return;
+    if (chained) chained->process(buffer, count);
+    for (int64_t i = 0; i < count; ++i) {
+        const float in = flushDenormal(buffer[i]);
+        buffer[i] = in;
+        x2 = x1;
+        x1 = x0;
+        x0 = in;
+        const float y = flushDenormal(a0 * x0 + a1 * x1 + a2 * x2 - b1 * y1 - b2 * y2);
+        buffer[i] = y;
+        y2 = y1;
+        y1 = y;
+    }
+}
+
+bool CButterFilter::isActive() const {
+    return std::fabs(y1) > activityThreshold || std::fabs(y2) > activityThreshold;
+}
+
+void CButterFilter::setPolePair(int64_t k, int64_t n) {
+    damping = static_cast<float>(2.0 * std::cos((2.0 * double(k) - 1.0) * kPiDouble / (4.0 * double(n))));
+    square = 1.0f;
+}
+
+void CButterFilter::setResonance(float r) {
+    const float s = r + 1.0f;
+    damping = s > 1.707107f ? 1.0f / s : kSingleDamping / (2.0f * s - 1.0f);
+    computeCoefficients();
+}
+
+void CButterFilter::setup(int64_t newType, float newDamping, float newSquare, float hz) {
+    type = newType;
+    damping = newDamping;
+    square = newSquare;
+    setCutoff(hz);
+}
+
+void CButterFilter::processVariant(float* buffer, int64_t count) {
+    // Direct form II with each delay element replaced by a first-order allpass; state[0] holds an
+    // allpass's previous input, state[1] its previous output.
+    AllpassRecord& ap1 = allpass[0];
+    AllpassRecord& ap2 = allpass[1];
+    for (int64_t i = 0; i < count; ++i) {
+        const float in = flushDenormal(buffer[i]);
+        const float s1 = ap1.state[1];
+        const float s2 = ap2.state[1];
+        const float w = flushDenormal(-b2 * s2 - b1 * s1 + in);
+        buffer[i] = flushDenormal(a0 * w + a1 * s1 + a2 * s2);
+
+        const float u1 = flushDenormal(ap1.coefficient * w - ap1.state[0] + ap1.coefficient * ap1.state[1]);
+        ap1.state[0] = w;
+        ap1.state[1] = u1;
+
+        const float v = flushDenormal(s1);
+        const float u2 = flushDenormal(ap2.coefficient * v - ap2.state[0] + ap2.coefficient * ap2.state[1]);
+        ap2.state[0] = v;
+        ap2.state[1] = u2;
+    }
+}
+
+void CButterFilter::bandCentreCos(float& out, float f1, float f2, float rate) {
+    out = static_cast<float>(std::cos(kPiDouble * (double(f1) + double(f2)) / double(rate)) /
+                             std::cos(kPiDouble * (double(f2) - double(f1)) / double(rate)));
+}

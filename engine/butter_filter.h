@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+// Second-order Butterworth section (lowpass, highpass, bandpass or bypass) that can chain a second
+// section for a four-pole response. Silent until a sample rate and a cutoff are set.
+//
+// No virtual destructor: chained stages are owned and deleted through their own type.
+class CButterFilter {
+public:
+    enum Type : int64_t { kLowpass = 0, kHighpass = 1, kBandpass = 2, kBypass = 3 };
+
+    CButterFilter();
+    ~CButterFilter();
+
+    CButterFilter(const CButterFilter&) = delete;
+    CButterFilter& operator=(const CButterFilter&) = delete;
+
+    // Stores this stage's type; takes effect at the next setCutoff or setSampleRate.
+    void setType(int64_t newType);
+    // Stores the rate, redesigns this stage, then the chained ones.
+    void setSampleRate(float hz);
+    // Cutoffs below 1 Hz are raised to 1 Hz; every stage takes the cutoff and is redesigned.
+    void setCutoff(float hz);
+    void setFourPole(bool on);
+    // In place; the chained stage runs over the block first.
+    void process(float* buffer, int64_t count);
+
+    // Further operations of the section that the plug-in's own filters leave unused.
+    bool isActive() const;
+    void setPolePair(int64_t k, int64_t n);
+    void setResonance(float r);
+    void setup(int64_t newType, float newDamping, float newSquare, float hz);
+    void processVariant(float* buffer, int64_t count);
+    static void bandCentreCos(float& out, float f1, float f2, float rate);
+
+    // Redesigns this stage only.
+    void computeCoefficients();
+
+    float a0, a1, a2, b1, b2;
+    float x0, x1, x2;
+    float y1, y2;
+    float cutoff;     // Hz, at least 1 once set
+    float damping;    // multiplies k in the denominator (1/Q)
+    float square;     // multiplies k squared
+    float bandwidth;  // Q of the bandpass
+    float sampleRate; // Hz, 0 until set
+    double activityThreshold;
+    int64_t type;
+    CButterFilter* chained; // second section of a four-pole filter, owned
+
+    // First-order allpass records for processVariant: coefficient, then input and output history.
+    struct AllpassRecord {
+        float coefficient;
+        float state[8];
+    };
+    AllpassRecord allpass[4];
+};
