@@ -1,0 +1,215 @@
+#include "engine/biquad.h"
+
+#include "engine/denormal.h"
+#include "engine/filter.h"
+
+#include <cmath>
+
+namespace {
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kSingleQ = 0.7071f;
+constexpr float kCascadeQFirst = 0.54118f; // 1 / (2 cos(pi/8))
+constexpr float kCascadeQSecond = 1.3065f; // 1 / (2 cos(3 pi/8))
+
+// One direct-form-I step, the input flushed in the buffer and the output flushed on the way out.
+inline void step(CBiquad& s, float& sample) {
+    const float in = flushDenormal(sample);
+    s.x2 = s.x1;
+    s.x1 = s.x0;
+    s.x0 = in;
+    const float y = flushDenormal(s.a0 * s.x0 + s.a1 * s.x1 + s.a2 * s.x2 - s.b1 * s.y1 - s.b2 * s.y2);
+    sample = y;
+    s.y2 = s.y1;
+    s.y1 = y;
+}
+} // namespace
+
+CBiquad::CBiquad() : chained(nullptr) {
+    clearToPassThrough();
+}
+
+CBiquad::~CBiquad() {
+    delete chained;
+}
+
+void CBiquad::clearToPassThrough() {
+    a0 = 1.0f;
+    a1 = a2 = b1 = b2 = 0.0f;
+    x0 = x1 = x2 = y1 = y2 = 0.0f;
+    sampleRate = 0.0f;
+    type = kNotDesigned;
+    omega = Q = lowerEdge = upperEdge = A = alpha = cosOmega = 0.0f;
+}
+
+int CBiquad::init() {
+    delete chained;
+    chained = nullptr;
+    clearToPassThrough();
+    return 0;
+}
+
+void CBiquad::process(float* buffer, int64_t count) {
+    for (int64_t i = 0; i < count; ++i) step(*this, buffer[i]);
+    if (chained) chained->process(buffer, count);
+}
+
+void CBiquad::reset() {
+    x0 = x1 = x2 = y1 = y2 = 0.0f;
+}
+
+void CBiquad::setFrequency(float hz) {
+    const float f = static_cast<float>(limitToNyquist(hz, sampleRate));
+    omega = f * kTwoPi / sampleRate;
+    alpha = static_cast<float>(std::sin(static_cast<double>(omega)) / (2.0 * static_cast<double>(Q)));
+    cosOmega = std::cos(omega);
+}
+
+void CBiquad::computeCoefficients() {
+    // Without a rate the frequency terms are meaningless; keep the current coefficients.
+    if (!(sampleRate > 0.0f)) return;
+    const float co = cosOmega;
+    switch (type) {
+    case kPeaking: {
+        const float norm = A + alpha;
+        a0 = (1.0f + alpha * A) * A / norm;
+        a1 = -2.0f * co * A / norm;
+        a2 = (1.0f - alpha * A) * A / norm;
+        b1 = a1;
+        b2 = (A - alpha) / norm;
+        break;
+    }
+    case kHighShelf:
+    case kLowShelf: {
+        const float beta = static_cast<float>(2.0 * std::sqrt(static_cast<double>(A)) * double(alpha));
+        const float ap = A + 1.0f;
+        const float am = A - 1.0f;
+        float n0, n1, n2, d0, d1, d2;
+        if (type == kHighShelf) {
+            n0 = A * (ap + am * co + beta);
+            n1 = -2.0f * A * (am + ap * co);
+            n2 = A * (ap + am * co - beta);
+            d0 = ap - am * co + beta;
+            d1 = 2.0f * (am - ap * co);
+            d2 = ap - am * co - beta;
+        } else {
+            n0 = A * (ap - am * co + beta);
+            n1 = 2.0f * A * (am - ap * co);
+            n2 = A * (ap - am * co - beta);
+            d0 = ap + am * co + beta;
+            d1 = -2.0f * (am + ap * co);
+            d2 = ap + am * co - beta;
+        }
+        a0 = n0 / d0;
+        a1 = n1 / d0;
+        a2 = n2 / d0;
+        b1 = d1 / d0;
+        b2 = d2 / d0;
+        break;
+    }
+    case kBandpass:
+        a0 = alpha / (1.0f + alpha);
+        a1 = 0.0f;
+        a2 = -a0;
+        b1 = -2.0f * co / (1.0f + alpha);
+        b2 = (1.0f - alpha) / (1.0f + alpha);
+        break;
+    case kHighpass:
+        a0 = 0.5f * (1.0f + co) / (1.0f + alpha);
+        a1 = -2.0f * a0;
+        a2 = a0;
+        b1 = -2.0f * co / (1.0f + alpha);
+        b2 = (1.0f - alpha) / (1.0f + alpha);
+        break;
+    case kLowpass:
+        a0 = 0.5f * (1.0f - co) / (1.0f + alpha);
+        a1 = 2.0f * a0;
+        a2 = a0;
+        b1 = -2.0f * co / (1.0f + alpha);
+        b2 = (1.0f - alpha) / (1.0f + alpha);
+        break;
+    default:
+        break; // off or not designed: the coefficients stay
+    }
+}
+
+void CBiquad::design(int64_t newType, float rate, float lower, float upper, float gain, float q) {
+    sampleRate = rate;
+    type = newType;
+    lowerEdge = lower;
+    upperEdge = upper;
+    Q = q;
+    A = std::sqrt(gain);
+    if (chained) {
+        // Each of the two sections carries half of the gain in decibels.
+        float chainedQ = q;
+        if (type != kPeaking && type != kBandpass) {
+            Q = kCascadeQFirst;
+            chainedQ = kCascadeQSecond;
+        }
+        chained->design(type, rate, lower, upper, A, chainedQ);
+        A = std::sqrt(A);
+    }
+    if (!(sampleRate > 0.0f)) return;
+    float frequency = 0.0f;
+    if (type == kPeaking || type == kBandpass) {
+        frequency = std::sqrt(lowerEdge * upperEdge);
+        Q = frequency / (upperEdge - lowerEdge);
+    } else if (type == kHighShelf || type == kHighpass) {
+        frequency = lowerEdge;
+    } else if (type == kLowShelf || type == kLowpass) {
+        frequency = upperEdge;
+    }
+    setFrequency(frequency);
+    computeCoefficients();
+}
+
+void CBiquad::designPeak(float rate, float frequency, float q, float gain) {
+    sampleRate = rate;
+    type = kPeaking;
+    Q = q;
+    A = std::sqrt(gain);
+    if (!(sampleRate > 0.0f)) return;
+    setFrequency(frequency);
+    computeCoefficients();
+}
+
+void CBiquad::setCascade(bool on) {
+    float gain;
+    if (on) {
+        if (chained) return;
+        gain = A * A;
+        chained = new CBiquad();
+    } else {
+        gain = chained ? A * A * A * A : A * A;
+        delete chained;
+        chained = nullptr;
+    }
+    design(type, sampleRate, lowerEdge, upperEdge, gain, kSingleQ);
+}
+
+void CBiquad::setGain(float gain) {
+    if (chained) chained->setGain(gain);
+    A = std::sqrt(gain);
+    computeCoefficients();
+}
+
+void CBiquad::setAmplitude(float value) {
+    if (chained) chained->setAmplitude(value);
+    A = value;
+    computeCoefficients();
+}
+
+void CBiquad::processModulated(float* buffer, int64_t count, const float* modulation, float depth) {
+    for (int64_t i = 0; i < count; ++i) {
+        const float in = flushDenormal(buffer[i]);
+        x2 = x1;
+        x1 = x0;
+        x0 = in;
+        setGain(depth * modulation[i]);
+        const float y = flushDenormal(a0 * x0 + a1 * x1 + a2 * x2 - b1 * y1 - b2 * y2);
+        buffer[i] = y;
+        y2 = y1;
+        y1 = y;
+    }
+    if (chained) chained->process(buffer, count);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+
+// Second-order section designed by the RBJ audio-equaliser formulas, with an optional chained
+// section for a fourth-order response. Passes its input unchanged until designed.
+//
+// No virtual destructor: chained stages are owned and deleted through their own type.
+class CBiquad {
+public:
+    enum Type : int64_t {
+        kNotDesigned = -2,
+        kOff = 0,
+        kPeaking = 1,
+        kHighShelf = 2,
+        kLowShelf = 3,
+        kBandpass = 4, // constant 0 dB peak gain
+        kHighpass = 5,
+        kLowpass = 6,
+    };
+
+    CBiquad();
+    ~CBiquad();
+
+    CBiquad(const CBiquad&) = delete;
+    CBiquad& operator=(const CBiquad&) = delete;
+
+    // In place: this stage over the whole block, then each chained stage in turn.
+    void process(float* buffer, int64_t count);
+    // Clears the history of this stage only.
+    void reset();
+    // gain is a linear amplitude factor; peaking and band-pass centre on the geometric mean of
+    // the edges, high shelf and high-pass use the lower edge, low shelf and low-pass the upper.
+    void design(int64_t newType, float rate, float lower, float upper, float gain, float q);
+    void designPeak(float rate, float frequency, float q, float gain);
+    void setCascade(bool on);
+    void setGain(float gain);
+    void setAmplitude(float value);
+    void processModulated(float* buffer, int64_t count, const float* modulation, float depth);
+    // Back to a pass-through section without a chained stage.
+    int init();
+
+    // Recomputes the coefficients of this stage from type, A, alpha and cos omega.
+    void computeCoefficients();
+
+    float a0, a1, a2; // feed-forward, normalised
+    float b1, b2;     // feedback, normalised
+    float x0, x1, x2;
+    float y1, y2;
+    float sampleRate;
+    int64_t type;
+    float omega;
+    float Q;
+    float lowerEdge, upperEdge;
+    float A; // square root of the linear gain (this stage's share in a cascade)
+    float alpha;
+    float cosOmega;
+    CBiquad* chained; // owned
+
+private:
+    void setFrequency(float hz);
+    void clearToPassThrough();
+};
