@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/biquad.h"
+#include "engine/param_scale.h"
+
+#include <cstdint>
+
+// Multi-band equaliser driven by five parameters per band (state, frequency, gain, bandwidth,
+// spare). Parameter changes only mark their band; the redesign happens once per block in update,
+// on the audio thread.
+class CParamEq {
+public:
+    static constexpr int64_t kParamsPerBand = 5;
+    enum BandParam : int64_t { kState = 0, kFrequency = 1, kGain = 2, kBandwidth = 3, kSpare = 4 };
+
+    CParamEq();
+    ~CParamEq();
+
+    CParamEq(const CParamEq&) = delete;
+    CParamEq& operator=(const CParamEq&) = delete;
+
+    void init(int64_t numBands, int64_t firstParameter, float minimumHz, float maximumHz);
+    // Stores a normalised value (the gain as its factor); false for an index outside the bands.
+    bool setParam(int64_t index, float value);
+    // Redesigns the dirty bands, or every band when forced; true when any band was handled.
+    bool update(bool force);
+    // In place, through every band that is switched on.
+    void process(float* samples, int64_t count);
+    void reset();
+
+    CParamScale gainScale;
+    int64_t bandCount;
+    CBiquad* bands;
+    int64_t firstParam;
+    float minFrequency, maxFrequency;
+    float octaveSpan;
+    float sampleRate; // written by the owner before init
+    int64_t paramCount;
+    float* params;
+    uint8_t* dirty;
+    bool anyDirty;
+    bool initialised;
+
+private:
+    void releaseBands();
+};
