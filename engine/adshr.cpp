@@ -1,0 +1,179 @@
+#include "engine/adshr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+constexpr int64_t kDefaultBlock = 256;
+
+inline int64_t stageSamples(int64_t wanted, int64_t left) {
+    // A stage that has nothing left (or a negative length) produces no value.
+    return std::max<int64_t>(0, std::min(wanted, left));
+}
+} // namespace
+
+CADSHR::CADSHR()
+    : immediateUpdate(true), dirty(false), attack(0), hold(0), release(0), attackSlope(0.0f),
+      releaseSlope(0.0f), attackFactor(0.0), attackStep(0.0), timeStep(0.0), squareWeight(0.0),
+      constantWeight(1.0), releaseFactor(0.0), releaseStep(0.0), g(1.0), a(0.0), t(0.0), h(1.0), r(0.0),
+      attackLeft(0), holdLeft(0), releaseLeft(0), running(false), zerosWritten(false), paramCache{},
+      baseIndex(-1), paramCount(5), total(0), curve(nullptr), renderBlock(new float[kDefaultBlock]()),
+      blockSize(kDefaultBlock), blockCapacity(kDefaultBlock), stage(kIdle) {}
+
+CADSHR::~CADSHR() {
+    delete[] renderBlock;
+}
+
+bool CADSHR::setParameter(int64_t index, float value) {
+    const int64_t i = index - baseIndex;
+    if (baseIndex < 0 || i < 0 || i >= paramCount) return false;
+    const bool changed = !(value == paramCache[i]);
+    if (changed) dirty = true;
+    switch (i) {
+    case kAttackLength:
+        attack = static_cast<int64_t>(value);
+        break;
+    case kReleaseLength:
+        release = static_cast<int64_t>(value);
+        break;
+    case kHoldLength:
+        hold = static_cast<int64_t>(value);
+        break;
+    case kAttackSlope:
+        attackSlope = value;
+        break;
+    case kReleaseSlope:
+        releaseSlope = value;
+        break;
+    }
+    paramCache[i] = value;
+    if (dirty && immediateUpdate && !running) computeCoefficients();
+    return changed;
+}
+
+void CADSHR::setBaseIndex(int64_t index) {
+    baseIndex = index;
+}
+
+void CADSHR::setBlockSize(int64_t n) {
+    if (blockCapacity < n) {
+        delete[] renderBlock;
+        renderBlock = new float[static_cast<size_t>(n)]();
+        blockCapacity = n;
+    }
+    // The idle zeros were written for the old size; write them again for the new one.
+    zerosWritten = false;
+    blockSize = n;
+}
+
+void CADSHR::computeCoefficients() {
+    dirty = false;
+    if (attack > 0) {
+        const float exponent = 6.2f - 5.2f * attackSlope;
+        const double B = std::pow(0.5, static_cast<double>(exponent));
+        const double A = static_cast<double>(attack);
+        attackFactor = std::pow(B, 1.0 / A);
+        attackStep = B / A;
+        timeStep = 1.0 / A;
+        squareWeight = attackSlope > 0.65 ? (attackSlope - 0.65) / 0.35 : 0.0;
+        constantWeight = 1.0 - squareWeight;
+    }
+    if (release > 0) {
+        const float exponent = 3.0f - 2.0f * releaseSlope;
+        const double D =
+            static_cast<float>(std::pow(static_cast<double>(0.1f), static_cast<double>(exponent)));
+        const double R = static_cast<double>(release);
+        releaseFactor = std::pow(D, 1.0 / R);
+        releaseStep = D / R;
+    }
+    total = attack + hold + release;
+}
+
+void CADSHR::reset() {
+    stage = kAttack;
+    g = 1.0;
+    a = 0.0;
+    t = 0.0;
+    h = 1.0;
+    r = 0.0;
+    attackLeft = attack;
+    holdLeft = hold;
+    releaseLeft = release;
+    running = true;
+    zerosWritten = false;
+}
+
+float* CADSHR::render(int64_t n) {
+    float* out = renderBlock;
+    if (stage == kIdle) {
+        if (!zerosWritten) {
+            std::memset(out, 0, sizeof(float) * static_cast<size_t>(blockSize));
+            zerosWritten = true;
+        }
+        return out;
+    }
+    int64_t pos = 0;
+    for (;;) {
+        if (stage == kAttack) {
+            const int64_t m = stageSamples(n - pos, attackLeft);
+            for (int64_t k = 0; k < m; ++k) {
+                g *= attackFactor;
+                a += attackStep;
+                t += timeStep;
+                const float e = static_cast<float>(1.0 - g + a);
+                out[pos++] = static_cast<float>(e * (t * t * squareWeight + constantWeight));
+            }
+            attackLeft -= m;
+            if (attackLeft <= 0) stage = kHold;
+        }
+        if (stage == kHold) {
+            const int64_t m = stageSamples(n - pos, holdLeft);
+            std::fill(out + pos, out + pos + m, 1.0f);
+            pos += m;
+            holdLeft -= m;
+            if (holdLeft <= 0) stage = kRelease;
+        }
+        if (stage == kRelease) {
+            const int64_t m = stageSamples(n - pos, releaseLeft);
+            for (int64_t k = 0; k < m; ++k) {
+                h *= releaseFactor;
+                r += releaseStep;
+                out[pos++] = static_cast<float>(h - r);
+            }
+            releaseLeft -= m;
+            if (releaseLeft <= 0) {
+                stage = kIdle;
+                if (pos < n) std::fill(out + pos, out + n, 0.0f);
+                running = false;
+                if (dirty) computeCoefficients();
+                zerosWritten = false;
+                return out;
+            }
+        }
+        if (pos >= n) break;
+    }
+    return out;
+}
+
+void CADSHR::renderCurve() {
+    dirty = false;
+    computeCoefficients();
+    curveBuffer.resize(total, 1);
+    curve = curveBuffer.channelCount > 0 ? curveBuffer.channel0 : nullptr;
+    reset();
+    for (int64_t pos = 0; pos < total; pos += blockSize) {
+        const float* block = render(blockSize);
+        std::memcpy(curve + pos, block,
+                    sizeof(float) * static_cast<size_t>(std::min(total - pos, blockSize)));
+    }
+    // A curve of length 0 renders nothing; it must still leave the envelope idle.
+    stage = kIdle;
+    running = false;
+}
+
+float* CADSHR::getCurve(int64_t& length) {
+    renderCurve();
+    length = total;
+    return curve;
+}

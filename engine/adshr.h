@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/buffer.h"
+
+#include <cstdint>
+
+// Attack/hold/release envelope whose attack and release curves are bent by adjustable slopes.
+// Rendered block by block for audio, or whole for the envelope view. Its five parameters follow
+// a base index: attack, release and hold lengths in samples, then attack and release slopes (0..1).
+//
+// No virtual destructor: derived envelopes are destroyed through their own type.
+class CADSHR {
+public:
+    enum Stage : int64_t { kAttack = 0, kHold = 3, kRelease = 4, kIdle = 5 };
+    enum Param : int64_t {
+        kAttackLength = 0,
+        kReleaseLength = 1,
+        kHoldLength = 2,
+        kAttackSlope = 3,
+        kReleaseSlope = 4
+    };
+
+    CADSHR();
+    ~CADSHR();
+
+    CADSHR(const CADSHR&) = delete;
+    CADSHR& operator=(const CADSHR&) = delete;
+
+    // Returns whether the value differs from the one given before; false for a foreign index.
+    virtual bool setParameter(int64_t index, float value);
+    virtual void setBaseIndex(int64_t index);
+
+    void setBlockSize(int64_t n);
+    // Starts the envelope from the attack, with the current lengths and coefficients.
+    void reset();
+    bool isFinished() const { return stage == kIdle; }
+    int64_t totalLength() const { return attack + hold + release; }
+    // The next n values (n at most the block size); valid until the next call.
+    float* render(int64_t n);
+    // Renders the whole curve with the current settings; leaves the envelope idle.
+    void renderCurve();
+    float* getCurve(int64_t& length);
+
+    void computeCoefficients();
+
+    bool immediateUpdate;
+    bool dirty;
+    int64_t attack, hold, release;
+    float attackSlope, releaseSlope;
+    double attackFactor, attackStep, timeStep;
+    double squareWeight, constantWeight;
+    double releaseFactor, releaseStep;
+    double g, a, t; // attack: exponential part, linear part, normalised time
+    double h, r;    // release: exponential part, linear part
+    int64_t attackLeft, holdLeft, releaseLeft;
+    bool running;
+    bool zerosWritten;
+    float paramCache[5];
+    int64_t baseIndex;
+    int64_t paramCount;
+    int64_t total; // attack + hold + release as of the last coefficient computation
+    CBuffer curveBuffer;
+    float* curve;
+    float* renderBlock;
+    int64_t blockSize, blockCapacity;
+    int64_t stage;
+};

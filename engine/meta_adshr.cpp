@@ -1,0 +1,62 @@
+#include "engine/meta_adshr.h"
+
+#include <cstring>
+
+CMetaAdshr::CMetaAdshr() : sum(nullptr) {}
+
+bool CMetaAdshr::setParameter(int64_t index, float value) {
+    bool changed = false;
+    for (CADSHR& e : envelopes) changed |= e.setParameter(index, value);
+    return changed;
+}
+
+void CMetaAdshr::setBaseIndex(int64_t index) {
+    for (CADSHR& e : envelopes) e.setBaseIndex(index);
+}
+
+void CMetaAdshr::setBlockSize(int64_t n) {
+    sumBuffer.resize(n, 1);
+    sum = sumBuffer.channelCount > 0 ? sumBuffer.channel0 : nullptr;
+    for (int v = 0; v < kVoices; ++v) envelopes[v].setBlockSize(n);
+}
+
+void CMetaAdshr::restart() {
+    for (int v = 0; v < kVoices; ++v) {
+        if (envelopes[v].isFinished()) {
+            envelopes[v].reset();
+            return;
+        }
+    }
+}
+
+float* CMetaAdshr::render(int64_t n) {
+    int contributors = 0;
+    for (int v = 0; v < kVoices; ++v) {
+        if (envelopes[v].isFinished()) continue;
+        const float* block = envelopes[v].render(n);
+        if (contributors++ == 0) {
+            std::memcpy(sum, block, sizeof(float) * static_cast<size_t>(n));
+        } else {
+            for (int64_t i = 0; i < n; ++i) sum[i] += block[i];
+        }
+    }
+    if (contributors >= 2) {
+        for (int64_t i = 0; i < n; ++i)
+            if (sum[i] > 1.0f) sum[i] = 1.0f;
+    } else if (contributors == 0) {
+        sumBuffer.clear();
+    }
+    return sum;
+}
+
+bool CMetaAdshr::allFinished() const {
+    for (int v = 0; v < kVoices; ++v)
+        if (!envelopes[v].isFinished()) return false;
+    return true;
+}
+
+int CMetaAdshr::firstIdle() const {
+    for (int v = 0; v < kVoices; ++v)
+        if (envelopes[v].isFinished()) return v;
+    return -1;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/adshr.h"
+#include "engine/buffer.h"
+
+#include <cstdint>
+
+// Twenty overlapping envelope voices, so that quick hits each get their own envelope, summed into
+// one block. A reference envelope follows the settings and renders the whole curve on request.
+class CMetaAdshr {
+public:
+    static constexpr int kVoices = 20;
+
+    CMetaAdshr();
+    virtual ~CMetaAdshr() {}
+
+    CMetaAdshr(const CMetaAdshr&) = delete;
+    CMetaAdshr& operator=(const CMetaAdshr&) = delete;
+
+    // True when any envelope took the value as a change.
+    virtual bool setParameter(int64_t index, float value);
+    virtual void setBaseIndex(int64_t index);
+
+    void setBlockSize(int64_t n);
+    // Starts the first idle voice; with all voices busy the hit gets no envelope.
+    void restart();
+    // n summed values of the running voices, clamped to 1 where voices overlap.
+    float* render(int64_t n);
+    bool allFinished() const;
+    int firstIdle() const;
+    int64_t totalLength() const { return envelopes[0].totalLength(); }
+    float* getCurve(int64_t& length) { return envelopes[kVoices].getCurve(length); }
+
+    CADSHR envelopes[kVoices + 1]; // the voices, then the reference envelope
+    CBuffer sumBuffer;
+    float* sum;
+};
