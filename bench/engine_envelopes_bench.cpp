@@ -1,0 +1,39 @@
+// Per-sample cost of the live envelopes on 512-frame blocks, with 1 and with 20 voices running.
+// Items are samples, so the reported time per item is the time per sample.
+#include "engine/meta_adshr.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int64_t kBlock = 512;
+
+// Reports the time per sample next to the time per block.
+void perSample(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * kBlock);
+    state.counters["time/sample"] = benchmark::Counter(
+        double(kBlock), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_MetaAdshr(benchmark::State& state) {
+    const int voices = static_cast<int>(state.range(0));
+    CMetaAdshr env;
+    env.setBaseIndex(2);
+    // Long stages, so that every voice stays in its attack or release for the whole run; the
+    // voices are restarted whenever they finish to keep the count constant.
+    env.setParameter(2, 200000.0f); // attack
+    env.setParameter(3, 400000.0f); // release
+    env.setParameter(4, 0.0f);      // hold
+    env.setParameter(5, 0.8f);
+    env.setParameter(6, 0.5f);
+    env.setBlockSize(kBlock);
+    for (int v = 0; v < voices; ++v) env.restart();
+    for (auto _ : state) {
+        for (int v = 0; v < voices && env.firstIdle() >= 0 && env.firstIdle() < voices; ++v) env.restart();
+        benchmark::DoNotOptimize(env.render(kBlock));
+    }
+    perSample(state);
+}
+BENCHMARK(BM_MetaAdshr)->Arg(1)->Arg(20)->ArgName("voices");
+
+} // namespace

@@ -1,0 +1,87 @@
+// Per-sample cost of the engine's filters on 512-frame blocks. Items are samples, so the
+// reported time per item is the time per sample.
+#include "engine/butter_filter.h"
+#include "engine/one_pole_filter.h"
+#include "engine/param_eq.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kBlock = 512;
+
+// Reports the time per sample next to the time per block.
+void perSample(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * kBlock);
+    state.counters["time/sample"] = benchmark::Counter(
+        double(kBlock), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+constexpr float kRate = 44100.0f;
+
+std::vector<float> testSignal() {
+    std::vector<float> v(kBlock);
+    for (int64_t i = 0; i < kBlock; ++i) v[i] = 0.5f * std::sin(0.031f * i) + 0.25f * std::sin(0.37f * i);
+    return v;
+}
+
+void BM_OnePoleFilter(benchmark::State& state) {
+    COnePoleFilter f;
+    f.setSampleRate(kRate);
+    f.setCutoff(2600.0f);
+    const std::vector<float> src = testSignal();
+    std::vector<float> buf(kBlock);
+    for (auto _ : state) {
+        buf = src;
+        f.processBlock(buf.data(), kBlock);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    perSample(state);
+}
+BENCHMARK(BM_OnePoleFilter);
+
+void BM_ButterFilter(benchmark::State& state) {
+    CButterFilter f;
+    f.setType(CButterFilter::kLowpass);
+    if (state.range(0) == 4) f.setFourPole(true);
+    f.setSampleRate(kRate);
+    f.setCutoff(414.7f);
+    const std::vector<float> src = testSignal();
+    std::vector<float> buf(kBlock);
+    for (auto _ : state) {
+        buf = src;
+        f.process(buf.data(), kBlock);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    perSample(state);
+}
+BENCHMARK(BM_ButterFilter)->Arg(2)->Arg(4)->ArgName("poles");
+
+// The equaliser as the plug-in runs it: band 1 off, bands 2 to 5 peaking with lifted gains,
+// the per-block update included.
+void BM_ParamEqFiveBands(benchmark::State& state) {
+    CParamEq eq;
+    eq.sampleRate = kRate;
+    eq.init(5, 26, 20.0f, 20000.0f);
+    eq.setParam(26, 3 / 128.0f);
+    for (int64_t b = 1; b < 5; ++b) {
+        eq.setParam(26 + 5 * b, 1 / 128.0f);
+        eq.setParam(27 + 5 * b, 0.15f * (b + 1));
+        eq.setParam(28 + 5 * b, 0.7f);
+        eq.setParam(29 + 5 * b, 4 / 19.0f);
+    }
+    const std::vector<float> src = testSignal();
+    std::vector<float> buf(kBlock);
+    for (auto _ : state) {
+        buf = src;
+        eq.update(false);
+        eq.process(buf.data(), kBlock);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    perSample(state);
+}
+BENCHMARK(BM_ParamEqFiveBands);
+
+} // namespace
