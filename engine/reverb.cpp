@@ -1,0 +1,283 @@
+#include "engine/reverb.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kDefaultRoom = 4;
+
+// Early-reflection taps: time as a multiple of the room's base time, and gain.
+struct TapLayout {
+    float multiple;
+    float gain;
+};
+constexpr TapLayout kLeftTaps[] = {{1.0f, 0.25f},  {1.23f, 0.33f},   {0.431f, 0.2f},
+                                   {0.211f, 0.1f}, {1.8712f, 0.54f}, {1.319f, 0.35f}};
+constexpr TapLayout kRightTaps[] = {{1.21f, 0.3f},   {1.02f, 0.32f}, {1.8212f, 0.54f},
+                                    {1.355f, 0.34f}, {0.441f, 0.2f}, {0.261f, 0.15f}};
+
+// Times in seconds.
+void addDelay(CApCore& chain, float time) {
+    chain.addSubElement(kApDelay, time, 0.0f);
+}
+void addAllpass(CApCore& chain, float time, float gain) {
+    chain.addSubElement(kApAllpass, time, gain);
+}
+void addCollector(CRevProcessLine& line, float level) {
+    line.addElement(kApCollector, 0.0f, 0.0f, level, 0.0f);
+}
+// An allpass whose delay will be replaced by a sub-line; returns its index.
+int64_t addOuterAllpass(CRevProcessLine& line, float gain) {
+    return line.addElement(kApAllpass, 0.0f, gain, 0.0f, 0.0f);
+}
+
+// Elements 8 to 15 of the main layout, from the first collector on, with the two nested loops.
+void addRoom4Tail(CRevProcessLine& line) {
+    addCollector(line, 0.64f);
+    addDelay(line, 0.017f);
+    const int64_t outerA = addOuterAllpass(line, 0.5f);
+    addDelay(line, 0.031f);
+    addCollector(line, 0.28f);
+    addDelay(line, 0.003f);
+    const int64_t outerB = addOuterAllpass(line, 0.5f);
+    addCollector(line, 0.28f);
+
+    CApCore* a = line.newSubLine();
+    addDelay(*a, 0.025f);
+    addAllpass(*a, 0.062f, 0.25f);
+    CApCore* b = line.newSubLine();
+    addDelay(*b, 0.014f);
+    addAllpass(*b, 0.076f, 0.25f);
+    addAllpass(*b, 0.03f, 0.25f);
+    line.attach(a, outerA);
+    line.attach(b, outerB);
+}
+
+// The six diffusing allpasses and the 4 ms delay that open the main layout.
+void addRoom4Head(CApCore& chain, const float (&times)[6], const float (&gains)[6]) {
+    for (int i = 0; i < 6; ++i) addAllpass(chain, times[i], gains[i]);
+    addDelay(chain, 0.004f);
+}
+
+constexpr float kRoom4Times[6] = {0.0035f, 0.0055f, 0.0086f, 0.0117f, 0.0163f, 0.0177f};
+constexpr float kRoom4Gains[6] = {0.75f, 0.75f, 0.3f, 0.3f, 0.75f, 0.75f};
+
+void buildRoom4(CRevProcessLine& line) {
+    addRoom4Head(line, kRoom4Times, kRoom4Gains);
+    addRoom4Tail(line);
+}
+
+void buildRoom3(CRevProcessLine& line) {
+    for (float t : {0.00694f, 0.00437f, 0.00371f, 0.00299f, 0.00228f}) addAllpass(line, t, 0.3f);
+    addCollector(line, 0.0f);
+    addDelay(line, 0.00298f);
+    const int64_t outerA = addOuterAllpass(line, 0.3f);
+    addCollector(line, 0.5f);
+    const int64_t outerB = addOuterAllpass(line, 0.3f);
+    addCollector(line, 0.3f);
+
+    CApCore* a = line.newSubLine();
+    addDelay(*a, 0.00342f);
+    addAllpass(*a, 0.00759f, 0.46f);
+    addAllpass(*a, 0.01682f, 0.66f);
+    CApCore* b = line.newSubLine();
+    for (float t : {0.022f, 0.0051f, 0.0026f}) addAllpass(*b, t, 0.5f);
+    addDelay(*b, 0.00212f);
+    line.attach(a, outerA);
+    line.attach(b, outerB);
+}
+
+void buildOtherRoom(CRevProcessLine& line, int32_t room) {
+    const float s = room == 0 ? 0.5f : room == 2 ? 4.0f : 1.0f;
+    addAllpass(line, 0.001f, 0.15f);
+    addAllpass(line, 0.0023f, 0.15f);
+    addCollector(line, 0.75f);
+    addDelay(line, 0.00332f);
+    const int64_t outerA = addOuterAllpass(line, 0.3f);
+    addCollector(line, room == 2 ? 0.0f : 0.5f);
+    const int64_t outerB = addOuterAllpass(line, 0.1f);
+    addCollector(line, 0.005f);
+
+    CApCore* a = line.newSubLine();
+    addDelay(*a, 0.0047f);
+    addAllpass(*a, 0.022f * s, 0.4f);
+    addAllpass(*a, 0.0083f * s, 0.36f);
+    CApCore* b = line.newSubLine();
+    addDelay(*b, 0.00361f);
+    addAllpass(*b, 0.03f * s, 0.21005f);
+    line.attach(a, outerA);
+    line.attach(b, outerB);
+}
+
+} // namespace
+
+CReverb::CReverb()
+    : roomType(kDefaultRoom), activeLines(), feedbackValues(), wetLevel(0.0f), dryLevel(1.0f), feedback(0.0f),
+      earlyLevel(0.0f), dampingCutoff(0.0f) {
+    for (int k = 0; k < 2; ++k) {
+        inputLowpass[k].setType(CButterFilter::kLowpass);
+        inputHighpass[k].setType(CButterFilter::kHighpass);
+    }
+}
+
+int CReverb::topologyOf(int32_t room) {
+    return room == 4 ? kTopologyRoom4 : room == 3 ? kTopologyRoom3 : kTopologyOther;
+}
+
+void CReverb::buildLine(CRevProcessLine& line, int32_t room) {
+    switch (topologyOf(room)) {
+    case kTopologyRoom4:
+        buildRoom4(line);
+        break;
+    case kTopologyRoom3:
+        buildRoom3(line);
+        break;
+    default:
+        buildOtherRoom(line, room);
+        break;
+    }
+}
+
+void CReverb::buildNestedLine(CRevProcessLine& line) {
+    // The opening diffusers and the 4 ms delay run inside one wide allpass; the line then goes on
+    // from the 4 ms delay of the main layout.
+    const int64_t outer = addOuterAllpass(line, 0.2f);
+    CApCore* head = line.newSubLine();
+    addRoom4Head(*head, kRoom4Times, kRoom4Gains);
+    addDelay(line, 0.004f);
+    addRoom4Tail(line);
+    line.attach(head, outer);
+}
+
+void CReverb::buildSpreadLine(CRevProcessLine& line) {
+    constexpr float times[6] = {0.0035f, 0.0163f, 0.0055f, 0.0177f, 0.008f, 0.012f};
+    constexpr float gains[6] = {0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f};
+    addRoom4Head(line, times, gains);
+    addRoom4Tail(line);
+}
+
+void CReverb::setDampingCutoff(float hz) {
+    dampingCutoff = hz;
+    for (COnePoleFilter& filter : damping) filter.setCutoff(hz);
+}
+
+void CReverb::setParam(int64_t index, float value) {
+    switch (index) {
+    case 0:
+        wetLevel = value;
+        break;
+    case 1:
+        dryLevel = value;
+        break;
+    case 2:
+        feedback = value * 0.95f;
+        break;
+    case 3:
+        setDampingCutoff(1000.0f + 14000.0f * value);
+        break;
+    case 4:
+        earlyLevel = value * value;
+        break;
+    case 5:
+        for (CButterFilter& filter : inputLowpass) filter.setCutoff(1000.0f + 15000.0f * value);
+        break;
+    case 6:
+        for (CButterFilter& filter : inputHighpass) {
+            if (value < 0.0001f) {
+                filter.setType(CButterFilter::kBypass);
+            } else {
+                filter.setType(CButterFilter::kHighpass);
+                filter.setCutoff(1000.0f * value);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CReverb::setBlockSize(int64_t frames) {
+    work.resize(frames, 2);
+    work.clear();
+}
+
+void CReverb::setSampleRate(float rate) {
+    for (int k = 0; k < 2; ++k) {
+        inputLowpass[k].setSampleRate(rate);
+        inputHighpass[k].setSampleRate(rate);
+    }
+
+    // A new rate replaces the network rather than adding to it.
+    activeLines[0] = activeLines[1] = nullptr;
+    for (auto& pair : lines)
+        for (CRevProcessLine& line : pair) line.clear();
+    for (int k = 0; k < 2; ++k) {
+        early[k].clearTaps();
+        feedbackValues[k] = 0.0f;
+    }
+
+    const float t = roomType == 4 ? 0.05757576f : 0.01439394f;
+    for (int k = 0; k < 2; ++k) {
+        const TapLayout* taps = k == 0 ? kLeftTaps : kRightTaps;
+        early[k].setSampleRate(rate);
+        for (int i = 0; i < 6; ++i) early[k].addTap(taps[i].multiple * t, taps[i].gain);
+    }
+
+    CRevProcessLine* pair = lines[topologyOf(roomType)];
+    for (int k = 0; k < 2; ++k) {
+        pair[k].setSampleRate(rate);
+        buildLine(pair[k], roomType);
+        activeLines[k] = &pair[k];
+    }
+
+    // The rate goes in before the cutoff, or the cutoff would be laid out for the previous rate.
+    for (COnePoleFilter& filter : damping) {
+        filter.mode = 0;
+        filter.setSampleRate(rate);
+    }
+    if (roomType == 4)
+        setDampingCutoff(2600.0f);
+    else if (roomType != 3)
+        setDampingCutoff(4200.0f);
+    else if (dampingCutoff > 0.0f)
+        setDampingCutoff(dampingCutoff);
+}
+
+void CReverb::processChannel(float* samples, float* filtered, int64_t frames, int k) {
+    std::memcpy(filtered, samples, sizeof(float) * static_cast<size_t>(frames));
+    inputLowpass[k].process(filtered, frames);
+    inputHighpass[k].process(filtered, frames);
+
+    // Settings change only between blocks, so they are read once.
+    CRevProcessLine& line = *activeLines[k];
+    CMultiTapDelay& reflections = early[k];
+    COnePoleFilter& damp = damping[k];
+    const float wet = wetLevel;
+    const float dry = dryLevel;
+    const float loopGain = feedback;
+    const float earlyGain = earlyLevel;
+    float fed = feedbackValues[k];
+    for (int64_t i = 0; i < frames; ++i) {
+        const float w = filtered[i];
+        const float x = samples[i];
+        const float e = reflections.process(w) * earlyGain;
+        const float y = line.process((e + w) + fed);
+        fed = damp.process(y) * loopGain;
+        samples[i] = wet * line.collected + dry * x + e;
+    }
+    feedbackValues[k] = fed;
+}
+
+void CReverb::process(float* const* channels, int64_t frames, int64_t channelCount) {
+    // Unbuilt, the reverb leaves the block alone; longer blocks than the work buffer are taken in parts.
+    if (!activeLines[0] || work.frames <= 0) return;
+    const int count = channelCount > 1 ? 2 : 1;
+    for (int k = 0; k < count && k < channelCount; ++k) {
+        for (int64_t done = 0; done < frames;) {
+            const int64_t n = std::min(frames - done, work.frames);
+            processChannel(channels[k] + done, work.channels[k], n, k);
+            done += n;
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/buffer.h"
+#include "engine/butter_filter.h"
+#include "engine/one_pole_filter.h"
+#include "engine/reverb_elements.h"
+#include "engine/reverb_line.h"
+
+#include <cstdint>
+
+// The engine's reverb: per channel a network of allpasses, delays and nested allpass loops, fed by a
+// band-limited copy of the input plus early reflections, with a damped feedback path around the
+// network. The wet signal is the sum of the taps along the network. A new reverb passes its input
+// unchanged (dry 1, wet 0, early reflections 0).
+class CReverb {
+public:
+    // The room types with a network of their own; every other type shares one.
+    enum Topology { kTopologyRoom4 = 0, kTopologyRoom3 = 1, kTopologyOther = 2, kTopologyCount = 3 };
+
+    CReverb();
+    CReverb(const CReverb&) = delete;
+    CReverb& operator=(const CReverb&) = delete;
+
+    // 0 wet, 1 dry, 2 feedback (x 0.95), 3 damping cutoff, 4 early level (squared), 5 input lowpass,
+    // 6 input highpass (bypassed below 0.0001). Values 0 to 1; other indices are ignored.
+    void setParam(int64_t index, float value);
+    // Sizes the work buffer for the longest block.
+    void setBlockSize(int64_t frames);
+    // Builds the network afresh for the rate, with silent delays.
+    void setSampleRate(float rate);
+    // In place on the first one or two channels.
+    void process(float* const* channels, int64_t frames, int64_t channelCount);
+
+    // The line builders, by room type, and the two further layouts that no room type selects.
+    static void buildLine(CRevProcessLine& line, int32_t room);
+    static void buildNestedLine(CRevProcessLine& line);
+    static void buildSpreadLine(CRevProcessLine& line);
+    static int topologyOf(int32_t room);
+
+    int32_t roomType;
+    CRevProcessLine lines[kTopologyCount][2];
+    CRevProcessLine* activeLines[2];
+    float feedbackValues[2];
+    COnePoleFilter damping[2];
+    CMultiTapDelay early[2];
+    CButterFilter inputLowpass[2];
+    CButterFilter inputHighpass[2];
+    CBuffer work;
+    float wetLevel;
+    float dryLevel;
+    float feedback;
+    float earlyLevel;
+    float dampingCutoff; // last cutoff given to the damping filters; 0 while none was
+
+private:
+    void setDampingCutoff(float hz);
+    void processChannel(float* samples, float* filtered, int64_t frames, int k);
+};
