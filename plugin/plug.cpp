@@ -25,8 +25,20 @@ AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
 }
 
 CPlug::CPlug(audioMasterCallback audioMaster)
-    : AudioEffectX(audioMaster, kNumPrograms, kNumHostParams), CPlugBase(kNumPrograms), channelCount(2),
-      maxBlockSize(-1), chunkData(nullptr) {
+    : AudioEffectX(audioMaster, kNumPrograms, kNumHostParams), CPlugBase(kNumPrograms), threshold(0.5f),
+      latched(false), detectorLast(0.0f), distortionOn(false), drive(0.0f), driveNormalisation(1.0f),
+      distortionPosition(0), outputGain(1.0f), dryTarget(0.0f), wetTarget(0.0f), replayOn(false),
+      replayLatched(false), reverseOn(false), attackTime(0.0f), holdTime(0.0f), releaseTime(0.0f),
+      envelopeLength(0.0f), beatLength(0.0f), tempo(0.0f), freezeState(kFreezeIdle), hasFrozen(false),
+      frozenLength(0), reverseLength(0), capacity(0), tempoAtFreeze(-1.0f), lowpassType(kLowpassTwoPole),
+      channelCount(2), maxBlockSize(-1), chunkData(nullptr), pendingHitRate(0), pendingHitTempo(0.0f) {
+    recordEnvelope.setBaseIndex(kAttack);
+    liveEnvelopes.setBaseIndex(kAttack);
+    drySmoother.setCutoff(1.0f);
+    wetSmoother.setCutoff(1.0f);
+    detector.setCutoff(1.0f);
+    dcHighpass.setType(CButterFilter::kHighpass);
+
     setNumInputs(2);
     setNumOutputs(2);
     isSynth(false);
@@ -47,10 +59,6 @@ CPlug::CPlug(audioMasterCallback audioMaster)
 CPlug::~CPlug() {
     delete[] chunkData;
     chunkData = nullptr;
-}
-
-void CPlug::tellEditor(VstInt32 /*index*/, float /*value*/) {
-    // The editor receives every parameter and message once it exists.
 }
 
 void CPlug::setProgram(VstInt32 program) {
@@ -87,34 +95,6 @@ void CPlug::getParameterName(VstInt32 index, char* text) {
         return;
     }
     vstCopyString(text, kParamTable[index].name, kMaxParamTextChars);
-}
-
-void CPlug::setSampleRate(float rate) {
-    AudioEffectX::setSampleRate(rate);
-    sampleRateSet = true;
-    sampleRateValue = rate;
-}
-
-void CPlug::setBlockSize(VstInt32 frames) {
-    AudioEffectX::setBlockSize(frames);
-    maxBlockSize = frames;
-}
-
-void CPlug::resume() {
-    getTimeInfo(0xffff);
-    if (sampleRateSet && sampleRateValue != rateAtLastResume) {
-        rateAtLastResume = sampleRateValue;
-        setProgram(static_cast<VstInt32>(currentProgram));
-    }
-    AudioEffectX::resume();
-}
-
-VstInt32 CPlug::getChunk(void** /*data*/, bool /*isPreset*/) {
-    return 0;
-}
-
-VstInt32 CPlug::setChunk(void* /*data*/, VstInt32 /*byteSize*/, bool /*isPreset*/) {
-    return 0;
 }
 
 VstInt32 CPlug::processEvents(VstEvents* events) {
@@ -154,13 +134,6 @@ bool CPlug::getOutputProperties(VstInt32 index, VstPinProperties* properties) {
     return true;
 }
 
-bool CPlug::setSpeakerArrangement(VstSpeakerArrangement* input, VstSpeakerArrangement* /*output*/) {
-    // The engine needs at least one work channel and mixes at most two.
-    if (!input || input->numChannels < 1 || input->numChannels > 2) return false;
-    channelCount = input->numChannels;
-    return true;
-}
-
 bool CPlug::getEffectName(char* name) {
     vstCopyString(name, kEffectName, kVstMaxEffectNameLen - 1);
     return true;
@@ -182,33 +155,4 @@ VstInt32 CPlug::canDo(char* text) {
         !std::strcmp(text, "receiveVstTimeInfo"))
         return 1;
     return -1;
-}
-
-void CPlug::setParameter(VstInt32 index, float value) {
-    if (index >= 0 && index < kNumParams) {
-        // Values come from hosts and project files: keep them finite and normalised.
-        if (!std::isfinite(value)) value = kParamTable[index].defaultValue;
-        value = std::min(1.0f, std::max(0.0f, value));
-        values[index] = value;
-        currentProgramRef().values[index] = value;
-        tellEditor(index, value);
-        return;
-    }
-    tellEditor(index, value);
-}
-
-float CPlug::getParameter(VstInt32 index) {
-    if (index >= 0 && index < kNumParams) return currentProgramRef().values[index];
-    if (index >= 1000 && index < 1000 + kNumParams) return secondaryValues[index - 1000];
-    return 0.0f;
-}
-
-void CPlug::copyParameters(VstInt32 source, VstInt32 destination, VstInt32 count) {
-    for (VstInt32 i = 0; i < count; ++i) setParameter(destination + i, getParameter(source + i));
-}
-
-void CPlug::processReplacing(float** /*inputs*/, float** outputs, VstInt32 frames) {
-    if (!outputs || frames <= 0) return;
-    for (int ch = 0; ch < 2; ++ch)
-        if (outputs[ch]) std::memset(outputs[ch], 0, sizeof(float) * static_cast<std::size_t>(frames));
 }

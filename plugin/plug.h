@@ -1,15 +1,29 @@
 #pragma once
 
-// The plug-in object: what the host creates, drives and destroys.
+// The plug-in object: what the host creates, drives and destroys. It owns the whole sound engine.
 
+#include "engine/adshr.h"
+#include "engine/buffer.h"
+#include "engine/butter_filter.h"
+#include "engine/meta_adshr.h"
+#include "engine/one_pole_filter.h"
+#include "engine/param_eq.h"
+#include "engine/replay_pool.h"
+#include "engine/reverb.h"
 #include "platform/vst/audio_effect_x.h"
 #include "plugin/message_host.h"
 #include "plugin/plug_base.h"
 
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
 class CPlug : public AudioEffectX, public CPlugBase, public IMessageHost {
 public:
+    enum FreezeState : int32_t { kFreezeIdle = 0, kFreezeArmed = 1, kFreezeRecording = 2, kFreezeFrozen = 3 };
+    // Damping lowpass types; any other value filters nothing.
+    enum LowpassType : int64_t { kLowpassTwoPole = 0, kLowpassFourPole = 1, kLowpassOnePole = -1234 };
+
     explicit CPlug(audioMasterCallback audioMaster);
     ~CPlug() override;
 
@@ -40,6 +54,7 @@ public:
     VstInt32 getNumMidiInputChannels() override { return 16; }
     void processReplacing(float** inputs, float** outputs, VstInt32 frames) override;
 
+    // The one path for parameters (0 to 54) and messages (55 to 67).
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
 
@@ -59,16 +74,114 @@ public:
     void refreshDisplay() { updateDisplay(); }
     void copyParameters(VstInt32 source, VstInt32 destination, VstInt32 count);
 
+    // Freezing and the rendered beats.
+    void finishFreeze();
+    float** getExportBuffer(int64_t& frames, int64_t& channels, float& rate, bool fourBeats, bool spare,
+                            bool reverse);
+    float** getDropBuffer(int64_t& frames, int64_t& channels, float& rate, bool fourBeats, bool spare,
+                          bool reverse);
+    static void normalizeBuffers(float** channels, int64_t frames, int64_t channelCount);
+
+    void updateBeatRatio();
+    void distort(float* samples, int64_t count);
+
+    // Read-only views for the editor and tests.
+    int32_t getFreezeState() const { return freezeState.load(std::memory_order_acquire); }
+    bool getHasFrozen() const { return hasFrozen; }
+    int64_t getFrozenLength() const { return frozenLength; }
+    int64_t getReverseLength() const { return reverseLength; }
+    int64_t getCapacity() const { return capacity; }
+    float getBeatLength() const { return beatLength; }
+    float getTempo() const { return tempo; }
+    float getTempoAtFreeze() const { return tempoAtFreeze; }
+    const float* getFrozenSamples() const {
+        return frozenBuffer.channels ? frozenBuffer.channels[0] : nullptr;
+    }
+    const float* getReverseSamples() const {
+        return reverseBuffer.channels ? reverseBuffer.channels[0] : nullptr;
+    }
     int64_t getChannelCount() const { return channelCount; }
     int64_t getMaxBlockSize() const { return maxBlockSize; }
 
 private:
     void tellEditor(VstInt32 index, float value);
+    void applyParameter(VstInt32 index, float value);
+    void processBlock(float** inputs, float** outputs, int64_t offset, int64_t n);
+    void runEffectChain(float* work, int64_t n);
+    void sizeWorkBuffers();
+    void sizeFreezeBuffers(int64_t frames);
+    void setReplaySourceFromState();
+    int64_t reverseReplayLength() const;
+    void freezeHit(bool buildReverse);
+    bool takeHit(const float* samples, int64_t length, float savedTempo);
+    void takePendingHit();
+
+    // Engine members, in construction order.
+    CReplayPool replayPool;
+    CADSHR recordEnvelope;
+    CMetaAdshr liveEnvelopes;
+    CBuffer detectorBuffer;
+    CBuffer workBuffer;
+
+    float threshold;
+    bool latched;
+    float detectorLast;
+    bool distortionOn;
+    float drive;
+    float driveNormalisation;
+    int64_t distortionPosition;
+    float outputGain;
+    float dryTarget;
+    float wetTarget;
+    bool replayOn;
+    bool replayLatched;
+    bool reverseOn;
+
+    COnePoleFilter drySmoother;
+    COnePoleFilter wetSmoother;
+    float attackTime;
+    float holdTime;
+    float releaseTime;
+    float envelopeLength;
+    float beatLength;
+    float tempo;
+
+    CReverb reverb;
+    CParamEq equaliser;
+
+    std::atomic<int32_t> freezeState;
+    bool hasFrozen;
+    int64_t frozenLength;
+    int64_t reverseLength;
+    int64_t capacity;
+    float tempoAtFreeze;
+    CBuffer frozenBuffer;
+    CBuffer reverseBuffer;
+    CBuffer exportBuffer;
+    CBuffer reversedExportBuffer;
+
+    int64_t lowpassType;
+    CButterFilter dampingTwoPole;
+    CButterFilter dampingFourPole;
+    COnePoleFilter dampingOnePole;
+    CButterFilter dcHighpass;
+    COnePoleFilter detector;
 
     int64_t channelCount;
     int64_t maxBlockSize;
     unsigned char* chunkData;
+
+    // A hit from a state chunk that arrived before the freeze buffers or the sample rate existed.
+    std::vector<float> pendingHit;
+    uint32_t pendingHitRate;
+    float pendingHitTempo;
 };
+
+// Per channel and sample: destination := a - b.
+void subtractBuffers(float* const* a, float* const* b, float* const* destination, int64_t frames,
+                     int64_t channels);
+// Per channel and sample: a += b.
+void accumulateBuffers(float* const* a, float* const* b, int64_t frames, int64_t channels);
 
 extern "C" {
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster);

@@ -1,0 +1,154 @@
+// The parameter and message path: storing, converting and applying every parameter, acting on the
+// messages addressed to the engine and passing everything on to the editor.
+
+#include "plugin/plug.h"
+
+#include <algorithm>
+#include <cmath>
+
+void CPlug::tellEditor(VstInt32 /*index*/, float /*value*/) {
+    // The editor receives every parameter and message once it exists.
+}
+
+void CPlug::setParameter(VstInt32 index, float value) {
+    if (index >= 0 && index < kNumParams) {
+        // Values come from hosts and project files: keep them finite and normalised.
+        if (!std::isfinite(value)) value = kParamTable[index].defaultValue;
+        value = std::min(1.0f, std::max(0.0f, value));
+        values[index] = value;
+        currentProgramRef().values[index] = value;
+    }
+
+    switch (index) {
+    case kMsgArmRecording:
+        freezeState.store(kFreezeArmed, std::memory_order_release);
+        return;
+    case kMsgCancelRecording:
+        freezeState.store(hasFrozen ? kFreezeFrozen : kFreezeIdle, std::memory_order_release);
+        return;
+    case kMsgAskFrozen:
+        if (getFreezeState() == kFreezeFrozen) setParameter(kMsgFrozenReady, 1.0f);
+        return;
+    case kMsgAskBeatRatio:
+        updateBeatRatio();
+        return;
+    default:
+        break;
+    }
+
+    if (index >= 0 && index < kNumParams) {
+        applyParameter(index, value);
+        // Stored band states never reach the engine's equaliser: it keeps the states set with the rate.
+        if (paramRoleBits(index) != kRoleEqState) equaliser.setParam(index, value);
+        if (index == kAttack || index == kRelease || index == kHold) {
+            const float plain = paramToPlain(index, value);
+            if (index == kAttack) attackTime = plain;
+            if (index == kRelease) releaseTime = plain;
+            if (index == kHold) holdTime = plain;
+            liveEnvelopes.setParameter(index, plain);
+            recordEnvelope.setParameter(index, plain);
+            updateBeatRatio();
+        } else {
+            liveEnvelopes.setParameter(index, value);
+            recordEnvelope.setParameter(index, value);
+        }
+        tellEditor(index, values[index]);
+        return;
+    }
+    tellEditor(index, value);
+}
+
+void CPlug::applyParameter(VstInt32 index, float value) {
+    switch (index) {
+    case kThresh:
+        threshold = value;
+        break;
+    case kDamping: {
+        const float hz = paramToPlain(kDamping, value);
+        dampingTwoPole.setCutoff(hz);
+        dampingFourPole.setCutoff(hz);
+        dampingOnePole.setCutoff(hz);
+        break;
+    }
+    case kDistortion:
+        distortionOn = value > 0.01f;
+        drive = 15.0f * value;
+        driveNormalisation = 1.0f / (1.0f - std::exp(-drive));
+        break;
+    case kDensity:
+        reverb.setParam(2, value);
+        break;
+    case kDryWet:
+        if (value < 0.5f) {
+            dryTarget = 1.0f;
+            wetTarget = 2.0f * value;
+        } else {
+            dryTarget = 2.0f * (1.0f - value);
+            wetTarget = 1.0f;
+        }
+        if (loading) {
+            drySmoother.state = dryTarget;
+            wetSmoother.state = wetTarget;
+        }
+        break;
+    case kOutGain:
+        outputGain = paramToPlain(kOutGain, value);
+        break;
+    case kReplay:
+        if (value > 0.5f) {
+            reverseOn = false;
+            setParameter(kReverseReplay, 0.0f);
+            replayPool.setSource(frozenBuffer.channels, 1, frozenLength);
+        }
+        replayOn = value > 0.5f;
+        break;
+    case kReverseReplay:
+        if (value > 0.5f) {
+            if (reverseLength > 0) {
+                replayPool.setSource(reverseBuffer.channels, 1, reverseReplayLength());
+                reverseOn = true;
+                setParameter(kReplay, 0.0f);
+                replayOn = true;
+            } else {
+                // No reverse beat to play: the request is answered with "off".
+                setParameter(kReverseReplay, 0.0f);
+            }
+        } else {
+            replayOn = false;
+        }
+        break;
+    case kDistPost:
+        distortionPosition = static_cast<int64_t>(128.0 * static_cast<double>(value));
+        break;
+    case kLpType:
+        lowpassType = static_cast<int64_t>(value);
+        break;
+    default:
+        break;
+    }
+}
+
+int64_t CPlug::reverseReplayLength() const {
+    // The beat may have changed since the freeze; the buffer holds silence beyond the reverse beat.
+    const double beatFrames = static_cast<double>(beatLength) * sampleRateValue;
+    int64_t length = beatFrames > 0.0 ? static_cast<int64_t>(std::min(beatFrames, 9.0e15)) : 0;
+    return std::min(length, reverseBuffer.frames);
+}
+
+float CPlug::getParameter(VstInt32 index) {
+    if (index >= 0 && index < kNumParams) return currentProgramRef().values[index];
+    if (index >= 1000 && index < 1000 + kNumParams) return secondaryValues[index - 1000];
+    return 0.0f;
+}
+
+void CPlug::copyParameters(VstInt32 source, VstInt32 destination, VstInt32 count) {
+    for (VstInt32 i = 0; i < count; ++i) setParameter(destination + i, getParameter(source + i));
+}
+
+void CPlug::updateBeatRatio() {
+    if (!(tempo >= 1.0f) || sampleRateValue < 1.0) return;
+    beatLength = 60.0f / tempo;
+    envelopeLength =
+        static_cast<float>(static_cast<double>(attackTime + holdTime + releaseTime) / sampleRateValue);
+    if (envelopeLength >= 0.0001f) setParameter(kMsgBeatRatio, beatLength / envelopeLength);
+}

@@ -1,0 +1,313 @@
+// Audio block processing and the host calls that prepare it.
+
+#include "plugin/plug.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+void clearSamples(float* p, int64_t n) {
+    if (p && n > 0) std::memset(p, 0, sizeof(float) * static_cast<std::size_t>(n));
+}
+
+bool isZeroOrDenormal(float x) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, 4);
+    return (bits & 0x7F800000u) == 0;
+}
+
+} // namespace
+
+void CPlug::setSampleRate(float rate) {
+    // A rate the engine cannot run at is not taken.
+    if (!std::isfinite(rate) || rate < 1.0f) return;
+    AudioEffectX::setSampleRate(rate);
+    if (!sampleRateSet || static_cast<double>(rate) != sampleRateValue) {
+        reverb.setSampleRate(rate);
+        sampleRateSet = true;
+        sampleRateValue = rate;
+        drySmoother.setSampleRate(rate);
+        drySmoother.setCutoff(1.0f);
+        wetSmoother.setSampleRate(rate);
+        wetSmoother.setCutoff(1.0f);
+        equaliser.sampleRate = rate;
+        equaliser.init(5, kFirstEqParam, 20.0f, 20000.0f);
+        equaliser.setParam(26, 3.0f / 128.0f);
+        equaliser.setParam(31, 1.0f / 128.0f);
+        equaliser.setParam(36, 1.0f / 128.0f);
+        equaliser.setParam(41, 1.0f / 128.0f);
+        equaliser.setParam(46, 1.0f / 128.0f);
+    }
+    dampingTwoPole.setType(CButterFilter::kLowpass);
+    dampingTwoPole.setSampleRate(rate);
+    dampingFourPole.setFourPole(true);
+    dampingFourPole.setType(CButterFilter::kLowpass);
+    dampingFourPole.setSampleRate(rate);
+    dampingOnePole.setSampleRate(rate);
+    dampingOnePole.mode = 0;
+    dcHighpass.setType(CButterFilter::kHighpass);
+    dcHighpass.setSampleRate(rate);
+    dcHighpass.setCutoff(5.0f);
+    detector.setSampleRate(rate);
+    detector.setCutoff(1.0f);
+    sampleRateValue = rate;
+}
+
+void CPlug::sizeWorkBuffers() {
+    if (channelCount < 1 || maxBlockSize < 1) return;
+    detectorBuffer.resize(maxBlockSize, channelCount);
+    workBuffer.resize(maxBlockSize, channelCount);
+    recordEnvelope.setBlockSize(maxBlockSize);
+    replayPool.allocate(maxBlockSize, channelCount);
+}
+
+void CPlug::setBlockSize(VstInt32 frames) {
+    if (frames < 1) return; // a block must hold at least one frame
+    AudioEffectX::setBlockSize(frames);
+    maxBlockSize = frames;
+    reverb.setBlockSize(frames);
+    liveEnvelopes.setBlockSize(frames);
+    sizeWorkBuffers();
+}
+
+bool CPlug::setSpeakerArrangement(VstSpeakerArrangement* input, VstSpeakerArrangement* /*output*/) {
+    // The engine needs at least one work channel and mixes at most two.
+    if (!input || input->numChannels < 1 || input->numChannels > 2) return false;
+    channelCount = input->numChannels;
+    sizeWorkBuffers();
+    return true;
+}
+
+void CPlug::resume() {
+    getTimeInfo(0xffff);
+    if (sampleRateSet && sampleRateValue != rateAtLastResume) {
+        rateAtLastResume = sampleRateValue;
+        setProgram(static_cast<VstInt32>(currentProgram));
+    }
+    detectorLast = 0.0f;
+    if (sampleRateSet) sizeFreezeBuffers(static_cast<int64_t>(10.0 * sampleRateValue));
+    reverb.setParam(0, 1.0f);
+    reverb.setParam(1, 0.0f);
+    reverb.setParam(3, 0.5f);
+    reverb.setParam(4, 0.0f);
+    reverb.setParam(5, 0.5f);
+    reverb.setParam(6, 0.0f);
+    takePendingHit();
+    AudioEffectX::resume();
+}
+
+void CPlug::distort(float* samples, int64_t count) {
+    if (!distortionOn) return;
+    const float k = drive;
+    const float norm = driveNormalisation;
+    for (int64_t i = 0; i < count; ++i) {
+        const float x = samples[i];
+        samples[i] = x > 0.0f ? norm * (1.0f - std::exp(-k * x)) : norm * (std::exp(k * x) - 1.0f);
+    }
+}
+
+void CPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
+    if (!outputs || frames <= 0) return;
+    const bool ready = inputs && inputs[0] && outputs[0] && outputs[1] && sampleRateSet &&
+                       maxBlockSize >= 1 && (channelCount < 2 || inputs[1]);
+    if (!ready) {
+        clearSamples(outputs[0], frames);
+        clearSamples(outputs[1], frames);
+        return;
+    }
+    // The host promises at most the block size; longer calls are split instead of overrunning buffers.
+    for (int64_t offset = 0; offset < frames;) {
+        const int64_t n = std::min<int64_t>(frames - offset, maxBlockSize);
+        processBlock(inputs, outputs, offset, n);
+        offset += n;
+    }
+}
+
+void CPlug::runEffectChain(float* work, int64_t n) {
+    if (distortionPosition == 1) distort(work, n);
+    float* channels[1] = {work};
+    reverb.process(channels, n, 1);
+    if (distortionPosition == 2) distort(work, n);
+    switch (lowpassType) {
+    case kLowpassTwoPole:
+        dampingTwoPole.process(work, n);
+        break;
+    case kLowpassFourPole:
+        dampingFourPole.process(work, n);
+        break;
+    case kLowpassOnePole:
+        dampingOnePole.processBlock(work, n);
+        break;
+    default:
+        break;
+    }
+    equaliser.process(work, n);
+    if (distortionPosition == 3) distort(work, n);
+    dcHighpass.process(work, n);
+}
+
+void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_t n) {
+    const int64_t channels = std::min<int64_t>(channelCount, 2);
+    const float* in[2] = {inputs[0] + offset, channels > 1 ? inputs[1] + offset : nullptr};
+    float* out[2] = {outputs[0] + offset, outputs[1] + offset};
+
+    // 1. Tempo from the host.
+    if (const VstTimeInfo* info = getTimeInfo(0xffff)) {
+        if (info->tempo != static_cast<double>(tempo)) {
+            tempo = static_cast<float>(info->tempo);
+            updateBeatRatio();
+        }
+    }
+
+    // 2. A finished recording waits for the editor to freeze it.
+    if (getFreezeState() == kFreezeRecording && recordEnvelope.isFinished()) {
+        setParameter(kMsgRecordingFinished, 1.0f);
+        replayPool.setSource(frozenBuffer.channels, 1, frozenLength);
+    }
+
+    // 3. Equaliser bands changed since the last block.
+    equaliser.update(false);
+
+    // 4. Mono work signal.
+    float* work = workBuffer.channels[0];
+    float* detected = detectorBuffer.channels[0];
+    if (channels > 1) {
+        for (int64_t i = 0; i < n; ++i) work[i] = (in[0][i] + in[1][i]) * 0.5f;
+    } else {
+        std::memcpy(work, in[0], sizeof(float) * static_cast<std::size_t>(n));
+    }
+
+    // 5. Peak detector: rises with the input at once, falls with the 1 Hz lowpass.
+    float blockPeak = 0.0f;
+    {
+        const double a0 = detector.a0;
+        const double b1 = detector.b1;
+        float state = detector.state;
+        float last = detectorLast;
+        for (int64_t i = 0; i < n; ++i) {
+            const float x = std::fabs(work[i]);
+            if (x > last) {
+                state = x;
+            } else {
+                state = static_cast<float>(a0 * x + b1 * state);
+                if (isZeroOrDenormal(state)) state = 0.0f;
+            }
+            last = state;
+            detected[i] = state;
+            blockPeak = std::max(blockPeak, state);
+        }
+        detector.state = state;
+        detectorLast = last;
+    }
+
+    // 6. Latching trigger.
+    bool fired = false;
+    bool recordingStarted = false;
+    int64_t t = 0;
+    if (!latched) {
+        for (int64_t i = 0; i < n; ++i)
+            if (detected[i] > threshold) {
+                t = i;
+                replayLatched = replayOn;
+                latched = true;
+                fired = true;
+                if (getFreezeState() == kFreezeArmed) {
+                    freezeState.store(kFreezeRecording, std::memory_order_release);
+                    setParameter(kMsgRecordingStarted, 1.0f);
+                    frozenLength = 0;
+                    recordingStarted = true;
+                }
+                break;
+            }
+    }
+    float lamp = 0.0f;
+    if (latched) {
+        if (blockPeak < threshold) latched = false;
+        lamp = 1.0f;
+    }
+    setParameter(kMsgTriggerLamp, lamp);
+
+    // 7. Effect chain.
+    runEffectChain(work, n);
+
+    if (getFreezeState() == kFreezeFrozen && replayLatched) {
+        // 8. Replay of the frozen hit; each output keeps its own dry input.
+        if (fired) replayPool.start(t);
+        float* replayed[1] = {work};
+        replayPool.render(replayed, n, 1);
+        for (int64_t ch = 0; ch < channels; ++ch)
+            for (int64_t i = 0; i < n; ++i) {
+                const float wet = wetSmoother.process(wetTarget);
+                const float dry = drySmoother.process(dryTarget);
+                out[ch][i] = dry * in[ch][i] + wet * work[i];
+            }
+        if (outputGain != 1.0f)
+            for (int64_t ch = 0; ch < channels; ++ch)
+                for (int64_t i = 0; i < n; ++i) out[ch][i] *= outputGain;
+        if (channels < 2) std::memcpy(out[1], out[0], sizeof(float) * static_cast<std::size_t>(n));
+        float outPeak = 0.0f;
+        for (int64_t i = 0; i < n; ++i) outPeak = std::max(outPeak, out[0][i]);
+        setParameter(kMsgInputLevel, blockPeak);
+        setParameter(kMsgOutputLevel, outPeak);
+        return;
+    }
+
+    // 9. Live path: the envelopes that each hit restarts shape the processed signal.
+    if (fired) {
+        const float* env = liveEnvelopes.render(t);
+        for (int64_t ch = 0; ch < channels; ++ch)
+            for (int64_t i = 0; i < t; ++i) {
+                const float wet = wetSmoother.process(wetTarget);
+                const float dry = drySmoother.process(dryTarget);
+                out[ch][i] = dry * in[ch][i] + work[i] * env[i] * wet;
+            }
+        liveEnvelopes.restart();
+        env = liveEnvelopes.render(n - t);
+        for (int64_t ch = 0; ch < channels; ++ch)
+            for (int64_t i = t; i < n; ++i) {
+                const float wet = wetSmoother.process(wetTarget);
+                const float dry = drySmoother.process(dryTarget);
+                out[ch][i] = dry * in[ch][i] + work[i] * env[i - t] * wet;
+            }
+    } else {
+        const float* env = liveEnvelopes.render(n);
+        for (int64_t i = 0; i < n; ++i) {
+            const float wet = wetSmoother.process(wetTarget);
+            const float dry = drySmoother.process(dryTarget);
+            out[0][i] = dry * in[0][i] + work[i] * env[i] * wet;
+        }
+    }
+    if (outputGain != 1.0f)
+        for (int64_t i = 0; i < n; ++i) out[0][i] *= outputGain;
+    float outPeak = 0.0f;
+    for (int64_t i = 0; i < n; ++i) outPeak = std::max(outPeak, out[0][i]);
+
+    if (getFreezeState() == kFreezeRecording && frozenBuffer.channels) {
+        if (recordingStarted) recordEnvelope.reset();
+        const int64_t c0 = recordingStarted ? t : 0;
+        const float* env = recordEnvelope.render(n - c0);
+        // Never negative: a recording stops growing at the capacity and never shrinks.
+        const int64_t m = std::max<int64_t>(0, std::min(n - c0, capacity - frozenLength));
+        float* frozen = frozenBuffer.channels[0] + frozenLength;
+        for (int64_t j = 0; j < m; ++j) frozen[j] = work[c0 + j] * env[j];
+        frozenLength += m;
+    }
+
+    // The right output repeats the left one.
+    std::memcpy(out[1], out[0], sizeof(float) * static_cast<std::size_t>(n));
+    setParameter(kMsgInputLevel, blockPeak);
+    setParameter(kMsgOutputLevel, outPeak);
+}
+
+void subtractBuffers(float* const* a, float* const* b, float* const* destination, int64_t frames,
+                     int64_t channels) {
+    for (int64_t ch = 0; ch < channels; ++ch)
+        for (int64_t i = 0; i < frames; ++i) destination[ch][i] = a[ch][i] - b[ch][i];
+}
+
+void accumulateBuffers(float* const* a, float* const* b, int64_t frames, int64_t channels) {
+    for (int64_t ch = 0; ch < channels; ++ch)
+        for (int64_t i = 0; i < frames; ++i) a[ch][i] += b[ch][i];
+}
