@@ -22,14 +22,25 @@ if(BONGROVE_OS_SOURCES)
     target_link_libraries(bongrove_os PUBLIC PkgConfig::X11 PkgConfig::FONTCONFIG ${CMAKE_DL_LIBS})
 endif()
 
-# --- VST 2.4 layer and the plug-in object ---------------------------------------------------------
-file(GLOB BONGROVE_CORE_SOURCES CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/platform/vst/*.cpp
-    ${PROJECT_SOURCE_DIR}/plugin/*.cpp)
+# --- our VST 2.4 layer ---------------------------------------------------------------------------
+file(GLOB BONGROVE_VST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/vst/*.cpp)
+add_library(bongrove_vst STATIC ${BONGROVE_VST_SOURCES})
+target_include_directories(bongrove_vst PUBLIC ${PROJECT_SOURCE_DIR})
+
+# --- the GUI kit in a host window: X11 frame window, event pump, drag source, editor binding -------
+file(GLOB BONGROVE_GUI_HOST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/x11/*.cpp)
+if(BONGROVE_GUI_HOST_SOURCES AND TARGET bongrove_gui AND TARGET bongrove_os)
+    add_library(bongrove_gui_host STATIC ${BONGROVE_GUI_HOST_SOURCES})
+    target_include_directories(bongrove_gui_host PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(bongrove_gui_host PUBLIC bongrove_vst bongrove_gui bongrove_os PkgConfig::X11)
+endif()
+
+# --- the plug-in object ----------------------------------------------------------------------------
+file(GLOB BONGROVE_CORE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/plugin/*.cpp)
 list(REMOVE_ITEM BONGROVE_CORE_SOURCES ${PROJECT_SOURCE_DIR}/plugin/vst_main.cpp)
 add_library(bongrove_core STATIC ${BONGROVE_CORE_SOURCES})
 target_include_directories(bongrove_core PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(bongrove_core PUBLIC bongrove_engine ${CMAKE_DL_LIBS})
+target_link_libraries(bongrove_core PUBLIC bongrove_engine bongrove_vst ${CMAKE_DL_LIBS})
 target_compile_definitions(bongrove_core PRIVATE BONGROVE_VENDOR="${BONGROVE_VENDOR}")
 
 # --- the plug-in module inside its bundle ---------------------------------------------------------
@@ -75,6 +86,10 @@ if(BONGROVE_BUILD_TESTS)
     bongrove_test_suite(plugin_tests plugin bongrove_core)
     if(TARGET bongrove_os)
         bongrove_test_suite(os_tests os bongrove_os)
+    endif()
+    if(TARGET bongrove_gui_host)
+        pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
+        bongrove_test_suite(x11_tests x11 bongrove_gui_host PkgConfig::XTST)
     endif()
     bongrove_test_suite(host_tests host ${CMAKE_DL_LIBS})
     if(TARGET host_tests)
