@@ -31,7 +31,8 @@ CPlug::CPlug(audioMasterCallback audioMaster)
       replayLatched(false), reverseOn(false), attackTime(0.0f), holdTime(0.0f), releaseTime(0.0f),
       envelopeLength(0.0f), beatLength(0.0f), tempo(0.0f), freezeState(kFreezeIdle), hasFrozen(false),
       frozenLength(0), reverseLength(0), capacity(0), tempoAtFreeze(-1.0f), lowpassType(kLowpassTwoPole),
-      channelCount(2), maxBlockSize(-1), chunkData(nullptr), pendingHitRate(0), pendingHitTempo(0.0f) {
+      channelCount(2), maxBlockSize(-1), chunkData(nullptr), editorParameters(nullptr), pendingHitRate(0),
+      pendingHitTempo(0.0f) {
     recordEnvelope.setBaseIndex(kAttack);
     liveEnvelopes.setBaseIndex(kAttack);
     drySmoother.setCutoff(1.0f);

@@ -11,6 +11,7 @@
 #include "engine/replay_pool.h"
 #include "engine/reverb.h"
 #include "platform/vst/audio_effect_x.h"
+#include "plugin/editor_link.h"
 #include "plugin/message_host.h"
 #include "plugin/plug_base.h"
 
@@ -85,7 +86,21 @@ public:
     void updateBeatRatio();
     void distort(float* samples, int64_t count);
 
+    // The editor's end of the parameter path (null while there is none).
+    void setEditorParameters(IEditorParameters* receiver) { editorParameters = receiver; }
+
     // Read-only views for the editor and tests.
+    bool isDistortionOn() const { return distortionOn; }
+    float getDrive() const { return drive; }
+    int64_t getDistortionPosition() const { return distortionPosition; }
+    int64_t getLowpassType() const { return lowpassType; }
+    float getDryTarget() const { return dryTarget; }
+    float getWetTarget() const { return wetTarget; }
+    float getOutputGain() const { return outputGain; }
+    float getThreshold() const { return threshold; }
+    bool isReplayOn() const { return replayOn; }
+    bool isReverseOn() const { return reverseOn; }
+    bool isLatched() const { return latched; }
     int32_t getFreezeState() const { return freezeState.load(std::memory_order_acquire); }
     bool getHasFrozen() const { return hasFrozen; }
     int64_t getFrozenLength() const { return frozenLength; }
@@ -170,6 +185,7 @@ private:
     int64_t channelCount;
     int64_t maxBlockSize;
     unsigned char* chunkData;
+    IEditorParameters* editorParameters;
 
     // A hit from a state chunk that arrived before the freeze buffers or the sample rate existed.
     std::vector<float> pendingHit;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-void CPlug::tellEditor(VstInt32 /*index*/, float /*value*/) {
-    // The editor receives every parameter and message once it exists.
+void CPlug::tellEditor(VstInt32 index, float value) {
+    if (editorParameters) editorParameters->setParameter(index, value);
 }
 
 void CPlug::setParameter(VstInt32 index, float value) {
