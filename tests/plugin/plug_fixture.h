@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,15 @@ protected:
         plug->setSampleRate(rate);
         plug->setBlockSize(block);
         plug->resume();
+    }
+    // Sets a parameter the way a program or chunk load does (smoothers jump to their targets).
+    void load(int32_t index, float value) {
+        void* data = nullptr;
+        const VstInt32 size = plug->getChunk(&data, false);
+        std::vector<unsigned char> chunk(static_cast<unsigned char*>(data),
+                                         static_cast<unsigned char*>(data) + size);
+        std::memcpy(&chunk[16 + 4 * index], &value, 4);
+        ASSERT_EQ(plug->setChunk(chunk.data(), size, false), size);
     }
     // Runs n frames of the same signal on both inputs, in blocks of at most block frames.
     std::vector<float> run(const std::vector<float>& in, VstInt32 block = 512,
