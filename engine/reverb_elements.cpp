@@ -45,8 +45,8 @@ void CMultiTapDelay::addTap(float t, float gain) {
     if (tapCount >= kMaxTaps) return;
     Tap& tap = taps[tapCount++];
     tap.delay = samplesOf(t, sampleRate);
+    tap.offset = tap.delay + 1;
     tap.gain = gain;
-    tap.read = 0;
 
     int64_t longest = 0;
     for (int64_t i = 0; i < tapCount; ++i)
@@ -57,7 +57,6 @@ void CMultiTapDelay::addTap(float t, float gain) {
     ring = buffer.channel0;
     mask = ringLength - 1;
     write &= mask;
-    for (int64_t i = 0; i < tapCount; ++i) taps[i].read = (write - 1 - taps[i].delay) & mask;
     buffer.clear();
 }
 

@@ -47,8 +47,8 @@ public:
     static constexpr int64_t kMaxTaps = 20;
 
     struct Tap {
-        int64_t delay; // samples
-        int64_t read;
+        int64_t delay;  // samples
+        int64_t offset; // delay + 1: how far the tap reads behind the write index
         float gain;
     };
 
@@ -57,14 +57,13 @@ public:
     float process(float x) override {
         ring[write] = x;
         float sum = 0.0f;
-        for (int64_t i = 0; i < tapCount; ++i) {
-            Tap& tap = taps[i];
-            sum += ring[tap.read] * tap.gain;
-            tap.read = (tap.read + 1) & mask;
-        }
+        // Every tap keeps its distance to the write index, so its read index follows from it.
+        for (int64_t i = 0; i < tapCount; ++i) sum += ring[(write - taps[i].offset) & mask] * taps[i].gain;
         write = (write + 1) & mask;
         return sum;
     }
+
+    int64_t readIndex(int64_t tap) const { return (write - taps[tap].offset) & mask; }
 
     // A tap of t seconds sounds t * rate + 1 samples behind the input. A 21st tap is ignored.
     void addTap(float t, float gain);
@@ -87,8 +86,10 @@ public:
         x = flushDenormal(x);
         const float w = flushDenormal(g * d + x);
         const float y = flushDenormal(oneMinusG2 * d - g * x);
-        // The own delay is called directly so that it inlines; only a sub-line needs the virtual call.
-        d = flushDenormal(inner == &ownDelay ? ownDelay.CDelay::process(w) : inner->process(w));
+        // The own delay is called directly so that it inlines; a sub-line is run out of line, as a
+        // tail call, so that the common path needs no stack frame.
+        if (inner != &ownDelay) return finishThroughInner(w, y);
+        d = flushDenormal(ownDelay.CDelay::process(w));
         return y;
     }
     void setSampleRate(float hz) override;
@@ -106,6 +107,12 @@ public:
     float g;
     float oneMinusG2;
     float d; // the inner element's output of the previous sample
+
+private:
+    [[gnu::noinline]] float finishThroughInner(float w, float y) {
+        d = flushDenormal(inner->process(w));
+        return y;
+    }
 };
 
 // Scales its input.
