@@ -94,6 +94,8 @@ if(BONGROVE_BUILD_TESTS)
     bongrove_test_suite(host_tests host ${CMAKE_DL_LIBS})
     if(TARGET host_tests)
         add_dependencies(host_tests bongrove)
+        # The allocation counter replaces operator new for the module too.
+        set_target_properties(host_tests PROPERTIES ENABLE_EXPORTS ON)
         target_compile_definitions(host_tests PRIVATE
             BONGROVE_MODULE_PATH="$<TARGET_FILE:bongrove>"
             BONGROVE_VENDOR="${BONGROVE_VENDOR}")

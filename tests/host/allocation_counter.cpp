@@ -1,0 +1,59 @@
+#include "allocation_counter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<std::size_t> allocations{0};
+
+void count() {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+}
+} // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BONGROVE_COUNT_MALLOC 0
+#else
+#define BONGROVE_COUNT_MALLOC 1
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* malloc(std::size_t size) {
+    count();
+    return __libc_malloc(size);
+}
+#endif
+
+void* operator new(std::size_t size) {
+    count();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace allocation_counter {
+void start() {
+    allocations.store(0);
+    counting.store(true);
+}
+std::size_t stop() {
+    counting.store(false);
+    return allocations.load();
+}
+bool mallocIsCounted() {
+    return BONGROVE_COUNT_MALLOC;
+}
+} // namespace allocation_counter

@@ -1,0 +1,13 @@
+#pragma once
+
+// Counts heap allocations made anywhere in the process (the plug-in module included) while
+// counting is switched on.
+
+#include <atomic>
+#include <cstddef>
+
+namespace allocation_counter {
+void start();
+std::size_t stop();     // allocations since start
+bool mallocIsCounted(); // false in sanitizer builds, where only operator new is counted
+} // namespace allocation_counter

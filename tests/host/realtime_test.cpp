@@ -1,0 +1,70 @@
+// The audio thread's rule: processing allocates nothing, in every path.
+
+#include "allocation_counter.h"
+#include "chunk_util.h"
+#include "test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+std::vector<float> beatOfHits(std::size_t frames) {
+    std::vector<float> in(frames, 0.0f);
+    for (std::size_t start = 0; start < frames; start += 22050)
+        for (std::size_t i = start; i < std::min(frames, start + 100); ++i)
+            in[i] = 0.9f * std::sin(0.2f * static_cast<float>(i));
+    return in;
+}
+
+std::size_t allocationsWhileProcessing(TestHost& host, const std::vector<float>& in) {
+    std::vector<float> outL(512), outR(512);
+    host.recordCalls = false;
+    allocation_counter::start();
+    for (std::size_t pos = 0; pos + 512 <= in.size(); pos += 512)
+        host.process(in.data() + pos, in.data() + pos, outL.data(), outR.data(), 512);
+    const std::size_t count = allocation_counter::stop();
+    host.recordCalls = true;
+    return count;
+}
+
+} // namespace
+
+TEST(Realtime, ProcessingAllocatesNothing) {
+    TestHost host;
+    ASSERT_NE(host.load(), nullptr);
+    host.start(44100.0f, 512);
+    host.setParameter(7, 0.5f);        // distortion
+    host.setParameter(53, 2.0f / 128); // after the reverb
+    host.setParameter(54, 1.0f);       // four-pole lowpass
+    host.setParameter(33, 0.8f);       // an equaliser band to redesign
+    const std::vector<float> in = beatOfHits(44100 * 3);
+    EXPECT_EQ(allocationsWhileProcessing(host, in), 0u) << "live path";
+
+    // A frozen hit restored from a chunk, replayed on every hit, forwards and reversed.
+    std::vector<float> values;
+    for (int i = 0; i < 55; ++i) values.push_back(host.getParameter(i));
+    values[51] = 1.0f;
+    std::vector<float> hit(20000);
+    for (std::size_t i = 0; i < hit.size(); ++i) hit[i] = std::sin(0.01f * static_cast<float>(i));
+    ASSERT_EQ(host.setChunk(makeChunk(values, 44100, hit, 120.0f)), 244 + 80000);
+    host.setParameter(51, 1.0f);
+    EXPECT_EQ(allocationsWhileProcessing(host, in), 0u) << "replay path";
+    host.setParameter(52, 1.0f);
+    ASSERT_EQ(host.getParameter(52), 1.0f);
+    EXPECT_EQ(allocationsWhileProcessing(host, in), 0u) << "reverse replay path";
+
+    // Recording (armed through the editor's message), as long as no editor finishes it.
+    host.setParameter(60, 1.0f);
+    EXPECT_EQ(allocationsWhileProcessing(host, in), 0u) << "recording";
+}
+
+TEST(Realtime, TheCounterSeesTheModulesAllocations) {
+    TestHost host;
+    ASSERT_NE(host.load(), nullptr);
+    host.start(44100.0f, 512);
+    allocation_counter::start();
+    host.getChunk(); // allocates its chunk block inside the module
+    EXPECT_GT(allocation_counter::stop(), 0u);
+}
