@@ -9,6 +9,14 @@ void zero(float* p, int64_t n) {
     if (n > 0) std::memset(p, 0, sizeof(float) * static_cast<size_t>(n));
 }
 
+// dst += src; unrolled by eight so that the compiler packs it into vector adds.
+void addInto(float* __restrict dst, const float* __restrict src, int64_t n) {
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int j = 0; j < 8; ++j) dst[i + j] += src[i + j];
+    for (; i < n; ++i) dst[i] += src[i];
+}
+
 } // namespace
 
 CReplaySlot::CReplaySlot()
@@ -99,7 +107,7 @@ void CReplaySlot::render(float* const* out, int64_t n, int64_t channels, bool fi
         if (first)
             std::memcpy(dst, src, sizeof(float) * static_cast<size_t>(m));
         else
-            for (int64_t i = 0; i < m; ++i) dst[i] += src[i];
+            addInto(dst, src, m);
     }
 }
 
