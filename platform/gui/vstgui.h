@@ -1,0 +1,20 @@
+// The GUI kit in one include.
+#pragma once
+
+#include "platform/gui/cbaseobject.h"
+#include "platform/gui/cbitmap.h"
+#include "platform/gui/cbuttonstate.h"
+#include "platform/gui/ccolor.h"
+#include "platform/gui/ccontrol.h"
+#include "platform/gui/cdrawcontext.h"
+#include "platform/gui/cdrawdefs.h"
+#include "platform/gui/cdropsource.h"
+#include "platform/gui/cfont.h"
+#include "platform/gui/cframe.h"
+#include "platform/gui/cgeometry.h"
+#include "platform/gui/cgraphicspath.h"
+#include "platform/gui/coffscreencontext.h"
+#include "platform/gui/cview.h"
+#include "platform/gui/cviewcontainer.h"
+#include "platform/gui/iplatformwindow.h"
+#include "platform/gui/vstguieditorinterface.h"
