@@ -167,6 +167,11 @@ CCoord CFontDesc::getStringWidth(const char* utf8, CCoord atSize) const {
     if (!c.scratch) {
         c.scratchSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
         c.scratch = cairo_create(c.scratchSurface);
+        // The same metrics as CDrawContext uses, so that both measure alike.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(c.scratch, options);
+        cairo_font_options_destroy(options);
     }
     cairo_set_font_face(c.scratch, lookup(c, name, style).face);
     cairo_set_font_size(c.scratch, atSize > 0 ? atSize : size);
