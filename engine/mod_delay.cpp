@@ -53,7 +53,7 @@ void CModDelay::wrapPhase() {
 }
 
 void CModDelay::process(float* buffer, int64_t count) {
-    if (!ring) return;
+    if (!ring || count <= 0) return;
     // The block goes in first, so a delay of 0 reads the sample itself.
     ringStorage.writeRing(buffer, count, writeIndex, 0);
     for (int64_t i = 0; i < count; ++i) {
