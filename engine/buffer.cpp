@@ -42,7 +42,9 @@ void CBuffer::copyFrom(float* const* source, int64_t count, int64_t sourceChanne
 }
 
 void CBuffer::writeRing(const float* source, int64_t count, int64_t position, int64_t channel) {
-    if (frames < count || position >= frames) return;
+    // A negative position or count, or a channel that does not exist, writes nothing.
+    if (count < 0 || position < 0 || frames < count || position >= frames) return;
+    if (channel < 0 || channel >= channelCount || !channels) return;
     float* ring = channels[channel];
     const int64_t first = std::min(frames - position, count);
     std::memcpy(ring + position, source, sizeof(float) * static_cast<size_t>(first));

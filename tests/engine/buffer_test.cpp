@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -113,12 +114,14 @@ TEST(Buffer, WriteRing) {
         {8, 7, {2, 3, 4, 5, 6, 7, 8, 1}},
         {9, 0, {0, 0, 0, 0, 0, 0, 0, 0}}, // more than the ring: nothing
         {1, 8, {0, 0, 0, 0, 0, 0, 0, 0}}, // position past the end: nothing
+        {3, -1, {0, 0, 0, 0, 0, 0, 0, 0}}, // negative position: nothing
+        {-2, 0, {0, 0, 0, 0, 0, 0, 0, 0}}, // negative count: nothing
     };
     for (const Case& tc : cases) {
         CBuffer b;
         b.resize(8, 1);
         b.clear();
-        std::vector<float> src(static_cast<size_t>(tc.count));
+        std::vector<float> src(static_cast<size_t>(std::max<int64_t>(tc.count, 0)));
         for (size_t i = 0; i < src.size(); ++i) src[i] = float(i + 1);
         b.writeRing(src.data(), tc.count, tc.position, 0);
         for (int i = 0; i < 8; ++i)
