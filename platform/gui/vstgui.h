@@ -1,6 +1,7 @@
 // The GUI kit in one include.
 #pragma once
 
+#include "platform/gui/canimknob.h"
 #include "platform/gui/cbaseobject.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cbuttonstate.h"
@@ -9,12 +10,20 @@
 #include "platform/gui/cdrawcontext.h"
 #include "platform/gui/cdrawdefs.h"
 #include "platform/gui/cdropsource.h"
+#include "platform/gui/cfileselector.h"
 #include "platform/gui/cfont.h"
 #include "platform/gui/cframe.h"
 #include "platform/gui/cgeometry.h"
 #include "platform/gui/cgraphicspath.h"
+#include "platform/gui/ckickbutton.h"
+#include "platform/gui/cknob.h"
 #include "platform/gui/coffscreencontext.h"
+#include "platform/gui/conoffbutton.h"
+#include "platform/gui/cparamdisplay.h"
+#include "platform/gui/cslider.h"
+#include "platform/gui/ctextedit.h"
 #include "platform/gui/cview.h"
 #include "platform/gui/cviewcontainer.h"
+#include "platform/gui/cvumeter.h"
 #include "platform/gui/iplatformwindow.h"
 #include "platform/gui/vstguieditorinterface.h"
