@@ -1,7 +1,6 @@
 #include "platform/x11/x11_event_translate.h"
 
 #include <X11/keysym.h>
-#include <cstdlib>
 
 namespace VSTGUI {
 
@@ -37,17 +36,6 @@ float wheelDistanceFromX(unsigned int xButton) {
 
 int32_t buttonStateForPressOrRelease(unsigned int xState, unsigned int xButton) {
     return (buttonStateFromX(xState) & kModifierMask) | buttonBitFromX(xButton);
-}
-
-bool DoubleClickDetector::press(unsigned int xButton, Time t, int px, int py) {
-    const bool isDouble = armed && xButton == button && t >= time && t - time <= kIntervalMs &&
-                          std::abs(px - x) <= kMaxDistance && std::abs(py - y) <= kMaxDistance;
-    armed = !isDouble;
-    button = xButton;
-    time = t;
-    x = px;
-    y = py;
-    return isDouble;
 }
 
 namespace {

@@ -49,37 +49,6 @@ TEST(X11Translate, WheelButtonsGiveOneStep) {
     for (unsigned int b : {1u, 2u, 3u, 6u, 7u}) EXPECT_EQ(wheelDistanceFromX(b), 0.0f) << b;
 }
 
-TEST(X11Translate, DoubleClickNeedsTheSameButtonSoonAndClose) {
-    struct Press {
-        unsigned int button;
-        Time time;
-        int x, y;
-        bool isDouble;
-    };
-    const Time limit = DoubleClickDetector::kIntervalMs;
-    const int near = DoubleClickDetector::kMaxDistance;
-    const std::vector<std::vector<Press>> sequences = {
-        {{1, 1000, 10, 10, false}, {1, 1000 + limit, 10 + near, 10 - near, true}},
-        {{1, 1000, 10, 10, false}, {1, 1001 + limit, 10, 10, false}},
-        {{1, 1000, 10, 10, false}, {1, 1100, 10 + near + 1, 10, false}},
-        {{1, 1000, 10, 10, false}, {3, 1100, 10, 10, false}},
-        // A triple click: the third press starts a new pair, the fourth completes it.
-        {{1, 1000, 10, 10, false},
-         {1, 1100, 10, 10, true},
-         {1, 1200, 10, 10, false},
-         {1, 1300, 10, 10, true}},
-        // Server time that goes backwards (wrapped around) is no double click.
-        {{1, 5000, 10, 10, false}, {1, 4900, 10, 10, false}},
-    };
-    for (size_t s = 0; s < sequences.size(); ++s) {
-        DoubleClickDetector d;
-        for (size_t i = 0; i < sequences[s].size(); ++i) {
-            const Press& p = sequences[s][i];
-            EXPECT_EQ(d.press(p.button, p.time, p.x, p.y), p.isDouble) << "sequence " << s << " press " << i;
-        }
-    }
-}
-
 TEST(X11Translate, KeysBecomeCharactersOrVirtualKeys) {
     struct Case {
         KeySym sym;

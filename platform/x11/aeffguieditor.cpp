@@ -1,0 +1,124 @@
+#include "platform/x11/aeffguieditor.h"
+
+#include "platform/os/bundle_location.h"
+#include "platform/os/monotonic_clock.h"
+#include "platform/vst/audio_effect_x.h"
+#include "platform/x11/x11_frame_window.h"
+
+namespace {
+std::string bundleResourceFolder;
+bool bundleLookedUp = false;
+
+VSTGUI::X11FrameWindow* windowOf(VSTGUI::CFrame* frame) {
+    return frame ? dynamic_cast<VSTGUI::X11FrameWindow*>(frame->getPlatformWindow()) : nullptr;
+}
+} // namespace
+
+const std::string& getBundleResourceFolder() {
+    return bundleResourceFolder;
+}
+
+VstInt32 AEffGUIEditor::knobMode = VSTGUI::kCircularMode;
+
+AEffGUIEditor::AEffGUIEditor(void* e) : AEffEditor(static_cast<AudioEffect*>(e)) {
+    rect.top = rect.left = rect.bottom = rect.right = 0;
+    // Frames made with a parent window open their window on X11 from now on.
+    VSTGUI::X11FrameWindow::install();
+    if (!bundleLookedUp) {
+        bundleLookedUp = true;
+        std::string bundle;
+        if (findOwnBundle(bundle)) bundleResourceFolder = resourceFolderOf(bundle);
+    }
+    if (effect) effect->setEditor(this);
+}
+
+// The effect deletes its editor from its own destructor: nothing here may call it.
+AEffGUIEditor::~AEffGUIEditor() = default;
+
+bool AEffGUIEditor::getRect(ERect** ppRect) {
+    if (ppRect == nullptr) return false;
+    *ppRect = &rect;
+    return true;
+}
+
+bool AEffGUIEditor::open(void* ptr) {
+    AEffEditor::open(ptr);
+    return true;
+}
+
+void AEffGUIEditor::close() {
+    AEffEditor::close();
+}
+
+void AEffGUIEditor::idle() {
+    if (inIdleStuff || frame == nullptr) return;
+    if (VSTGUI::X11FrameWindow* w = windowOf(frame)) w->processEvents();
+    // A handler may have closed the editor meanwhile.
+    if (frame == nullptr) return;
+    frame->idle();
+    if (VSTGUI::X11FrameWindow* w = windowOf(frame)) w->flush();
+}
+
+namespace {
+VSTGUI::VstKeyCode toKitKey(const VstKeyCode& k) {
+    VSTGUI::VstKeyCode key;
+    key.character = k.character;
+    key.virt = k.virt;
+    key.modifier = k.modifier;
+    return key;
+}
+} // namespace
+
+bool AEffGUIEditor::onKeyDown(VstKeyCode& keyCode) {
+    if (frame == nullptr) return false;
+    VSTGUI::VstKeyCode key = toKitKey(keyCode);
+    return frame->onKeyDown(key) == 1;
+}
+
+bool AEffGUIEditor::onKeyUp(VstKeyCode& keyCode) {
+    if (frame == nullptr) return false;
+    VSTGUI::VstKeyCode key = toKitKey(keyCode);
+    return frame->onKeyUp(key) == 1;
+}
+
+bool AEffGUIEditor::setKnobMode(VstInt32 val) {
+    knobMode = val;
+    return true;
+}
+
+void AEffGUIEditor::beginEdit(int32_t index) {
+    if (AudioEffectX* fx = dynamic_cast<AudioEffectX*>(effect)) fx->beginEdit(index);
+}
+
+void AEffGUIEditor::endEdit(int32_t index) {
+    if (AudioEffectX* fx = dynamic_cast<AudioEffectX*>(effect)) fx->endEdit(index);
+}
+
+uint32_t AEffGUIEditor::getTicks() const {
+    return monotonicMilliseconds();
+}
+
+void AEffGUIEditor::doIdleStuff() {
+    // The host may call effEditIdle from inside audioMasterIdle; that inner idle is skipped.
+    inIdleStuff = true;
+    if (effect) effect->masterIdle();
+    inIdleStuff = false;
+    if (frame == nullptr) return;
+    frame->idle();
+    if (VSTGUI::X11FrameWindow* w = windowOf(frame)) w->flush();
+}
+
+bool AEffGUIEditor::beforeSizeChange(const VSTGUI::CRect& newSize, const VSTGUI::CRect& /*oldSize*/) {
+    const VstInt32 w = static_cast<VstInt32>(newSize.getWidth());
+    const VstInt32 h = static_cast<VstInt32>(newSize.getHeight());
+    AudioEffectX* fx = dynamic_cast<AudioEffectX*>(effect);
+    if (fx && fx->getAudioMaster()) {
+        // Asked directly: canHostDo folds the host's "no" (-1) into "yes"; only 1 means yes here.
+        char canDo[] = "sizeWindow";
+        const VstIntPtr answer = fx->getAudioMaster()(fx->getAeffect(), audioMasterCanDo, 0, 0, canDo, 0.0f);
+        if (answer == 1 && !fx->sizeWindow(w, h)) return false;
+    }
+    rect.right = static_cast<VstInt16>(rect.left + w);
+    rect.bottom = static_cast<VstInt16>(rect.top + h);
+    return true;
+}
