@@ -54,6 +54,19 @@ protected:
     CFrame* frame = nullptr;
 };
 
+// Widgets write values directly (markers, overshoot); these expose that for the tests.
+class WritableAnimKnob : public CAnimKnob {
+public:
+    using CAnimKnob::CAnimKnob;
+    void writeDirect(float v) { value = v; }
+};
+
+class WritableVuMeter : public CVuMeter {
+public:
+    using CVuMeter::CVuMeter;
+    void writeDirect(float v) { value = v; }
+};
+
 const std::vector<CColor> kFrameColours = {kRedCColor, kGreenCColor, kBlueCColor, kYellowCColor, kCyanCColor};
 
 } // namespace
@@ -125,7 +138,7 @@ TEST_F(ControlTest, ControlClickSetsTheDefaultValue) {
 TEST_F(ControlTest, AnimKnobSelectsTheFilmStripFrame) {
     res.writeStrip("strip.png", 20, 20, kFrameColours);
     auto* strip = new CBitmap("strip.png");
-    auto* knob = add(new CAnimKnob(CRect(10, 10, 30, 30), &listener, 1, strip));
+    auto* knob = add(new WritableAnimKnob(CRect(10, 10, 30, 30), &listener, 1, strip));
     strip->forget();
     EXPECT_EQ(knob->getNumSubPixmaps(), 5);
     const struct {
@@ -138,15 +151,9 @@ TEST_F(ControlTest, AnimKnobSelectsTheFilmStripFrame) {
         EXPECT_EQ(pixel(20, 20), toPixel(kFrameColours[size_t(k.frame)])) << k.value;
     }
     // Values out of range or not a number pick the end frames instead of reading past the strip.
-    auto* raw = static_cast<CControl*>(knob);
-    raw->setMin(0);
-    knob->setValue(1.f);
-    struct Writer : CAnimKnob {
-        static void write(CAnimKnob* k, float v) { static_cast<Writer*>(k)->value = v; }
-    };
-    Writer::write(knob, 7.f);
+    knob->writeDirect(7.f);
     EXPECT_EQ(knob->getFrameIndex(), 4);
-    Writer::write(knob, std::numeric_limits<float>::quiet_NaN());
+    knob->writeDirect(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(knob->getFrameIndex(), 0);
     EXPECT_EQ(pixel(20, 20), toPixel(kFrameColours[0]));
 }
@@ -281,7 +288,7 @@ TEST_F(ControlTest, VerticalSliderWithBottomStyleHasOneAtTheTop) {
 TEST_F(ControlTest, VuMeterRevealsTheOnBitmapAndFalls) {
     res.writePng("on.png", 10, 100, [](int, int) { return kGreenCColor; });
     auto* on = new CBitmap("on.png");
-    auto* meter = add(new CVuMeter(CRect(0, 0, 10, 100), on, nullptr, 10, kVertical));
+    auto* meter = add(new WritableVuMeter(CRect(0, 0, 10, 100), on, nullptr, 10, kVertical));
     EXPECT_EQ(on->getNbReference(), 2); // the meter holds a reference
     on->forget();
     meter->setDecreaseStepValue(0.25f);
@@ -301,10 +308,7 @@ TEST_F(ControlTest, VuMeterRevealsTheOnBitmapAndFalls) {
     EXPECT_EQ(pixel(5, 99), toPixel(kBlackCColor)); // down at the value
     EXPECT_FALSE(meter->isDirty());
     // An overshoot written directly is drawn as full and does not keep the meter dirty.
-    struct Writer : CVuMeter {
-        static void write(CVuMeter* m, float v) { static_cast<Writer*>(m)->value = v; }
-    };
-    Writer::write(meter, 1.2f);
+    meter->writeDirect(1.2f);
     meter->setDirty(true);
     EXPECT_EQ(pixel(5, 1), toPixel(kGreenCColor));
     frame->idle();
