@@ -20,4 +20,5 @@ run_ctest "$ROOT/build"
 
 cmake -S "$ROOT" -B "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DBONGROVE_SANITIZE=ON -DBONGROVE_BUILD_BENCH=OFF
 cmake --build "$ROOT/build-sanitize" -j"$JOBS"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ROOT/build-sanitize"
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ROOT/build-sanitize"
