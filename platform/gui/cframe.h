@@ -5,6 +5,10 @@
 // from any thread); idle() gathers the flagged rectangles, redraws each from the frame down (so what
 // lies behind a transparent view is painted first) and hands them to the window. A view that flags
 // itself again while it is drawn is drawn again at the next idle, not in a loop.
+//
+// Offscreen use (tests, no display): create the frame with a null parent window, feed it onMouseDown /
+// onMouseMoved / onMouseUp / onWheel / onKeyDown (or the platformOn... entry points, which also make
+// double clicks), call idle(), and read the pixels of getBackingSurface() (or write it as a PNG).
 #pragma once
 
 #include "platform/gui/cdropsource.h"
