@@ -2,18 +2,13 @@
 // Items are samples, so the reported time per item is the time per sample.
 #include "engine/meta_adshr.h"
 
+#include "bench/bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int64_t kBlock = 512;
-
-// Reports the time per sample next to the time per block.
-void perSample(benchmark::State& state) {
-    state.SetItemsProcessed(state.iterations() * kBlock);
-    state.counters["time/sample"] = benchmark::Counter(
-        double(kBlock), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 void BM_MetaAdshr(benchmark::State& state) {
     const int voices = static_cast<int>(state.range(0));
@@ -32,7 +27,7 @@ void BM_MetaAdshr(benchmark::State& state) {
         for (int v = 0; v < voices && env.firstIdle() >= 0 && env.firstIdle() < voices; ++v) env.restart();
         benchmark::DoNotOptimize(env.render(kBlock));
     }
-    perSample(state);
+    reportPerSample(state, kBlock);
 }
 BENCHMARK(BM_MetaAdshr)->Arg(1)->Arg(20)->ArgName("voices");
 

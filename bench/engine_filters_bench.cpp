@@ -4,6 +4,8 @@
 #include "engine/one_pole_filter.h"
 #include "engine/param_eq.h"
 
+#include "bench/bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,12 +15,6 @@ namespace {
 
 constexpr int64_t kBlock = 512;
 
-// Reports the time per sample next to the time per block.
-void perSample(benchmark::State& state) {
-    state.SetItemsProcessed(state.iterations() * kBlock);
-    state.counters["time/sample"] = benchmark::Counter(
-        double(kBlock), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 constexpr float kRate = 44100.0f;
 
 std::vector<float> testSignal() {
@@ -38,7 +34,7 @@ void BM_OnePoleFilter(benchmark::State& state) {
         f.processBlock(buf.data(), kBlock);
         benchmark::DoNotOptimize(buf.data());
     }
-    perSample(state);
+    reportPerSample(state, kBlock);
 }
 BENCHMARK(BM_OnePoleFilter);
 
@@ -55,7 +51,7 @@ void BM_ButterFilter(benchmark::State& state) {
         f.process(buf.data(), kBlock);
         benchmark::DoNotOptimize(buf.data());
     }
-    perSample(state);
+    reportPerSample(state, kBlock);
 }
 BENCHMARK(BM_ButterFilter)->Arg(2)->Arg(4)->ArgName("poles");
 
@@ -80,7 +76,7 @@ void BM_ParamEqFiveBands(benchmark::State& state) {
         eq.process(buf.data(), kBlock);
         benchmark::DoNotOptimize(buf.data());
     }
-    perSample(state);
+    reportPerSample(state, kBlock);
 }
 BENCHMARK(BM_ParamEqFiveBands);
 

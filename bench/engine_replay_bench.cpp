@@ -2,6 +2,8 @@
 // Items are samples of the output block, so the reported time per item is the time per sample.
 #include "engine/replay_pool.h"
 
+#include "bench/bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -9,12 +11,6 @@
 namespace {
 
 constexpr int64_t kBlock = 512;
-
-void perSample(benchmark::State& state) {
-    state.SetItemsProcessed(state.iterations() * kBlock);
-    state.counters["time/sample"] = benchmark::Counter(
-        double(kBlock), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 void BM_ReplayPool(benchmark::State& state) {
     const int64_t playing = state.range(0);
@@ -41,7 +37,7 @@ void BM_ReplayPool(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    perSample(state);
+    reportPerSample(state, kBlock);
 }
 BENCHMARK(BM_ReplayPool)->Arg(1)->Arg(10)->Arg(50)->ArgName("slots");
 

@@ -2,6 +2,8 @@
 // runs it. Items are samples, so the reported time per item is the time per sample.
 #include "engine/reverb.h"
 
+#include "bench/bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -11,12 +13,6 @@
 namespace {
 
 constexpr int64_t kBlock = 512;
-
-void perSample(benchmark::State& state) {
-    state.SetItemsProcessed(state.iterations() * kBlock);
-    state.counters["time/sample"] = benchmark::Counter(
-        double(kBlock), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 void BM_ReverbProcess(benchmark::State& state) {
     CReverb reverb;
@@ -41,7 +37,7 @@ void BM_ReverbProcess(benchmark::State& state) {
         benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
     }
-    perSample(state);
+    reportPerSample(state, kBlock);
 }
 BENCHMARK(BM_ReverbProcess);
 
