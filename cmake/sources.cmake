@@ -59,7 +59,8 @@ add_custom_command(TARGET bongrove POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${BONGROVE_BUNDLE_DIR}/Contents/Resources
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/resources ${BONGROVE_BUNDLE_DIR}/Contents/Resources
     COMMENT "Assembling bongrove.vst")
-install(DIRECTORY ${BONGROVE_BUNDLE_DIR} DESTINATION ${BONGROVE_INSTALL_DIR} USE_SOURCE_PERMISSIONS)
+install(DIRECTORY ${BONGROVE_BUNDLE_DIR} DESTINATION ${BONGROVE_INSTALL_DIR} USE_SOURCE_PERMISSIONS
+    PATTERN ".keep" EXCLUDE)
 
 # --- tests ----------------------------------------------------------------------------------------
 if(BONGROVE_BUILD_TESTS)
