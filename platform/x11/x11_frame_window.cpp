@@ -167,7 +167,7 @@ void X11FrameWindow::processEvents() {
 }
 
 bool X11FrameWindow::isDuplicate(const XEvent& event) {
-    EventKey key{event.type, 0, 0, 0, 0};
+    EventKey key{event.type, 0, 0, 0, 0, event.xany.send_event != 0};
     switch (event.type) {
     case ButtonPress:
     case ButtonRelease:
@@ -190,10 +190,11 @@ bool X11FrameWindow::isDuplicate(const XEvent& event) {
         return false;
     }
     // Hosts that forward copies of input to the plug-in's window send them as synthetic events
-    // with the fields of the real one; whichever of the two comes second is dropped.
+    // with the fields of the real one; whichever of the two comes second is dropped. Two real
+    // events (or two synthetic ones) are never copies of each other, even in the same millisecond.
     for (const EventKey& r : recent)
-        if (r.type == key.type && r.time == key.time && r.x == key.x && r.y == key.y &&
-            r.detail == key.detail)
+        if (r.synthetic != key.synthetic && r.type == key.type && r.time == key.time && r.x == key.x &&
+            r.y == key.y && r.detail == key.detail)
             return true;
     recent[recentNext] = key;
     recentNext = (recentNext + 1) % 8;
@@ -239,7 +240,8 @@ void X11FrameWindow::dispatch(XEvent& e) {
         onKey(e.xkey, false);
         break;
     case DestroyNotify:
-        if (e.xdestroywindow.window == win) destroyed = true;
+        // Only the server's word counts: anybody can send the event.
+        if (!e.xany.send_event && e.xdestroywindow.window == win) destroyed = true;
         break;
     default:
         break;

@@ -99,6 +99,7 @@ private:
         int x;
         int y;
         unsigned int detail;
+        bool synthetic;
     };
     EventKey recent[8] = {};
     int recentNext = 0;

@@ -74,7 +74,10 @@ CMouseEventResult TestFader::onMouseDown(CPoint& where, const CButtonState& butt
 }
 
 CMouseEventResult TestFader::onMouseMoved(CPoint& where, const CButtonState& buttons) {
-    if (!isEditing()) return kMouseEventNotHandled;
+    if (!isEditing()) {
+        ++hoverMoves;
+        return kMouseEventNotHandled;
+    }
     moveButtons.push_back(buttons);
     setFromPoint(where);
     valueChanged();

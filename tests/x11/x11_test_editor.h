@@ -69,6 +69,7 @@ public:
     std::vector<int32_t> downButtons; // button states of the presses
     std::vector<int32_t> moveButtons; // of the moves while pressed
     std::vector<float> wheelDistances;
+    int hoverMoves = 0; // moves without a press
     int entered = 0;
     int exited = 0;
     VSTGUI::CMouseEventResult onMouseEntered(VSTGUI::CPoint&, const VSTGUI::CButtonState&) override {
