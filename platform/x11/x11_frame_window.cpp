@@ -2,6 +2,7 @@
 
 #include "platform/gui/cframe.h"
 #include "platform/x11/x11_event_translate.h"
+#include "platform/x11/x11_image_copy.h"
 #include "platform/x11/x11_tooltip_window.h"
 #include "platform/x11/xdnd_drag_source.h"
 
@@ -9,7 +10,6 @@
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <algorithm>
-#include <cairo-xlib.h>
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
@@ -105,8 +105,7 @@ bool X11FrameWindow::createWindow(const CRect& size) {
         win = None;
         return false;
     }
-    surface = cairo_xlib_surface_create(d, win, DefaultVisual(d, screen), pixelWidth, pixelHeight);
-    cairo_surface_set_device_scale(surface, scale, scale);
+    copier = std::make_unique<X11ImageCopier>(d, screen, win);
     drag = std::make_unique<XdndDragSource>(d, win);
     tooltipWindow = std::make_unique<X11TooltipWindow>(d, screen);
     XMapWindow(d, win);
@@ -118,7 +117,7 @@ X11FrameWindow::~X11FrameWindow() {
     // On a lost connection Xlib turns every call into a no-op, so the same steps are safe there.
     drag.reset(); // ends a running drag: leave, selection given up
     tooltipWindow.reset();
-    if (surface) cairo_surface_destroy(surface);
+    copier.reset();
     if (!connection->isBroken()) {
         Display* d = connection->get();
         for (Cursor& c : cursors)
@@ -323,25 +322,21 @@ void X11FrameWindow::invalidRect(const CRect& rect) {
 }
 
 void X11FrameWindow::flush() {
-    if (connection->isBroken() || destroyed || surface == nullptr) {
+    if (connection->isBroken() || destroyed || !copier) {
         dirty.clear();
         return;
     }
     syncScale();
     if (dirty.empty()) return;
     cairo_surface_t* backing = frame->getBackingSurface();
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, backing, 0, 0);
     for (const CRect& r : dirty) {
         // Whole device pixels, so that neighbouring copies leave no seams.
-        const double x0 = std::floor(r.left * scale) / scale, y0 = std::floor(r.top * scale) / scale;
-        const double x1 = std::ceil(r.right * scale) / scale, y1 = std::ceil(r.bottom * scale) / scale;
-        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+        const int x0 = static_cast<int>(std::floor(r.left * scale));
+        const int y0 = static_cast<int>(std::floor(r.top * scale));
+        const int x1 = static_cast<int>(std::ceil(r.right * scale));
+        const int y1 = static_cast<int>(std::ceil(r.bottom * scale));
+        copier->copy(backing, x0, y0, x1 - x0, y1 - y0);
     }
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
     dirty.clear();
     XFlush(connection->get());
 }
@@ -413,8 +408,6 @@ void X11FrameWindow::setSize(const CRect& newSize) {
     pixelHeight = pixels(newSize.getHeight(), scale);
     XResizeWindow(connection->get(), win, static_cast<unsigned>(pixelWidth),
                   static_cast<unsigned>(pixelHeight));
-    cairo_xlib_surface_set_size(surface, pixelWidth, pixelHeight);
-    cairo_surface_set_device_scale(surface, scale, scale);
     dirty.push_back(CRect(0, 0, newSize.getWidth(), newSize.getHeight()));
     frame->platformDrawRect(dirty.back());
     XFlush(connection->get());

@@ -14,10 +14,9 @@
 #include <memory>
 #include <vector>
 
-typedef struct _cairo_surface cairo_surface_t;
-
 namespace VSTGUI {
 
+class X11ImageCopier;
 class XdndDragSource;
 class X11TooltipWindow;
 
@@ -76,7 +75,7 @@ private:
     std::unique_ptr<X11Connection> connection;
     Window parentWindow;
     Window win = None;
-    cairo_surface_t* surface = nullptr; // the window's pixels
+    std::unique_ptr<X11ImageCopier> copier; // the frame's pixels to the window
     int pixelWidth = 0;
     int pixelHeight = 0;
     double scale = 1.0;

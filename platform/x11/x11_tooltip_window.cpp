@@ -1,26 +1,25 @@
 #include "platform/x11/x11_tooltip_window.h"
 
+#include "platform/gui/cdrawcontext.h"
+#include "platform/gui/cfont.h"
+#include "platform/x11/x11_image_copy.h"
+
 #include <algorithm>
-#include <cairo-xlib.h>
 #include <cairo.h>
 #include <cmath>
 
 namespace VSTGUI {
 
 namespace {
-constexpr double kFontSize = 12.0;
 constexpr int kPadding = 4;
-
-void selectFont(cairo_t* cr) {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, kFontSize);
-}
+constexpr CColor kTooltipBackground(255, 255, 225);
+constexpr CColor kTooltipText(25, 25, 25);
 } // namespace
 
 X11TooltipWindow::X11TooltipWindow(Display* d, int s) : display(d), screen(s) {}
 
 X11TooltipWindow::~X11TooltipWindow() {
-    if (surface) cairo_surface_destroy(surface);
+    copier.reset();
     if (win != None) XDestroyWindow(display, win);
 }
 
@@ -29,18 +28,9 @@ void X11TooltipWindow::show(const std::string& text, int rootX, int rootY) {
         hide();
         return;
     }
-    // Measure on a scratch surface; the window takes the text's size.
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
-    selectFont(cr);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
-    width = static_cast<int>(std::ceil(extents.x_advance)) + 2 * kPadding;
-    height = static_cast<int>(std::ceil(font.ascent + font.descent)) + 2 * kPadding;
+    const CFontRef font = kNormalFontSmall;
+    width = static_cast<int>(std::ceil(font->getStringWidth(text.c_str()))) + 2 * kPadding;
+    height = static_cast<int>(std::ceil(font->getSize())) + 2 * kPadding + 2;
 
     const int screenW = DisplayWidth(display, screen);
     const int screenH = DisplayHeight(display, screen);
@@ -57,10 +47,9 @@ void X11TooltipWindow::show(const std::string& text, int rootX, int rootY) {
         win = XCreateWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), 1, CopyFromParent, InputOutput, CopyFromParent,
                             CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWSaveUnder | CWEventMask, &a);
-        surface = cairo_xlib_surface_create(display, win, DefaultVisual(display, screen), width, height);
+        copier = std::make_unique<X11ImageCopier>(display, screen, win);
     } else {
         XMoveResizeWindow(display, win, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
-        cairo_xlib_surface_set_size(surface, width, height);
     }
     shownText = text;
     XMapRaised(display, win);
@@ -83,18 +72,22 @@ bool X11TooltipWindow::handleEvent(const XEvent& event) {
 }
 
 void X11TooltipWindow::paint() {
-    if (!shown || surface == nullptr) return;
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1.0, 1.0, 0xe1 / 255.0);
-    cairo_paint(cr);
-    selectFont(cr);
-    cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    cairo_move_to(cr, kPadding, kPadding + font.ascent);
-    cairo_show_text(cr, shownText.c_str());
+    if (!shown || !copier) return;
+    // The kit draws the text into an image, which goes to the window as it is.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(image);
+    {
+        CDrawContext context(cr);
+        const CRect all(0, 0, width, height);
+        context.setFillColor(kTooltipBackground);
+        context.drawRect(all, kDrawFilled);
+        context.setFont(kNormalFontSmall);
+        context.setFontColor(kTooltipText);
+        context.drawString(shownText.c_str(), CRect(all).inset(kPadding, 0), kLeftText);
+    }
     cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    copier->copy(image, 0, 0, width, height);
+    cairo_surface_destroy(image);
     XFlush(display);
 }
 

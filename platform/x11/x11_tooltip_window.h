@@ -1,13 +1,14 @@
 // A tooltip: a small override-redirect window below the hovered view, on the editor's connection,
-// so that it may stick out of the editor's window. Drawn with cairo; redrawn on exposure.
+// so that it may stick out of the editor's window. Drawn by the kit; redrawn on exposure.
 #pragma once
 
 #include <X11/Xlib.h>
+#include <memory>
 #include <string>
 
-typedef struct _cairo_surface cairo_surface_t;
-
 namespace VSTGUI {
+
+class X11ImageCopier;
 
 class X11TooltipWindow {
 public:
@@ -32,7 +33,7 @@ private:
     Display* display;
     int screen;
     Window win = None;
-    cairo_surface_t* surface = nullptr;
+    std::unique_ptr<X11ImageCopier> copier;
     std::string shownText;
     int width = 0;
     int height = 0;

@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <cairo.h>
 #include <cstdint>
 #include <memory>
@@ -96,6 +97,45 @@ protected:
         releaseButton(dpy, button);
     }
 
+    // The screen's channel layout, to turn window pixels into 0xRRGGBB and to cut a colour down
+    // to the precision the screen keeps.
+    struct Channel {
+        int shift = 0;
+        int bits = 0;
+    };
+    static Channel channelOf(unsigned long mask) {
+        Channel c;
+        if (mask == 0) return c;
+        while (((mask >> c.shift) & 1) == 0) ++c.shift;
+        while (((mask >> (c.shift + c.bits)) & 1) != 0) ++c.bits;
+        return c;
+    }
+    bool trueColorScreen() const { return DefaultVisual(dpy, DefaultScreen(dpy))->c_class == TrueColor; }
+    uint32_t decode(unsigned long pixel) const {
+        const Visual* v = DefaultVisual(dpy, DefaultScreen(dpy));
+        uint32_t rgb = 0;
+        int position = 16;
+        for (unsigned long mask : {v->red_mask, v->green_mask, v->blue_mask}) {
+            const Channel c = channelOf(mask);
+            const uint32_t value = static_cast<uint32_t>((pixel & mask) >> c.shift);
+            rgb |= ((value << (8 - std::min(8, c.bits))) & 0xff) << position;
+            position -= 8;
+        }
+        return rgb;
+    }
+    uint32_t quantise(uint32_t rgb) const {
+        const Visual* v = DefaultVisual(dpy, DefaultScreen(dpy));
+        uint32_t out = 0;
+        int position = 16;
+        for (unsigned long mask : {v->red_mask, v->green_mask, v->blue_mask}) {
+            const int bits = std::min(8, channelOf(mask).bits);
+            out |= (((rgb >> position) & 0xff) & (0xffu << (8 - bits)) & 0xff) << position;
+            position -= 8;
+        }
+        return out;
+    }
+    unsigned long encodeGreen() const { return DefaultVisual(dpy, DefaultScreen(dpy))->green_mask; }
+
     // The window's pixels, 0xRRGGBB.
     std::vector<uint32_t> readWindow() {
         XSync(window()->display(), False);
@@ -104,13 +144,12 @@ protected:
         std::vector<uint32_t> pixels;
         if (!image) return pixels;
         for (int y = 0; y < kSceneHeight; ++y)
-            for (int x = 0; x < kSceneWidth; ++x)
-                pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xffffff);
+            for (int x = 0; x < kSceneWidth; ++x) pixels.push_back(decode(XGetPixel(image, x, y)));
         XDestroyImage(image);
         return pixels;
     }
     // The same scene drawn by an offscreen frame; `change` adjusts it before drawing.
-    static std::vector<uint32_t> renderOffscreen(const std::function<void(TestScene&)>& change = nullptr) {
+    std::vector<uint32_t> renderOffscreen(const std::function<void(TestScene&)>& change = nullptr) {
         RecordingListener listener;
         TestScene scene;
         CFrame* frame = new CFrame(CRect(0, 0, kSceneWidth, kSceneHeight), nullptr, nullptr);
@@ -124,7 +163,8 @@ protected:
         std::vector<uint32_t> pixels;
         for (int y = 0; y < kSceneHeight; ++y)
             for (int x = 0; x < kSceneWidth; ++x)
-                pixels.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xffffff);
+                pixels.push_back(
+                    quantise(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xffffff));
         frame->forget();
         return pixels;
     }
@@ -232,7 +272,7 @@ TEST_F(FrameWindowTest, PointerLeavingTheWindowEndsTheHover) {
 }
 
 TEST_F(FrameWindowTest, TheWindowShowsWhatTheOffscreenFrameDrawsAndCopiesOnlyWhatChanged) {
-    if (DefaultDepth(dpy, DefaultScreen(dpy)) != 24) GTEST_SKIP() << "needs a 24-bit screen";
+    if (!trueColorScreen()) GTEST_SKIP() << "needs a TrueColor screen";
     openAndShow();
     const std::vector<uint32_t> expected = renderOffscreen();
     EXPECT_EQ(differingPixels(readWindow(), expected, kWholeScene), 0);
@@ -240,7 +280,7 @@ TEST_F(FrameWindowTest, TheWindowShowsWhatTheOffscreenFrameDrawsAndCopiesOnlyWha
     // Scribble over the window behind the frame's back, then change one fader: only the
     // fader's rectangle is copied again, the scribble elsewhere stays.
     GC gc = XCreateGC(dpy, window()->window(), 0, nullptr);
-    XSetForeground(dpy, gc, 0x00ff00);
+    XSetForeground(dpy, gc, encodeGreen());
     XFillRectangle(dpy, window()->window(), gc, 0, 0, kSceneWidth, kSceneHeight);
     XFreeGC(dpy, gc);
     XSync(dpy, False);
@@ -252,7 +292,7 @@ TEST_F(FrameWindowTest, TheWindowShowsWhatTheOffscreenFrameDrawsAndCopiesOnlyWha
     EXPECT_EQ(differingPixels(shown, changed, editor->scene.faderB->getViewSize()), 0);
     const CRect faderA = editor->scene.faderA->getViewSize();
     EXPECT_EQ(shown[static_cast<size_t>(faderA.top + 5) * kSceneWidth + static_cast<size_t>(faderA.left + 5)],
-              0x00ff00u);
+              quantise(0x00ff00u));
 
     // An exposure brings all of it back.
     XClearArea(dpy, window()->window(), 0, 0, 0, 0, True);
