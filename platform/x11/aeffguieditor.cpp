@@ -42,6 +42,9 @@ bool AEffGUIEditor::getRect(ERect** ppRect) {
 }
 
 bool AEffGUIEditor::open(void* ptr) {
+    // Some hosts open again without closing first: the old frame and its window go before the
+    // subclass builds new ones.
+    if (frame != nullptr) close();
     AEffEditor::open(ptr);
     return true;
 }

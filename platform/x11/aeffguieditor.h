@@ -25,7 +25,8 @@ public:
 
     // The editor's size, valid before open() (hosts size their window from it first).
     bool getRect(ERect** ppRect) override;
-    // Keeps the parent window (an X11 Window id); the subclass then creates its frame with it.
+    // Keeps the parent window (an X11 Window id); the subclass then creates its frame with it. An
+    // editor that is still open is closed first (close() of the subclass).
     bool open(void* ptr) override;
     void close() override;
     // effEditIdle: the events of the window, then the frame's redraw, unless inside doIdleStuff.

@@ -1,7 +1,10 @@
 #include "platform/x11/x11_connection.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace VSTGUI {
@@ -90,10 +93,23 @@ void unregisterConnection(Display* display) {
     handlersInstalled = false;
 }
 
+Display* openDisplayRetrying(const char* displayName) {
+    // A busy server may turn a connection away for a moment (a full listen queue, a connection
+    // dropped during setup); a few short retries ride that out. Without any display named there
+    // is nothing to wait for.
+    const char* name = displayName ? displayName : std::getenv("DISPLAY");
+    const int attempts = name && *name ? 5 : 1;
+    for (int attempt = 1;; ++attempt) {
+        Display* d = XOpenDisplay(displayName);
+        if (d != nullptr || attempt == attempts) return d;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 << attempt));
+    }
+}
+
 } // namespace
 
 X11Connection::X11Connection(const char* displayName) {
-    display = XOpenDisplay(displayName);
+    display = openDisplayRetrying(displayName);
     if (display == nullptr) return;
     registerConnection(display);
     XSetIOErrorExitHandler(display, onXIOErrorExit, nullptr);

@@ -16,6 +16,8 @@ namespace VSTGUI {
 class X11Connection {
 public:
     // Opens the display named by DISPLAY (or the given name); isOpen() tells whether it worked.
+    // A server that turns the connection away is tried again a few times (about 30 ms in all),
+    // since a busy one does so for a moment.
     explicit X11Connection(const char* displayName = nullptr);
     ~X11Connection();
     X11Connection(const X11Connection&) = delete;

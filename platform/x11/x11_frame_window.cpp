@@ -257,7 +257,8 @@ void X11FrameWindow::onButtonPress(const XButtonEvent& e) {
         frame->platformOnWheel(where, wheel, buttonStateFromX(e.state) & kModifierMask);
         return;
     }
-    if (buttonBitFromX(e.button) == 0 || drag->isActive()) return;
+    // While a drag follows the pointer, the press belongs to it (the pointer is grabbed).
+    if (buttonBitFromX(e.button) == 0 || drag->isTracking()) return;
     lastPressTime = e.time;
     frame->platformOnMouseDown(where, buttonStateForPressOrRelease(e.state, e.button));
     // Keys go to the window only while a view of the frame wants them (a text being edited);

@@ -96,9 +96,12 @@ XdndDragSource::~XdndDragSource() {
 }
 
 bool XdndDragSource::beginFileDrag(const std::string& absolutePath, Time time) {
-    if (state != State::idle) return false;
+    if (state == State::dragging) return false;
     std::string uriList = fileUriListFor(absolutePath);
     if (uriList.empty()) return false;
+    // A new gesture supersedes a drop whose target is still busy with the previous file.
+    if (state == State::releasePending) leaveTarget();
+    if (state != State::idle) finish(Outcome::timedOut, false);
 
     XSetSelectionOwner(display, aSelection, source, time);
     if (XGetSelectionOwner(display, aSelection) != source) return false;

@@ -53,8 +53,9 @@ public:
     XdndDragSource& operator=(const XdndDragSource&) = delete;
 
     // Starts dragging one file; `time` is the server time of the press that began the gesture.
-    // False (and nothing started) for a path that is not absolute, while another drag runs, or
-    // when the selection cannot be owned.
+    // False (and nothing started) for a path that is not absolute, while another drag follows the
+    // pointer, or when the selection cannot be owned. A previous drop still waiting for its target
+    // is given up.
     bool beginFileDrag(const std::string& absolutePath, Time time);
     bool isActive() const { return state != State::idle; }
     // Button and pointer belong to the drag from its start to its release.

@@ -204,6 +204,44 @@ TEST_F(FrameWindowTest, OpensAChildOfTheParentAtTheEditorsSizeAndClosesIt) {
     EXPECT_EQ(editor->getFrame(), nullptr);
 }
 
+TEST_F(FrameWindowTest, AnOpenWithoutCloseReplacesTheOldWindow) {
+    openAndShow();
+    const Window first = window()->window();
+    CFrame* firstFrame = editor->getFrame();
+    firstFrame->remember();
+    ASSERT_EQ(dispatch(effEditOpen, 0, 0, parentPtr()), 1);
+    XSync(window()->display(), False);
+    EXPECT_EQ(firstFrame->getNbReference(), 1); // the editor let go of it
+    firstFrame->forget();
+    const std::vector<Window> children = childrenOf(dpy, parent);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_NE(children[0], first);
+    EXPECT_EQ(children[0], window()->window());
+}
+
+TEST_F(FrameWindowTest, FollowsTheFramesSizeAndScaleFactor) {
+    openAndShow();
+    XWindowAttributes a;
+    // Twice the pixels, the same frame units: a click lands on the same control.
+    editor->getFrame()->setScaleFactor(2.0);
+    idle();
+    XSync(window()->display(), False);
+    ASSERT_TRUE(XGetWindowAttributes(dpy, window()->window(), &a));
+    EXPECT_EQ(a.width, 2 * kSceneWidth);
+    EXPECT_EQ(a.height, 2 * kSceneHeight);
+    XResizeWindow(dpy, parent, 2 * kSceneWidth, 2 * kSceneHeight);
+    XSync(dpy, False);
+    click(2 * 100, 2 * 80, 4); // the wheel over fader B at (100, 80)
+    ASSERT_TRUE(idleUntil([&] { return editor->scene.faderB->wheelDistances.size() == 1; }));
+    editor->getFrame()->setScaleFactor(1.0);
+    editor->getFrame()->setViewSize(CRect(0, 0, 200, 120));
+    idle();
+    XSync(window()->display(), False);
+    ASSERT_TRUE(XGetWindowAttributes(dpy, window()->window(), &a));
+    EXPECT_EQ(a.width, 200);
+    EXPECT_EQ(a.height, 120);
+}
+
 TEST_F(FrameWindowTest, ClicksDragsAndTheWheelReachTheControls) {
     openAndShow();
     TestFader* fader = editor->scene.faderA;

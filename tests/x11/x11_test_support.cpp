@@ -28,7 +28,12 @@ DisplayLock::~DisplayLock() {
 }
 
 void X11Test::SetUp() {
-    dpy = XOpenDisplay(nullptr);
+    // A server busy with many short connections may turn one away for a moment.
+    const char* name = std::getenv("DISPLAY");
+    for (int attempt = 0; attempt < 20 && dpy == nullptr && name && *name; ++attempt) {
+        dpy = XOpenDisplay(nullptr);
+        if (dpy == nullptr) sleepMs(5);
+    }
     if (dpy == nullptr) GTEST_SKIP() << "no X display";
     lock = new DisplayLock;
 }

@@ -290,6 +290,22 @@ TEST_F(XdndDragSourceTest, LosingTheSelectionCancelsTheDrag) {
     ASSERT_TRUE(until(target, [&] { return target.leaves == 1; }));
 }
 
+TEST_F(XdndDragSourceTest, ANewDragSupersedesADropStillWaitingForItsTarget) {
+    XdndTestTarget target(dpy, 300, 200, 200, 150);
+    target.answerDrop = false;
+    ASSERT_TRUE(source->beginFileDrag("/tmp/a.wav", CurrentTime));
+    source->pointerMoved(310, 210, CurrentTime);
+    ASSERT_TRUE(until(target, [&] { return source->targetAccepts(); }));
+    source->buttonReleased(310, 210, CurrentTime);
+    ASSERT_TRUE(until(target, [&] { return target.drops == 1; }));
+    EXPECT_EQ(source->getState(), XdndDragSource::State::awaitingFinish);
+    ASSERT_TRUE(source->beginFileDrag("/tmp/b.wav", CurrentTime));
+    EXPECT_TRUE(source->isTracking());
+    EXPECT_EQ(source->payload(), "file:///tmp/b.wav\r\n");
+    EXPECT_EQ(XGetSelectionOwner(conn->get(), XInternAtom(conn->get(), "XdndSelection", False)),
+              sourceWindow);
+}
+
 TEST_F(XdndDragSourceTest, RefusesRelativePathsAndASecondDrag) {
     EXPECT_FALSE(source->beginFileDrag("a.wav", CurrentTime));
     EXPECT_FALSE(source->isActive());
