@@ -32,7 +32,9 @@ bool AudioEffectX::sizeWindow(VstInt32 width, VstInt32 height) {
 
 VstInt32 AudioEffectX::canHostDo(char* text) {
     if (!text) return 0;
-    return callHost(audioMasterCanDo, 0, 0, text) != 0 ? 1 : 0;
+    // The host answers 1 (yes), -1 (no) or 0 (does not know); a "no" must not read as "yes".
+    const VstIntPtr answer = callHost(audioMasterCanDo, 0, 0, text);
+    return answer > 0 ? 1 : (answer < 0 ? -1 : 0);
 }
 
 bool AudioEffectX::beginEdit(VstInt32 index) {

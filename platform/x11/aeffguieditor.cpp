@@ -115,11 +115,9 @@ bool AEffGUIEditor::beforeSizeChange(const VSTGUI::CRect& newSize, const VSTGUI:
     const VstInt32 w = static_cast<VstInt32>(newSize.getWidth());
     const VstInt32 h = static_cast<VstInt32>(newSize.getHeight());
     AudioEffectX* fx = dynamic_cast<AudioEffectX*>(effect);
-    if (fx && fx->getAudioMaster()) {
-        // Asked directly: canHostDo folds the host's "no" (-1) into "yes"; only 1 means yes here.
+    if (fx) {
         char canDo[] = "sizeWindow";
-        const VstIntPtr answer = fx->getAudioMaster()(fx->getAeffect(), audioMasterCanDo, 0, 0, canDo, 0.0f);
-        if (answer == 1 && !fx->sizeWindow(w, h)) return false;
+        if (fx->canHostDo(canDo) == 1 && !fx->sizeWindow(w, h)) return false;
     }
     rect.right = static_cast<VstInt16>(rect.left + w);
     rect.bottom = static_cast<VstInt16>(rect.top + h);
