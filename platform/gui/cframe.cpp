@@ -96,6 +96,15 @@ void CFrame::setViewSize(const CRect& rect, bool invalidate) {
     if (platformWindow) platformWindow->setSize(rect);
 }
 
+bool CFrame::setSize(CCoord width, CCoord height) {
+    const CRect oldSize = getViewSize();
+    CRect newSize(oldSize.left, oldSize.top, oldSize.left + width, oldSize.top + height);
+    if (newSize == oldSize) return true;
+    if (pEditor && !pEditor->beforeSizeChange(newSize, oldSize)) return false;
+    setViewSize(newSize);
+    return true;
+}
+
 void CFrame::collectRedraws(CViewContainer* container, const CPoint& origin, const CRect& clip,
                             std::vector<CRect>& rects) {
     const std::vector<CView*>& list = container->children;

@@ -99,6 +99,8 @@ public:
     void setPlatformWindow(IPlatformWindow* window);
     IPlatformWindow* getPlatformWindow() const { return platformWindow; }
     void setViewSize(const CRect& rect, bool invalid = true) override;
+    // Resizes the frame when the editor agrees (it may ask the host to resize its window first).
+    bool setSize(CCoord width, CCoord height);
     // Entry points for the window: they track the pointer, add kDoubleClick to a second press of the same
     // button within 300 ms and 4 units, hide a shown tooltip and then dispatch like onMouseDown etc.
     CMouseEventResult platformOnMouseDown(CPoint where, CButtonState buttons);

@@ -2,6 +2,8 @@
 // `frame` when it creates its frame.
 #pragma once
 
+#include "platform/gui/cgeometry.h"
+
 #include <cstdint>
 
 namespace VSTGUI {
@@ -27,6 +29,8 @@ public:
     // The frame's clock (CFrame::getTicks).
     virtual uint32_t getTicks() const { return getPlatformTicks(); }
     virtual CFrame* getFrame() const { return frame; }
+    // The frame is about to take a new size; false keeps the old one.
+    virtual bool beforeSizeChange(const CRect& /*newSize*/, const CRect& /*oldSize*/) { return true; }
 
 protected:
     CFrame* frame = nullptr;

@@ -50,7 +50,7 @@ public:
 
     // Asks the host to size its window when it can ("sizeWindow"); true when the new size may be
     // taken, which then is the editor's size.
-    virtual bool beforeSizeChange(const VSTGUI::CRect& newSize, const VSTGUI::CRect& oldSize);
+    bool beforeSizeChange(const VSTGUI::CRect& newSize, const VSTGUI::CRect& oldSize) override;
 
     VSTGUI::CFrame* getFrame() const override { return frame; }
 

@@ -87,3 +87,32 @@ TEST(PlatformWindowTest, FactoryOpensAWindowOnlyInAParent) {
     EXPECT_TRUE(log.deleted);
     setPlatformWindowFactory(nullptr);
 }
+
+namespace {
+class SizingEditor : public VSTGUIEditorInterface {
+public:
+    bool agree = true;
+    int asked = 0;
+    bool beforeSizeChange(const CRect& newSize, const CRect&) override {
+        ++asked;
+        lastAsked = newSize;
+        return agree;
+    }
+    CRect lastAsked;
+};
+} // namespace
+
+TEST(FrameSize, TheEditorDecidesOnANewSize) {
+    SizingEditor editor;
+    CFrame* frame = new CFrame(CRect(0, 0, 200, 100), nullptr, &editor);
+    editor.agree = false;
+    EXPECT_FALSE(frame->setSize(300, 150));
+    EXPECT_EQ(frame->getViewSize(), CRect(0, 0, 200, 100));
+    EXPECT_EQ(editor.lastAsked, CRect(0, 0, 300, 150));
+    editor.agree = true;
+    EXPECT_TRUE(frame->setSize(300, 150));
+    EXPECT_EQ(frame->getViewSize(), CRect(0, 0, 300, 150));
+    EXPECT_TRUE(frame->setSize(300, 150)); // same size: nothing to ask
+    EXPECT_EQ(editor.asked, 2);
+    frame->forget();
+}
