@@ -42,6 +42,20 @@ void CControl::bounceValue() {
         value = vmin;
 }
 
+bool CControl::stepByWheel(const float& distance, const CButtonState& buttons) {
+    if (!getMouseEnabled()) return false;
+    const float before = value;
+    value += ((buttons & kZoomModifier) ? 0.1f : 1.f) * distance * wheelInc;
+    bounceValue();
+    if (value != before) {
+        invalid();
+        beginEdit();
+        valueChanged();
+        endEdit();
+    }
+    return true;
+}
+
 void CControl::valueChanged() {
     if (listener) listener->valueChanged(this);
     // A copy: a dependent may remove itself while it is told.

@@ -97,6 +97,9 @@ public:
     CBaseObject* newCopy() const override = 0;
 
 protected:
+    // One wheel step (a tenth of it with Shift) as one complete edit; true when handled.
+    bool stepByWheel(const float& distance, const CButtonState& buttons);
+
     IControlListener* listener;
     int32_t tag;
     float oldValue = 1.f;

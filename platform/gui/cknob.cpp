@@ -144,17 +144,7 @@ CMouseEventResult CKnob::onMouseUp(CPoint&, const CButtonState&) {
 }
 
 bool CKnob::onWheel(const CPoint&, const float& distance, const CButtonState& buttons) {
-    if (!getMouseEnabled()) return false;
-    const float before = value;
-    value += ((buttons & kZoomModifier) ? 0.1f : 1.f) * distance * wheelInc;
-    bounceValue();
-    if (value != before) {
-        invalid();
-        beginEdit();
-        valueChanged();
-        endEdit();
-    }
-    return true;
+    return stepByWheel(distance, buttons);
 }
 
 } // namespace VSTGUI

@@ -146,17 +146,7 @@ CMouseEventResult CSlider::onMouseUp(CPoint&, const CButtonState&) {
 }
 
 bool CSlider::onWheel(const CPoint&, const float& distance, const CButtonState& buttons) {
-    if (!getMouseEnabled()) return false;
-    const float before = value;
-    value += ((buttons & kZoomModifier) ? 0.1f : 1.f) * distance * wheelInc;
-    bounceValue();
-    if (value != before) {
-        invalid();
-        beginEdit();
-        valueChanged();
-        endEdit();
-    }
-    return true;
+    return stepByWheel(distance, buttons);
 }
 
 CHorizontalSlider::CHorizontalSlider(const CRect& r, IControlListener* l, int32_t t, int32_t iMinPos,
