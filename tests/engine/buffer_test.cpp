@@ -112,8 +112,8 @@ TEST(Buffer, WriteRing) {
         {5, 4, {5, 0, 0, 0, 1, 2, 3, 4}}, // 4 at the end, 1 wraps to the start
         {8, 0, {1, 2, 3, 4, 5, 6, 7, 8}},
         {8, 7, {2, 3, 4, 5, 6, 7, 8, 1}},
-        {9, 0, {0, 0, 0, 0, 0, 0, 0, 0}}, // more than the ring: nothing
-        {1, 8, {0, 0, 0, 0, 0, 0, 0, 0}}, // position past the end: nothing
+        {9, 0, {0, 0, 0, 0, 0, 0, 0, 0}},  // more than the ring: nothing
+        {1, 8, {0, 0, 0, 0, 0, 0, 0, 0}},  // position past the end: nothing
         {3, -1, {0, 0, 0, 0, 0, 0, 0, 0}}, // negative position: nothing
         {-2, 0, {0, 0, 0, 0, 0, 0, 0, 0}}, // negative count: nothing
     };
