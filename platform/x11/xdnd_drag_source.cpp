@@ -37,37 +37,30 @@ uint64_t monotonicMs() {
     return monotonicTicks() / 1000000u;
 }
 
-// A window's XdndAware version, 0 when it has none. Failures (a window that vanished) read as none.
-int readAwareVersion(Display* display, Window w, Atom aware) {
+// One 32-bit item of a window property of the given type, 0 when there is none. Failures (a window
+// that vanished) read as none.
+unsigned long readSingleItem(Display* display, Window w, Atom property, Atom request, Atom expected) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, rest = 0;
     unsigned char* value = nullptr;
-    int version = 0;
-    if (XGetWindowProperty(display, w, aware, 0, 1, False, AnyPropertyType, &type, &format, &count, &rest,
+    unsigned long result = 0;
+    if (XGetWindowProperty(display, w, property, 0, 1, False, request, &type, &format, &count, &rest,
                            &value) == Success &&
         value != nullptr) {
-        if (type == XA_ATOM && format == 32 && count == 1)
-            version = static_cast<int>(*reinterpret_cast<unsigned long*>(value));
-    }
-    if (value) XFree(value);
-    return version;
-}
-
-Window readWindowProperty(Display* display, Window w, Atom property) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, rest = 0;
-    unsigned char* value = nullptr;
-    Window result = None;
-    if (XGetWindowProperty(display, w, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &rest,
-                           &value) == Success &&
-        value != nullptr) {
-        if (type == XA_WINDOW && format == 32 && count == 1)
-            result = static_cast<Window>(*reinterpret_cast<unsigned long*>(value));
+        if (type == expected && format == 32 && count == 1) result = *reinterpret_cast<unsigned long*>(value);
     }
     if (value) XFree(value);
     return result;
+}
+
+// A window's XdndAware version, 0 when it has none.
+int readAwareVersion(Display* display, Window w, Atom aware) {
+    return static_cast<int>(readSingleItem(display, w, aware, AnyPropertyType, XA_ATOM));
+}
+
+Window readWindowProperty(Display* display, Window w, Atom property) {
+    return static_cast<Window>(readSingleItem(display, w, property, XA_WINDOW, XA_WINDOW));
 }
 
 } // namespace
