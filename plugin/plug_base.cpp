@@ -12,6 +12,15 @@ int checkedTruncToInt(double value) {
     return static_cast<int>(value);
 }
 
+int64_t checkedFrameCount(double value) {
+    if (!(value >= 0.0) || value > 9.0e15) return -1;
+    return static_cast<int64_t>(value);
+}
+
+void clearSamples(float* samples, int64_t n) {
+    if (samples && n > 0) std::memset(samples, 0, sizeof(float) * static_cast<std::size_t>(n));
+}
+
 CPlugBase::CPlugBase(int numPrograms)
     : log2Of500(std::log2(500.0f)), octaveSpan(static_cast<float>(std::log2(1000.0))), sampleRateSet(false),
       loading(false), numProgramsInBlock(numPrograms > 0 ? numPrograms : 1),

@@ -53,3 +53,7 @@ protected:
 
 // Float to int with defined results for every input: NaN gives 0, out-of-range values saturate.
 int checkedTruncToInt(double value);
+// Integer part of a non-negative frame count, or -1 when the value is not a usable count.
+int64_t checkedFrameCount(double value);
+// Zeroes n samples; nothing for a null block or n below 1.
+void clearSamples(float* samples, int64_t n);

@@ -7,20 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-void clearSamples(float* p, int64_t n) {
-    if (p && n > 0) std::memset(p, 0, sizeof(float) * static_cast<std::size_t>(n));
-}
-
-// Integer part of a non-negative product, or -1 when it is not a usable frame count.
-int64_t framesOf(double value) {
-    if (!(value >= 0.0) || value > 9.0e15) return -1;
-    return static_cast<int64_t>(value);
-}
-
-} // namespace
-
 void CPlug::finishFreeze() {
     if (frozenLength == 0) {
         setParameter(kMsgFrozenReady, 1.0f);
@@ -34,8 +20,9 @@ void CPlug::finishFreeze() {
 void CPlug::freezeHit(bool buildReverse) {
     float* reverse = reverseBuffer.channels ? reverseBuffer.channels[0] : nullptr;
     const int64_t room = reverse ? reverseBuffer.frames : 0;
-    const int64_t beat = beatLength > 0.0f ? framesOf(static_cast<double>(beatLength) * sampleRateValue) : -1;
-    const int64_t fade = framesOf(sampleRateValue * static_cast<double>(0.01f));
+    const int64_t beat =
+        beatLength > 0.0f ? checkedFrameCount(static_cast<double>(beatLength) * sampleRateValue) : -1;
+    const int64_t fade = checkedFrameCount(sampleRateValue * static_cast<double>(0.01f));
     // A reverse beat needs a known beat of at least two fades that fits the buffer.
     const bool usable = buildReverse && reverse && fade >= 1 && beat >= 2 * fade && beat <= room;
 
@@ -113,7 +100,7 @@ float** CPlug::getExportBuffer(int64_t& frames, int64_t& channels, float& rate, 
     float* out = exportBuffer.channels[0];
     const float* hit = frozenBuffer.channels[0];
     const float beatProduct = rate * beatLength;
-    const int64_t beat = framesOf(static_cast<double>(beatProduct));
+    const int64_t beat = checkedFrameCount(static_cast<double>(beatProduct));
 
     if (!fourBeats && !reverse) {
         std::memcpy(out, hit, sizeof(float) * static_cast<std::size_t>(length));
@@ -132,7 +119,7 @@ float** CPlug::getExportBuffer(int64_t& frames, int64_t& channels, float& rate, 
         return exportBuffer.channels;
     }
 
-    const int64_t fade = framesOf(static_cast<double>(rate * 0.01f));
+    const int64_t fade = checkedFrameCount(static_cast<double>(rate * 0.01f));
     frames = renderFourBeats(hit, length, beat < 1 ? 0 : beat, fade, out, capacity);
     normalizeBuffers(exportBuffer.channels, frames, 1);
     if (!reverse) return exportBuffer.channels;

@@ -130,9 +130,8 @@ void CPlug::applyParameter(VstInt32 index, float value) {
 
 int64_t CPlug::reverseReplayLength() const {
     // The beat may have changed since the freeze; the buffer holds silence beyond the reverse beat.
-    const double beatFrames = static_cast<double>(beatLength) * sampleRateValue;
-    int64_t length = beatFrames > 0.0 ? static_cast<int64_t>(std::min(beatFrames, 9.0e15)) : 0;
-    return std::min(length, reverseBuffer.frames);
+    const int64_t length = checkedFrameCount(static_cast<double>(beatLength) * sampleRateValue);
+    return std::min(std::max<int64_t>(length, 0), reverseBuffer.frames);
 }
 
 float CPlug::getParameter(VstInt32 index) {

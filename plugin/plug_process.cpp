@@ -1,24 +1,11 @@
 // Audio block processing and the host calls that prepare it.
 
+#include "engine/denormal.h"
 #include "plugin/plug.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-namespace {
-
-void clearSamples(float* p, int64_t n) {
-    if (p && n > 0) std::memset(p, 0, sizeof(float) * static_cast<std::size_t>(n));
-}
-
-bool isZeroOrDenormal(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, 4);
-    return (bits & 0x7F800000u) == 0;
-}
-
-} // namespace
 
 void CPlug::setSampleRate(float rate) {
     // A rate the engine cannot run at is not taken.
@@ -191,8 +178,7 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
             if (x > last) {
                 state = x;
             } else {
-                state = static_cast<float>(a0 * x + b1 * state);
-                if (isZeroOrDenormal(state)) state = 0.0f;
+                state = flushDenormal(static_cast<float>(a0 * x + b1 * state));
             }
             last = state;
             detected[i] = state;
