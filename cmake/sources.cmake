@@ -45,11 +45,13 @@ endif()
 
 # --- the editor: pages, controls and views from the editor's tables ------------------------------
 file(GLOB BONGROVE_EDITOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/editor/*.cpp)
-if(BONGROVE_EDITOR_SOURCES AND TARGET bongrove_widgets AND TARGET bongrove_gui_host)
+if(BONGROVE_EDITOR_SOURCES AND TARGET bongrove_gui_host)
     add_library(bongrove_editor STATIC ${BONGROVE_EDITOR_SOURCES})
     target_include_directories(bongrove_editor PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(bongrove_editor PUBLIC
-        bongrove_widgets bongrove_gui bongrove_gui_host bongrove_vst bongrove_os)
+    target_link_libraries(bongrove_editor PUBLIC bongrove_gui bongrove_gui_host bongrove_vst bongrove_os)
+    if(TARGET bongrove_widgets)
+        target_link_libraries(bongrove_editor PUBLIC bongrove_widgets)
+    endif()
 endif()
 
 # --- the plug-in object ----------------------------------------------------------------------------
