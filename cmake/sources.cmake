@@ -52,6 +52,14 @@ if(BONGROVE_EDITOR_SOURCES AND TARGET bongrove_gui_host)
     if(TARGET bongrove_widgets)
         target_link_libraries(bongrove_editor PUBLIC bongrove_widgets)
     endif()
+    # STK writes the exported beats (Debian's libstk-dev; it ships no pkg-config file).
+    find_library(BONGROVE_STK_LIBRARY stk)
+    find_path(BONGROVE_STK_INCLUDE_DIR stk/Stk.h)
+    if(NOT BONGROVE_STK_LIBRARY OR NOT BONGROVE_STK_INCLUDE_DIR)
+        message(FATAL_ERROR "STK was not found: install libstk-dev (./scripts/deps.sh)")
+    endif()
+    target_include_directories(bongrove_editor PUBLIC ${BONGROVE_STK_INCLUDE_DIR})
+    target_link_libraries(bongrove_editor PUBLIC ${BONGROVE_STK_LIBRARY})
 endif()
 
 # --- the plug-in object ----------------------------------------------------------------------------
