@@ -48,7 +48,8 @@ file(GLOB BONGROVE_EDITOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/editor
 if(BONGROVE_EDITOR_SOURCES AND TARGET bongrove_gui_host)
     add_library(bongrove_editor STATIC ${BONGROVE_EDITOR_SOURCES})
     target_include_directories(bongrove_editor PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(bongrove_editor PUBLIC bongrove_gui bongrove_gui_host bongrove_vst bongrove_os)
+    target_link_libraries(bongrove_editor PUBLIC bongrove_gui bongrove_gui_host bongrove_vst bongrove_os
+                                                 bongrove_engine)
     if(TARGET bongrove_widgets)
         target_link_libraries(bongrove_editor PUBLIC bongrove_widgets)
     endif()
