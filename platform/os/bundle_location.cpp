@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <dlfcn.h>
+#include <mutex>
 #include <utility>
 
 const char* const kBundleNotFoundMessage = "Could not determine bundle location.\n";
@@ -58,4 +59,36 @@ bool resourcePath(const std::string& resourceFolder, const char* name, std::stri
     if (full.size() + 1 > kMaxBundlePathBytes) return false;
     path = std::move(full);
     return true;
+}
+
+namespace {
+std::mutex& folderMutex() {
+    static std::mutex m;
+    return m;
+}
+std::string& folderStorage() {
+    static std::string folder;
+    return folder;
+}
+} // namespace
+
+std::string getBundleResourceFolder() {
+    std::lock_guard<std::mutex> lock(folderMutex());
+    return folderStorage();
+}
+
+std::string lookUpBundleResourceFolder() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::string bundle;
+        if (!findOwnBundle(bundle)) return;
+        std::lock_guard<std::mutex> lock(folderMutex());
+        if (folderStorage().empty()) folderStorage() = resourceFolderOf(bundle);
+    });
+    return getBundleResourceFolder();
+}
+
+void setBundleResourceFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(folderMutex());
+    folderStorage() = folder;
 }

@@ -41,3 +41,13 @@ std::string resourceFolderOf(const std::string& bundle);
 // name, a name with a byte above 127, or a result that does not fit kMaxBundlePathBytes. Whether the
 // file exists is left to whoever opens it.
 bool resourcePath(const std::string& resourceFolder, const char* name, std::string& path);
+
+// The resource folder ("<bundle>/Contents/Resources/") of the plug-in's own bundle, shared by the editor
+// binding, its bitmaps and the resource loader; empty until it was found (or when the module path holds
+// no bundle). Any thread.
+std::string getBundleResourceFolder();
+// Looks the folder up from the module's own path the first time it is called, once per process (two
+// instances may be constructed on two threads at once), and returns it. A folder set before is kept.
+std::string lookUpBundleResourceFolder();
+// Replaces the folder (tests point it at a bundle made in a scratch folder; empty clears it).
+void setBundleResourceFolder(const std::string& folder);

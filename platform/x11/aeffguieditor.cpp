@@ -1,22 +1,33 @@
 #include "platform/x11/aeffguieditor.h"
 
+#include "platform/gui/cbitmap.h"
 #include "platform/os/bundle_location.h"
 #include "platform/os/monotonic_clock.h"
 #include "platform/vst/audio_effect_x.h"
 #include "platform/x11/x11_frame_window.h"
 
-namespace {
-std::string bundleResourceFolder;
-bool bundleLookedUp = false;
+#include <mutex>
 
+namespace {
 VSTGUI::X11FrameWindow* windowOf(VSTGUI::CFrame* frame) {
     return frame ? dynamic_cast<VSTGUI::X11FrameWindow*>(frame->getPlatformWindow()) : nullptr;
 }
-} // namespace
 
-const std::string& getBundleResourceFolder() {
-    return bundleResourceFolder;
+// A bitmap's resource name resolves inside the bundle's resource folder; a name the folder cannot hold
+// (see resourcePath) resolves to nothing, which leaves the bitmap empty.
+std::string bundleResourcePathOf(const char* name) {
+    std::string path;
+    if (!resourcePath(getBundleResourceFolder(), name, path)) return std::string();
+    return path;
 }
+
+void findBundleResources() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!lookUpBundleResourceFolder().empty()) VSTGUI::CBitmap::setResourcePathHook(bundleResourcePathOf);
+    });
+}
+} // namespace
 
 VstInt32 AEffGUIEditor::knobMode = VSTGUI::kCircularMode;
 
@@ -24,11 +35,7 @@ AEffGUIEditor::AEffGUIEditor(void* e) : AEffEditor(static_cast<AudioEffect*>(e))
     rect.top = rect.left = rect.bottom = rect.right = 0;
     // Frames made with a parent window open their window on X11 from now on.
     VSTGUI::X11FrameWindow::install();
-    if (!bundleLookedUp) {
-        bundleLookedUp = true;
-        std::string bundle;
-        if (findOwnBundle(bundle)) bundleResourceFolder = resourceFolderOf(bundle);
-    }
+    findBundleResources();
     if (effect) effect->setEditor(this);
 }
 

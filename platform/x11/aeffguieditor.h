@@ -6,20 +6,18 @@
 
 #include "platform/gui/cframe.h"
 #include "platform/gui/vstguieditorinterface.h"
+#include "platform/os/bundle_location.h"
 #include "platform/vst/aeff_editor.h"
 #include "platform/vst/audio_effect.h"
 
 #include <cstdint>
 #include <string>
 
-// The resource folder ("<bundle>/Contents/Resources/") of the plug-in's bundle, as the first editor
-// object found it; empty before that or when the bundle cannot be located. The resource loader
-// reads its files from here.
-const std::string& getBundleResourceFolder();
-
 class AEffGUIEditor : public AEffEditor, public VSTGUI::VSTGUIEditorInterface {
 public:
-    // Registers with the effect as its editor, which raises effFlagsHasEditor.
+    // Registers with the effect as its editor, which raises effFlagsHasEditor. The first editor object
+    // looks up the bundle's resource folder (getBundleResourceFolder) and, when it finds one, makes
+    // bitmaps load their images by name from there.
     explicit AEffGUIEditor(void* effect);
     ~AEffGUIEditor() override;
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -119,6 +120,31 @@ TEST(BundleLocation, ModulePathComesFromTheDynamicLoader) {
     // An address outside every loaded module has no file.
     int onTheStack = 0;
     EXPECT_EQ(modulePathOf(&onTheStack), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(BundleResourceFolder, FoundOnceOnAnyThreadAndReplaceableForTests) {
+    const std::string before = getBundleResourceFolder();
+    std::string a, b;
+    std::thread t1([&] { a = lookUpBundleResourceFolder(); });
+    std::thread t2([&] { b = lookUpBundleResourceFolder(); });
+    t1.join();
+    t2.join();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, getBundleResourceFolder());
+    if (before.empty()) {
+        std::string bundle;
+        if (findOwnBundle(bundle)) {
+            EXPECT_EQ(a, resourceFolderOf(bundle));
+        }
+    }
+    setBundleResourceFolder("/elsewhere/Contents/Resources/");
+    EXPECT_EQ(getBundleResourceFolder(), "/elsewhere/Contents/Resources/");
+    EXPECT_EQ(lookUpBundleResourceFolder(), "/elsewhere/Contents/Resources/"); // looked up once only
+    setBundleResourceFolder(a);
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 
 #include "platform/os/monotonic_clock.h"
 
+#include <cairo.h>
+#include <cstdio>
+#include <unistd.h>
+
 using namespace VSTGUI;
 using namespace x11test;
 
@@ -164,6 +168,29 @@ TEST_F(EditorBinding, TheBundleReferenceIsAResourceFolderWhenFound) {
         ASSERT_GE(folder.size(), tail.size());
         EXPECT_EQ(folder.substr(folder.size() - tail.size()), tail);
     }
+}
+
+TEST_F(EditorBinding, BitmapsByNameComeFromTheBundlesResourceFolder) {
+    const std::string found = getBundleResourceFolder();
+    if (found.empty()) GTEST_SKIP() << "the test program lies in no bundle-like path";
+    EXPECT_EQ(CBitmap::resolveResourcePath("knob.png"), found + "knob.png");
+    EXPECT_EQ(CBitmap::resolveResourcePath("caf\xc3\xa9.png"), ""); // refused: the bitmap stays empty
+
+    // The folder is read at each lookup: a bundle made in a scratch folder serves a real image.
+    char tmpl[] = "/tmp/bongrove_res_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string folder = std::string(tmpl) + "/";
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3, 2);
+    ASSERT_EQ(cairo_surface_write_to_png(s, (folder + "dot.png").c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(s);
+    setBundleResourceFolder(folder);
+    auto* bitmap = new CBitmap("dot.png");
+    EXPECT_TRUE(bitmap->isLoaded());
+    EXPECT_EQ(bitmap->getWidth(), 3);
+    bitmap->forget();
+    setBundleResourceFolder(found);
+    std::remove((folder + "dot.png").c_str());
+    rmdir(tmpl);
 }
 
 } // namespace
