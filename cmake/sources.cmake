@@ -61,6 +61,12 @@ if(BONGROVE_EDITOR_SOURCES AND TARGET bongrove_gui_host)
     endif()
     target_include_directories(bongrove_editor PUBLIC ${BONGROVE_STK_INCLUDE_DIR})
     target_link_libraries(bongrove_editor PUBLIC ${BONGROVE_STK_LIBRARY})
+    target_compile_definitions(bongrove_editor PRIVATE
+        BONGROVE_VENDOR="${BONGROVE_VENDOR}"
+        BONGROVE_HOMEPAGE="${BONGROVE_HOMEPAGE}"
+        BONGROVE_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+        BONGROVE_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+        BONGROVE_VERSION_PATCH=${PROJECT_VERSION_PATCH})
 endif()
 
 # --- the plug-in object ----------------------------------------------------------------------------
@@ -75,6 +81,11 @@ target_compile_definitions(bongrove_core PRIVATE BONGROVE_VENDOR="${BONGROVE_VEN
 set(BONGROVE_BUNDLE_DIR ${CMAKE_BINARY_DIR}/bongrove.vst)
 add_library(bongrove MODULE ${PROJECT_SOURCE_DIR}/plugin/vst_main.cpp)
 target_link_libraries(bongrove PRIVATE bongrove_core)
+# The editor and with it the X11 side of the kit; the entry installs the editor's factory.
+if(TARGET bongrove_editor)
+    target_link_libraries(bongrove PRIVATE bongrove_editor)
+    target_compile_definitions(bongrove PRIVATE BONGROVE_WITH_EDITOR=1)
+endif()
 set_target_properties(bongrove PROPERTIES
     PREFIX ""
     OUTPUT_NAME bongrove

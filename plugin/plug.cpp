@@ -1,5 +1,7 @@
 #include "plugin/plug.h"
 
+#include "platform/vst/aeff_editor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -54,10 +56,20 @@ CPlug::CPlug(audioMasterCallback audioMaster)
         for (int i = 0; i < kNumParams; ++i) programs[p].values[i] = kParamTable[i].defaultValue;
     }
 
+    // The editor registers itself with this effect; the module's entry installs the factory.
+    if (EditorFactory createEditor = getEditorFactory()) createEditor(this);
+
     setProgram(0);
 }
 
 CPlug::~CPlug() {
+    // Some hosts close the plug-in with its editor still open: the editor is closed (as by
+    // effEditClose) and destroyed while this object is still whole, since both call into it.
+    if (AEffEditor* e = getEditor()) {
+        e->close();
+        setEditor(nullptr);
+        delete e;
+    }
     delete[] chunkData;
     chunkData = nullptr;
 }

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-class CPlug : public AudioEffectX, public CPlugBase, public IMessageHost {
+class CPlug : public AudioEffectX, public CPlugBase, public IMessageHost, public IPlugEditorLink {
 public:
     enum FreezeState : int32_t { kFreezeIdle = 0, kFreezeArmed = 1, kFreezeRecording = 2, kFreezeFrozen = 3 };
     // Damping lowpass types; any other value filters nothing.
@@ -34,6 +34,7 @@ public:
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
     void getParameterLabel(VstInt32 index, char* label) override;
+    // Also the editor's display text (IPlugEditorLink).
     void getParameterDisplay(VstInt32 index, char* text) override;
     void getParameterName(VstInt32 index, char* text) override;
     void setSampleRate(float rate) override;
@@ -63,10 +64,10 @@ public:
     void onMessage(int /*index*/, float /*value*/) override {}
 
     // For the editor, called on the object directly.
-    virtual void setParameterFromEditor(VstInt32 index, float value) { setParameter(index, value); }
-    virtual float getParameterForEditor(VstInt32 index) { return getParameter(index); }
+    void setParameterFromEditor(VstInt32 index, float value) override { setParameter(index, value); }
+    float getParameterForEditor(VstInt32 index) override { return getParameter(index); }
     // Empty extension hooks, kept for the layout of the virtual table.
-    virtual void spareHook1() {}
+    void spareHook1() override {}
     virtual void spareHook2() {}
     virtual void programLoaded() {}
 
@@ -76,18 +77,18 @@ public:
     void copyParameters(VstInt32 source, VstInt32 destination, VstInt32 count);
 
     // Freezing and the rendered beats.
-    void finishFreeze();
+    void finishFreeze() override;
     float** getExportBuffer(int64_t& frames, int64_t& channels, float& rate, bool fourBeats, bool spare,
                             bool reverse);
     float** getDropBuffer(int64_t& frames, int64_t& channels, float& rate, bool fourBeats, bool spare,
-                          bool reverse);
+                          bool reverse) override;
     static void normalizeBuffers(float** channels, int64_t frames, int64_t channelCount);
 
     void updateBeatRatio();
     void distort(float* samples, int64_t count);
 
     // The editor's end of the parameter path (null while there is none).
-    void setEditorParameters(IEditorParameters* receiver) { editorParameters = receiver; }
+    void setEditorParameters(IEditorParameters* receiver) override { editorParameters = receiver; }
 
     // Read-only views for the editor and tests.
     bool isDistortionOn() const { return distortionOn; }

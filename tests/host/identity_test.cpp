@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -81,9 +82,17 @@ struct DispatchCase {
     VstIntPtr expected;
 };
 
+// The editor opens offscreen without a parent window once the bundle holds its background.
+bool bundleHasBackground() {
+    std::string path = BONGROVE_MODULE_PATH;
+    for (int i = 0; i < 2; ++i) path = path.substr(0, path.rfind('/'));
+    return std::ifstream(path + "/Resources/back.png").good();
+}
+
 TEST(Dispatcher, AnswersOfOperationsWithoutPointers) {
     TestHost host;
     ASSERT_NE(host.load(), nullptr);
+    const VstIntPtr openAnswer = bundleHasBackground() ? 1 : 0;
     const DispatchCase cases[] = {
         {effGetProgram, 0, 0, 0},
         {effGetVendorVersion, 0, 0, 1000},
@@ -109,16 +118,16 @@ TEST(Dispatcher, AnswersOfOperationsWithoutPointers) {
         {effGetCurrentMidiProgram, 0, 0, 0},
         {effGetSpeakerArrangement, 0, 0, 0},
         {effEditGetRect, 0, 0, 0},
-        {effEditOpen, 0, 0, 0},
+        {effEditOpen, 0, 0, openAnswer},
         {effEditIdle, 0, 0, 0},
         {effEditKeyDown, 'a', 0, 0},
-        {effSetEditKnobMode, 0, 2, 0},
+        {effSetEditKnobMode, 0, 2, 1},
         {effEditClose, 0, 0, 0},
         {effMainsChanged, 0, 0, 0},
     };
     for (const DispatchCase& c : cases)
         EXPECT_EQ(host.dispatch(c.opcode, c.index, c.value), c.expected) << "opcode " << c.opcode;
-    EXPECT_EQ(host.effect()->flags & effFlagsHasEditor, 0);
+    EXPECT_EQ(host.effect()->flags & effFlagsHasEditor, effFlagsHasEditor);
 }
 
 TEST(Dispatcher, NamesAndStrings) {

@@ -1,0 +1,117 @@
+#include "editor/gui.h"
+
+#include "editor/hslider.h"
+#include "editor/widget_kit.h"
+#include "platform/gui/cbitmap.h"
+#include "platform/gui/cframe.h"
+#include "platform/os/display_scale.h"
+#include "platform/vst/audio_effect_x.h"
+
+#include <cmath>
+
+using namespace VSTGUI;
+
+AEffEditor* createEditorForEffect(AudioEffectX* effect) {
+    return new CGui(effect);
+}
+
+CGui::CGui(AudioEffectX* effect) : CZemEditor(effect, kNumControlRows) {
+    freezeDone.store(false);
+    records = new ControlRecord[kNumControlRows];
+#if BONGROVE_HAVE_TEXT_RESOURCE
+    resources[kResourceBell] = new CTextResource(kBellResourceName);
+#endif
+    opened = false;
+    beatsAvailable.store(false);
+    readBackSize();
+    createControls();
+}
+
+CGui::~CGui() {
+#if BONGROVE_HAVE_TEXT_RESOURCE
+    for (CTextResource*& r : resources) {
+        delete r;
+        r = nullptr;
+    }
+#endif
+}
+
+CTextResource* CGui::getResource(int64_t index) const {
+    return index >= 0 && index < kNumResources ? resources[index] : nullptr;
+}
+
+void CGui::readBackSize() {
+    CBitmap back(bitmapTable[kBmpBack].fileName);
+    backWidth = std::floor(back.getWidth());
+    backHeight = std::floor(back.getHeight());
+}
+
+// --- scale ---------------------------------------------------------------------------------------
+
+float CGui::getScaleFactor() {
+    if (!scaleSettled) {
+        scaleSettled = true;
+        scaleFactor = editorScaleFactor() >= 2.f ? 2.f : 1.f;
+        scaleIsTwo = scaleFactor == 2.f;
+    }
+    return scaleFactor;
+}
+
+void CGui::setScaleFactor(float factor) {
+    scaleSettled = true;
+    scaleFactor = factor >= 2.f ? 2.f : 1.f;
+    scaleIsTwo = scaleFactor == 2.f;
+}
+
+CRect CGui::scaleRect(const CRect& r) {
+    const double s = getScaleFactor();
+    return CRect(std::floor(r.left * s), std::floor(r.top * s), std::floor(r.right * s), std::floor(r.bottom * s));
+}
+
+CPoint CGui::scalePoint(const CPoint& p) {
+    const double s = getScaleFactor();
+    return CPoint(p.x * s, p.y * s);
+}
+
+bool CGui::getRect(ERect** ppRect) {
+    if (!ppRect) return false;
+    const double s = getScaleFactor();
+    rect.left = 0;
+    rect.top = 0;
+    rect.right = static_cast<VstInt16>(std::min(32767.0, backWidth * s));
+    rect.bottom = static_cast<VstInt16>(std::min(32767.0, backHeight * s));
+    *ppRect = &rect;
+    return true;
+}
+
+// --- idle and hover -------------------------------------------------------------------------------
+
+void CGui::idleTick() {
+    if (!opened || !frame) return;
+    CZemEditor::idleTick();
+}
+
+bool CGui::onHoverControl(int64_t, bool) {
+    return true;
+}
+
+// --- reports -------------------------------------------------------------------------------------
+
+void CGui::valueChanged(CControl* control) {
+    if (!control) return;
+    const int64_t tag = control->getTag();
+    const float value = control->getValue();
+    // The logo opens the about box like the about box's own button.
+    const int64_t special = tag == kRowLogo ? kTagOpenAbout : tag;
+    if (handleSpecialTag(special, control, value)) return;
+    const int64_t p = boundParameter(tag);
+    if (p >= 0) setParameterAutomated(static_cast<int32_t>(p), value);
+}
+
+void CGui::beginEdit(int32_t index) {
+    beginControlEdit(index);
+}
+
+void CGui::endEdit(int32_t index) {
+    endControlEdit(index);
+}

@@ -1,0 +1,153 @@
+// The plug-in's editor: built from the tables of editor/gui_tables.h. The plug-in creates it once and
+// keeps it for its whole life; the host opens and closes the window any number of times, and
+// everything visible (frame, pages, controls, about box, bitmaps) exists only while it is open.
+//
+// Files: gui.cpp (construction, reports and edits), gui_lifecycle.cpp (opening, closing, pages,
+// bitmaps, attaching), gui_tables.cpp (the tables), gui_factory.cpp and gui_factory_more.cpp (the
+// control factory), gui_fonts.cpp (the editor's colour and fonts).
+#pragma once
+
+#include "editor/gui_tables.h"
+#include "editor/zem_editor.h"
+
+#include <atomic>
+#include <cstdint>
+
+class CADSHRView;
+class CParamEqView2;
+class CHSlider;
+class CTextResource;
+
+namespace VSTGUI {
+class CBitmap;
+}
+
+// The editor's own colour and fonts: constant-initialised, never deleted.
+constexpr VSTGUI::CColor kEditorGrey(112, 112, 112, 255);
+extern const VSTGUI::CFontRef kFontArial16;
+extern const VSTGUI::CFontRef kFontMontserrat9;
+extern const VSTGUI::CFontRef kFontMontserrat11;
+extern const VSTGUI::CFontRef kFontMontserrat28;
+
+// The font file of the bundle and its family name.
+extern const char* const kEditorFontFile;   // "Montserrat-Medium.ttf"
+extern const char* const kEditorFontFamily; // "Montserrat"
+
+class CGui : public CZemEditor {
+public:
+    // --- tables (editor/gui_tables.cpp) ---
+    static const ControlRow controlTable[kNumControlRows];
+    static const LedGroupRow ledGroupTable[kNumLedGroupRows];
+    static const DropdownStyleRow dropdownStyleTable[kNumDropdownStyleRows];
+    static const BitmapRecord bitmapTable[kNumBitmapRecords];
+    static const PageRow pageTable[kNumPages];
+    static const char* const menuStrings[kNumMenuStrings];
+    static const MenuRow menuTable[kNumMenus];
+
+    explicit CGui(AudioEffectX* effect);
+    ~CGui() override;
+
+    // --- the host's editor calls ---
+    // The window's size in pixels: back.png's size times the scale factor, valid before open.
+    bool getRect(ERect** ppRect) override;
+    // Without a parent the frame is offscreen (tests, tools) and open answers true; with a parent, false
+    // when no window came or back.png is missing, and then nothing is left built.
+    bool open(void* ptr) override;
+    void close() override;
+    void idleTick() override;
+    bool onHoverControl(int64_t row, bool editing) override;
+
+    // --- reports of the controls ---
+    void valueChanged(VSTGUI::CControl* control) override;
+    void beginEdit(int32_t index) override;
+    void endEdit(int32_t index) override;
+
+    // --- building and tearing down ---
+    void createControls();
+    void createControl(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t page, int64_t x,
+                       int64_t y, int64_t frames, int64_t w, int64_t h, int64_t a, int64_t b);
+    CZemTextEd* createKnobLabel(const VSTGUI::CRect& rect);
+    void loadBitmaps();
+    void releaseBitmaps();
+    void createPages();
+    void destroyPages();
+    void attachControls();
+    void detachControls();
+    void forgetControls();
+    void showPage(int64_t page);
+    void showWaitingForTrigger(bool show);
+
+    // --- scale ---
+    // Settled at the first getRect or open (user-interface thread): the display query opens an X
+    // connection, which must not happen on the thread that constructs the plug-in.
+    float getScaleFactor();
+    // Fixes the factor before the first getRect or open (tests and tools); 1 or 2.
+    void setScaleFactor(float factor);
+    VSTGUI::CRect scaleRect(const VSTGUI::CRect& r);
+    VSTGUI::CPoint scalePoint(const VSTGUI::CPoint& p);
+
+    // --- state, read by tests and tools ---
+    bool isOpened() const { return opened; }
+    VSTGUI::CBitmap* getBitmapByIndex(int64_t index) const override;
+    CViewContainer1* getPage(int64_t page) const {
+        return pages && page >= 0 && page < pageCount ? pages[page] : nullptr;
+    }
+    CHSlider* getGangLeader() const { return gangLeader; }
+    // back.png's size in frame units as read by the constructor (0 when it could not be read).
+    VSTGUI::CCoord getBackWidth() const { return backWidth; }
+    VSTGUI::CCoord getBackHeight() const { return backHeight; }
+    CTextResource* getResource(int64_t index) const;
+
+protected:
+    // The about box with its lines and links.
+    void buildAboutBox();
+    void setRowVisible(int64_t row, bool visible);
+    // The loaded bitmap of a bitmap-table index, or null for an index outside the table or a bitmap
+    // that did not load.
+    VSTGUI::CBitmap* bitmapAt(int64_t index) const;
+    VSTGUI::CViewContainer* containerOf(int64_t page) const;
+    void readBackSize();
+    // Factory helpers.
+    void createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t frames,
+                          int64_t w, int64_t h, int64_t a, int64_t b);
+    void createGroup(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t frames,
+                     int64_t w, int64_t h, int64_t a, int64_t b);
+    void createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t page, int64_t x, int64_t y,
+                        int64_t frames, int64_t a, int64_t b);
+    void createSimpleKnob(int64_t row, int64_t bitmap, int64_t x, int64_t y, int64_t frames, int64_t w,
+                          int64_t h, int64_t a, int64_t b);
+    void createMeter(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t frames, int64_t w,
+                     int64_t h, int64_t a, int64_t b);
+    void createFader(int64_t row, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h, int64_t a);
+    void createLabel(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t page, int64_t x,
+                     int64_t y, int64_t w, int64_t h, int64_t a, int64_t b);
+    // The further kinds (gui_factory_more.cpp); false when the kind is none of them.
+    bool createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t page, int64_t x,
+                           int64_t y, int64_t frames, int64_t w, int64_t h, int64_t a, int64_t b);
+    void createTextKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t x, int64_t y,
+                        int64_t frames, int64_t w, int64_t h);
+    void createTextField(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
+                         int64_t a, int64_t b);
+    void createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
+                        int64_t a, int64_t b);
+    void createSlider(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
+                      int64_t b);
+
+    CADSHRView* envelopeView = nullptr;
+    CParamEqView2* equaliserView = nullptr;
+    VSTGUI::CBitmap** bitmaps = nullptr;
+    CTextResource* resources[kNumResources] = {};
+    bool opened = false;
+    std::atomic<bool> freezeDone{false};
+    std::atomic<bool> beatsAvailable{false};
+    float scaleFactor = 1.f;
+    bool scaleIsTwo = false;
+    bool scaleSettled = false;
+
+    CHSlider* gangLeader = nullptr; // the current leader of kind-59 rows while they are built
+    VSTGUI::CCoord backWidth = 0;
+    VSTGUI::CCoord backHeight = 0;
+};
+
+// The factory the module installs (plugin/editor_link.h): a CGui for the effect.
+AEffEditor* createEditorForEffect(AudioEffectX* effect);

@@ -1,0 +1,416 @@
+// The control factory's further kinds: drum button, text knobs, rounded frame, pulse view, text
+// fields, drop-down lists, sliders and the film-strip slider. The editor's own table uses none of them.
+
+#include "editor/gui.h"
+#include "editor/gui_factory_util.h"
+#include "editor/gui_views.h"
+#include "editor/hslider.h"
+#include "editor/round_rect.h"
+#include "editor/zem_vertical_slider.h"
+#include "platform/gui/cbitmap.h"
+#include "platform/gui/cslider.h"
+#include "plugin/param_table.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace VSTGUI;
+using namespace factory;
+
+bool CGui::createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t page,
+                             int64_t x, int64_t y, int64_t frames, int64_t w, int64_t h, int64_t a, int64_t b) {
+    (void)page;
+    CBitmap* bmp = bitmapAt(bitmap);
+    const int32_t tag = static_cast<int32_t>(row);
+    ControlRecord& rec = records[row];
+    switch (kind) {
+    case kKindDrumButton: {
+#if BONGROVE_HAVE_DRUM
+        if (!bmp) return true;
+        CRect r;
+        if (!frameRect(x, y, w, h, bmp, frames > 0 ? frames : 2, r)) return true;
+        const unsigned char* mask = nullptr;
+        int64_t maskSize = 0;
+        if (b >= 0) {
+            CTextResource* res = getResource(b);
+            if (!res || !res->data()) return true;
+            mask = res->data();
+            maskSize = res->size();
+        }
+        controls[row] = new CDrumButton(r, this, tag, bmp, mask, maskSize);
+#endif
+        return true;
+    }
+    case kKindTextKnob:
+    case kKindTextKnobSteps:
+    case kKindTextKnobStrip:
+    case kKindTextKnobStripPassive:
+    case kKindTextKnobFine:
+    case kKindTextKnobSlow:
+        createTextKnob(row, kind, bitmap, parameter, x, y, frames, w, h);
+        return true;
+    case kKindRoundRect:
+        controls[row] = new CRoundRect(plainRect(x, y, w, h), CColor(0, 0, 0, 255), CColor(105, 147, 147, 0),
+                                       nullptr, 1.6, a < 0 ? 10.0 : static_cast<double>(a));
+        return true;
+    case kKindPulseView: {
+#if BONGROVE_HAVE_TEXT_KNOB
+        if (!bmp) return true;
+        const CRect r = plainRect(x, y, widthOf(bmp), widthOf(bmp));
+        CCPulseView* pulse = new CCPulseView(r, this, tag, bmp, 30, CPoint(0, 0));
+        pulse->setMouseEnabled(false);
+        controls[row] = pulse;
+#endif
+        return true;
+    }
+    case kKindTextName:
+    case kKindTextNameAI:
+    case kKindTextEmpty:
+    case kKindTextDark:
+    case kKindTextLight:
+    case kKindTextPassive:
+    case kKindTextPassiveBig:
+        createTextField(row, kind, bitmap, x, y, w, h, a, b);
+        return true;
+    case kKindDropdown:
+    case kKindDropdownAI:
+    case kKindDropdownButton:
+    case kKindDropdownEdit:
+    case kKindDropdownClosed:
+    case kKindDropdownAI43:
+    case kKindDropdownHidden:
+    case kKindDropdownAI45:
+    case kKindDropdownDisplay:
+        createDropdown(row, kind, bitmap, x, y, w, h, a, b);
+        return true;
+    case kKindTextEd1:
+    case kKindTextEd1Keep: {
+#if BONGROVE_HAVE_TEXT_FIELDS
+        CTextEd1* field = new CTextEd1(plainRect(x, y, w, h), this, tag, nullptr, nullptr);
+        if (kind == kKindTextEd1Keep) field->keepText = true;
+        controls[row] = field;
+#endif
+        return true;
+    }
+    case kKindHSlider:
+    case kKindHSliderGang:
+    case kKindZemVerticalSlider:
+    case kKindVerticalSlider:
+    case kKindHorizontalSlider:
+        createSlider(row, kind, bitmap, x, y, w, h, b);
+        return true;
+    case kKindAnimSlider: {
+#if BONGROVE_HAVE_FADERS
+        const int64_t frameWidth = bmp ? widthOf(bmp) / 128 : w / 128;
+        const CRect r = plainRect(x, y, frameWidth, bmp ? heightOf(bmp) : h);
+        CVerticalAnimSlider* slider = new CVerticalAnimSlider(r, this, tag, static_cast<int32_t>(y),
+                                                              static_cast<int32_t>(r.bottom), 128,
+                                                              static_cast<int32_t>(frameWidth), bmp);
+        slider->setMouseEnabled(false);
+        controls[row] = slider;
+#endif
+        return true;
+    }
+    default:
+        (void)rec, (void)bmp, (void)tag;
+        return false;
+    }
+}
+
+// --- text knobs ------------------------------------------------------------------------------------
+
+void CGui::createTextKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t x, int64_t y,
+                          int64_t frames, int64_t w, int64_t h) {
+#if BONGROVE_HAVE_TEXT_KNOB
+    if (kind == kKindTextKnobSteps && (parameter < 0 || parameter >= kNumParams)) return;
+    CBitmap* strip = frames > 0 ? bitmapAt(bitmap) : nullptr;
+    if (strip) {
+        w = widthOf(strip);
+        h = heightOf(strip) / frames;
+        if (h < 1) return;
+    }
+    ControlRecord& rec = records[row];
+    CZemTextKnob* knob = new CZemTextKnob(plainRect(x, y, w, h), this, static_cast<int32_t>(row), nullptr);
+    knob->font = kNormalFont;
+    knob->textColour = CColor(0, 0, 0, 255);
+    switch (kind) {
+    case kKindTextKnobSlow:
+        knob->maxValue = 0.46875f;
+        knob->setWheelInc(1.f / 128.f);
+        knob->textColour = CColor(222, 222, 222, 255);
+        knob->textOffset = CPoint(5, 1);
+        knob->dragFactor = 0.33f;
+        rec.hoverable = true;
+        break;
+    case kKindTextKnobFine:
+        knob->setWheelInc(1.f / 128.f);
+        knob->textColour = CColor(222, 222, 222, 255);
+        rec.hoverable = true;
+        if (strip) knob->setStripBitmap(strip, frames);
+        break;
+    case kKindTextKnobSteps:
+        knob->setStrip(true, kParamTable[parameter].steps);
+        rec.hoverable = true;
+        break;
+    case kKindTextKnobStrip:
+    case kKindTextKnobStripPassive:
+        if (strip) {
+            knob->setStripBitmap(strip, frames);
+            knob->setStrip(true, frames - 1);
+            rec.hoverable = true;
+            if (kind == kKindTextKnobStripPassive) knob->setMouseEnabled(false);
+        }
+        break;
+    default:
+        break;
+    }
+    controls[row] = knob;
+#else
+    (void)row, (void)kind, (void)bitmap, (void)parameter, (void)x, (void)y, (void)frames, (void)w, (void)h;
+#endif
+}
+
+// --- text fields -----------------------------------------------------------------------------------
+
+void CGui::createTextField(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
+                           int64_t a, int64_t b) {
+#if BONGROVE_HAVE_TEXT_FIELDS
+    CBitmap* bmp = bitmapAt(bitmap);
+    const CRect r = plainRect(x, y, w, h);
+    const bool named = kind == kKindTextName || kind == kKindTextNameAI || kind == kKindTextPassive ||
+                       kind == kKindTextPassiveBig;
+    const char* text = named ? controlTable[row].name : "";
+    const int32_t tag = static_cast<int32_t>(row);
+    CZemTextEd* field;
+    CTextEdAI* ai = nullptr;
+    if (kind == kKindTextName || kind == kKindTextEmpty) {
+        field = new CZemTextEd(r, this, tag, text, bmp);
+    } else {
+        ai = new CTextEdAI(r, this, tag, text, bmp);
+        field = ai;
+    }
+    if (kind == kKindTextName || kind == kKindTextNameAI) field->setTextStyle(1);
+    field->setText(text);
+    if (kind == kKindTextPassive || kind == kKindTextPassiveBig) {
+        field->setMouseEnabled(false);
+        field->mouseEnabledLocked = true;
+    }
+    if (kind == kKindTextName) {
+        field->setFont(kNormalFontBig);
+        field->setFontColor(CColor(244, 244, 244, 255));
+        field->setTransparency(true);
+    }
+    if (ai && (kind == kKindTextDark || kind == kKindTextPassive)) {
+        ai->setFontColor(CColor(11, 11, 11, 255));
+        ai->inactiveFontColor = kEditorGrey;
+        ai->setBackColor(CColor(222, 222, 222, 255));
+        if (kind == kKindTextPassive) ai->setFont(kNormalFont);
+    }
+    if (ai && kind == kKindTextLight) {
+        ai->setFontColor(CColor(222, 222, 222, 255));
+        ai->inactiveFontColor = kEditorGrey;
+        ai->setBackColor(CColor(11, 11, 11, 255));
+        ai->setTextStyle(0);
+        ai->setFont(kNormalFontVerySmall);
+        if (a == 1) {
+            ai->setFont(kNormalFont);
+            ai->setTextInset(CPoint(2, 0));
+        }
+    }
+    if (ai && kind == kKindTextPassiveBig) {
+        ai->setFontColor(CColor(44, 44, 44, 255));
+        ai->inactiveFontColor = kEditorGrey;
+        if (b != 1) ai->setTextStyle(0);
+        ai->setFont(kNormalFontVeryBig);
+        ai->setTextInset(CPoint(2, 0));
+    }
+    controls[row] = field;
+#else
+    (void)row, (void)kind, (void)bitmap, (void)x, (void)y, (void)w, (void)h, (void)a, (void)b;
+#endif
+}
+
+// --- drop-down lists -------------------------------------------------------------------------------
+
+void CGui::createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
+                          int64_t a, int64_t b) {
+#if BONGROVE_HAVE_DROPDOWN
+    if (a < 0 || a >= kNumDropdownStyleRows) return;
+    if (b >= kNumMenus) return;
+    const DropdownStyleRow& style = dropdownStyleTable[a];
+    CBitmap* bmp = bitmapAt(bitmap);
+    int64_t height = h;
+    if (bmp) {
+        if (kind == kKindDropdownDisplay) {
+            height = heightOf(bmp);
+            w = widthOf(bmp);
+        } else {
+            height = static_cast<int64_t>(std::trunc(bmp->getHeight() * 0.5));
+        }
+    }
+    const CRect r = plainRect(x, y, w, height);
+    const int32_t tag = static_cast<int32_t>(row);
+    const bool activeLook = kind >= kKindDropdownAI && kind <= kKindDropdownAI45;
+    CDropdownLst* dropdown;
+    if (activeLook) {
+        CDropdownLstAI* ai = new CDropdownLstAI(r, this, tag, nullptr, nullptr, 0, 0);
+        ai->fillBackground = false;
+        ai->inactiveFontColor = kEditorGrey;
+        if (kind == kKindDropdownClosed) ai->opensOnClick = false;
+        dropdown = ai;
+    } else {
+        dropdown = new CDropdownLst(r, this, tag, nullptr, nullptr, 0, 0);
+    }
+    if (height == 0 || kind == kKindDropdownHidden) dropdown->hidden = true;
+    dropdown->setListOffset(static_cast<CCoord>(style.listOffsetX), static_cast<CCoord>(style.listOffsetY));
+    dropdown->setTextInset(CPoint(1, 1));
+    if (b >= 0) {
+        const MenuRow& menu = menuTable[b];
+        for (int64_t i = 0; i < menu.count; ++i) {
+            const int64_t s = menu.first + i;
+            if (s < 0 || s >= kNumMenuStrings) break;
+            dropdown->addEntry(menuStrings[s], std::strcmp(menuStrings[s], kMenuSeparator) == 0);
+        }
+        if (menu.title >= 0 && menu.title < kNumMenuStrings) dropdown->setTitle(menuStrings[menu.title]);
+    }
+    if (kind == kKindDropdownDisplay) {
+        dropdown->setDisplayBitmap(bmp);
+    } else if (kind == kKindDropdownButton || kind == kKindDropdownEdit) {
+        dropdown->setButton(
+            new CDropdownButton(CRect(r.right, r.top, r.right + 20, r.bottom), dropdown, 0, 0, nullptr, CPoint(0, 0)));
+    } else if (bmp) {
+        const double half = std::trunc(bmp->getHeight() * 0.5);
+        CDropdownButton* button = new CDropdownButton(
+            CRect(r.right, r.top, r.right + bmp->getWidth(), r.top + bmp->getHeight() * 0.5), dropdown, 0, half, bmp,
+            CPoint(0, 0));
+        button->moveHorizontally(0);
+        dropdown->setButton(button);
+    }
+    if (kind == kKindDropdownEdit) dropdown->createEditField();
+    dropdown->setListFrameColor(CColor(167, 104, 13, 255));
+    dropdown->setListBackColor(CColor(255, 148, 0, 255));
+    dropdown->setFontColor(CColor(0, 0, 0, 255));
+    dropdown->setListFont(kNormalFontSmall);
+    CLst* list = dropdown->getList();
+    if (list) {
+        list->extendSize(0, 0, 3, 5);
+        if (style.listColourMarker == -3) list->setBackColor(CColor(255, 148, 0, 255));
+        list->setHighlightColor(CColor(234, 234, 234, 255));
+    }
+    if (activeLook) {
+        dropdown->setFontColor(CColor(static_cast<uint8_t>(style.textRed), static_cast<uint8_t>(style.textGreen),
+                                      static_cast<uint8_t>(style.textBlue), 255));
+        dropdown->setListBackColor(CColor(88, 88, 88, 255));
+        if (list) {
+            list->setFontColor(CColor(180, 180, 180, 255));
+            list->setHighlightColor(CColor(235, 235, 235, 255));
+            list->resetEntryFlags();
+            list->setRowHeight(13);
+        }
+        dropdown->setHoriAlign(kCenterText);
+    }
+    dropdown->setValue(0);
+    if (list) {
+        if (style.rowBitmapMode == 0) {
+            list->rowBitmap = bitmapAt(style.rowBitmap);
+            list->headerBitmap = bitmapAt(style.topBitmap);
+            list->footerBitmap = bitmapAt(style.bottomBitmap);
+            list->fillBackground = false;
+        } else if (style.rowBitmapMode == 1) {
+            list->setRowBitmaps(bitmapAt(style.rowBitmap), bitmapAt(style.topBitmap), bitmapAt(style.bottomBitmap));
+        }
+        list->separatorBitmap = bitmapAt(style.separatorBitmap);
+        list->updateSize();
+        if (style.textInset >= 0) list->textInset = style.textInset;
+    }
+    controls[row] = dropdown;
+#else
+    (void)row, (void)kind, (void)bitmap, (void)x, (void)y, (void)w, (void)h, (void)a, (void)b;
+#endif
+}
+
+// --- sliders ---------------------------------------------------------------------------------------
+
+void CGui::createSlider(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
+                        int64_t b) {
+    CBitmap* bmp = bitmapAt(bitmap);
+    if (!bmp) return;
+    const int32_t tag = static_cast<int32_t>(row);
+    ControlRecord& rec = records[row];
+    switch (kind) {
+    case kKindHSlider:
+    case kKindHSliderGang: {
+        CBitmap* handle = bitmapAt(bitmap + 1);
+        if (!handle) return;
+        const int64_t width = w < 0 ? widthOf(bmp) : w;
+        const int64_t height = h < 0 ? heightOf(bmp) : h;
+        const CRect r = plainRect(x, y, width, height);
+        const int32_t maxPos = static_cast<int32_t>(std::trunc(x + width - 3 - handle->getWidth()));
+        CHSlider* slider = new CHSlider(r, this, tag, static_cast<int32_t>(x + 3), maxPos, handle, bmp,
+                                        CPoint(0, 0), kLeft | kVertical);
+        if (kind == kKindHSliderGang) slider->setTransparency(true);
+        slider->setOffsetHandle(CPoint(0, (bmp->getHeight() - handle->getHeight()) * 0.5));
+        if (kind == kKindHSliderGang) {
+            slider->setLeader(gangLeader);
+            if (!gangLeader) gangLeader = slider;
+        }
+        rec.hoverable = true;
+        controls[row] = slider;
+        return;
+    }
+    case kKindZemVerticalSlider: {
+        CBitmap* handle = bitmapAt(bitmap + 1);
+        if (!handle) return;
+        const CRect r = plainRect(x, y, widthOf(bmp), heightOf(bmp));
+        CZemVerticalSlider* slider =
+            new CZemVerticalSlider(r, this, tag, static_cast<int32_t>(y),
+                                   static_cast<int32_t>(std::trunc(r.bottom - handle->getHeight())), handle, bmp,
+                                   CPoint(0, 0), kBottom);
+        slider->setOffsetHandle(CPoint((bmp->getWidth() - handle->getWidth()) * 0.5, 0));
+        rec.hoverable = true;
+        controls[row] = slider;
+        return;
+    }
+    case kKindVerticalSlider: {
+        const CRect r = plainRect(x, y, widthOf(bmp), static_cast<int64_t>(std::trunc(h + bmp->getHeight())));
+        CVerticalSlider* slider =
+            new CVerticalSlider(r, this, tag, static_cast<int32_t>(y),
+                                static_cast<int32_t>(std::trunc(r.bottom - bmp->getHeight())), bmp, nullptr,
+                                CPoint(0, 0), kBottom);
+        slider->setWheelInc(0.025f);
+        slider->setFreeClick(false);
+        rec.hoverable = true;
+        controls[row] = slider;
+        if ((b & 0xF) == 1) {
+            const int64_t m = mid(r);
+            if (CZemTextEd* label = createKnobLabel(CRect(m - 37, r.bottom + 21, m + 37, r.bottom + 33))) {
+#if BONGROVE_HAVE_TEXT_FIELDS
+                label->setMouseEnabled(true);
+                label->setTag(tag);
+                label->setListener(this);
+                label->setFont(kNormalFontSmall);
+                label->setFontColor(CColor(228, 228, 228, 255));
+                label->setBackColor(CColor(44, 44, 44, 0));
+                label->setFrameColor(CColor(44, 44, 44, 0));
+                label->setHoriAlign(kCenterText);
+#endif
+                rec.valueLabel = label;
+            }
+        }
+        return;
+    }
+    case kKindHorizontalSlider: {
+        const CRect r = plainRect(x, y, w, h);
+        CHorizontalSlider* slider =
+            new CHorizontalSlider(r, this, tag, static_cast<int32_t>(x),
+                                  static_cast<int32_t>(std::trunc(x + w - bmp->getWidth())), bmp, nullptr,
+                                  CPoint(0, 0), kLeft);
+        slider->setFreeClick(false);
+        rec.hoverable = true;
+        controls[row] = slider;
+        return;
+    }
+    default:
+        return;
+    }
+}
