@@ -383,6 +383,7 @@ void CGui::createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t pag
     if (kind != kKindAnimKnobPassive) rec.hoverable = true;
     controls[row] = knob;
 
+#if BONGROVE_HAVE_TEXT_FIELDS
     const int64_t m = mid(r);
     CZemTextEd* label = nullptr;
     switch (b & 0xF) {
@@ -431,6 +432,7 @@ void CGui::createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t pag
         break;
     }
     if (label) rec.valueLabel = label;
+#endif
 #else
     (void)row, (void)kind, (void)bitmap, (void)page, (void)x, (void)y, (void)frames, (void)a, (void)b;
 #endif
@@ -451,6 +453,7 @@ void CGui::createSimpleKnob(int64_t row, int64_t bitmap, int64_t x, int64_t y, i
     knob->setZoomFactor(12.f);
     controls[row] = knob;
 
+#if BONGROVE_HAVE_TEXT_FIELDS
     const int64_t m = mid(r);
     const double t = r.top + b + (r.right - r.left - 2 * a) + 2;
     CZemTextEd* value = createKnobLabel(CRect(m - 30, t, m + 30, t + 14));
@@ -465,6 +468,9 @@ void CGui::createSimpleKnob(int64_t row, int64_t bitmap, int64_t x, int64_t y, i
     }
     rec.valueLabel = value;
     rec.nameLabel = name;
+#else
+    (void)rec;
+#endif
 #else
     (void)row, (void)bitmap, (void)x, (void)y, (void)frames, (void)w, (void)h, (void)a, (void)b;
 #endif
