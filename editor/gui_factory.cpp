@@ -432,6 +432,8 @@ void CGui::createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t pag
         break;
     }
     if (label) rec.valueLabel = label;
+#else
+    (void)b;
 #endif
 #else
     (void)row, (void)kind, (void)bitmap, (void)page, (void)x, (void)y, (void)frames, (void)a, (void)b;
@@ -469,7 +471,7 @@ void CGui::createSimpleKnob(int64_t row, int64_t bitmap, int64_t x, int64_t y, i
     rec.valueLabel = value;
     rec.nameLabel = name;
 #else
-    (void)rec;
+    (void)rec, (void)a, (void)b;
 #endif
 #else
     (void)row, (void)bitmap, (void)x, (void)y, (void)frames, (void)w, (void)h, (void)a, (void)b;
