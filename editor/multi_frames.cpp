@@ -37,7 +37,7 @@ void CMultiFrames::resizePlanar(int64_t frames, int64_t channels) {
         // std::bad_alloc leaves the buffer empty and consistent.
         float** table = new float*[static_cast<std::size_t>(channels)]();
         try {
-            for (int64_t k = 0; k < channels; ++k) table[k] = new float[static_cast<std::size_t>(frames)]();
+            for (int64_t k = 0; k < channels; ++k) table[k] = new float[static_cast<std::size_t>(frames)];
         } catch (...) {
             for (int64_t k = 0; k < channels; ++k) delete[] table[k];
             delete[] table;
@@ -58,10 +58,23 @@ void CMultiFrames::resize(int64_t frames, int64_t channels, int64_t planarChanne
 
 void CMultiFrames::copyIn(float* const* source, int64_t channels, int64_t frames) {
     resize(frames, channels, channels);
-    if (!source) return;
-    for (int64_t k = 0; k < planarChannelCount; ++k)
-        if (source[k] && planarFrameCount > 0)
-            std::memcpy(planar[k], source[k], sizeof(float) * static_cast<std::size_t>(planarFrameCount));
+    copyPlanar(source);
+}
+
+void CMultiFrames::copyInPlanar(float* const* source, int64_t channels, int64_t frames) {
+    resizePlanar(frames, channels);
+    copyPlanar(source);
+}
+
+void CMultiFrames::copyPlanar(float* const* source) {
+    const std::size_t bytes = sizeof(float) * static_cast<std::size_t>(planarFrameCount);
+    for (int64_t k = 0; k < planarChannelCount; ++k) {
+        if (source && source[k])
+            std::memcpy(planar[k], source[k], bytes);
+        else
+            std::memset(planar[k], 0, bytes);
+    }
+    planarValid = true;
 }
 
 void CMultiFrames::interleave() {
@@ -72,6 +85,18 @@ void CMultiFrames::interleave() {
         const float* in = planar[k];
         stk::StkFloat* out = data_ + k;
         for (int64_t f = 0; f < frames; ++f) out[f * stride] = static_cast<stk::StkFloat>(in[f]);
+    }
+}
+
+void CMultiFrames::interleaveBlock(int64_t first, int64_t count) {
+    first = std::max<int64_t>(first, 0);
+    count = std::max<int64_t>(std::min(count, planarFrameCount - first), 0);
+    stk::StkFrames::resize(static_cast<size_t>(count), static_cast<unsigned int>(planarChannelCount));
+    const int64_t stride = planarChannelCount;
+    for (int64_t k = 0; k < planarChannelCount; ++k) {
+        const float* in = planar[k] + first;
+        stk::StkFloat* out = data_ + k;
+        for (int64_t f = 0; f < count; ++f) out[f * stride] = static_cast<stk::StkFloat>(in[f]);
     }
 }
 

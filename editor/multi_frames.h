@@ -24,6 +24,11 @@ public:
     void resize(int64_t frames, int64_t channels, int64_t planarChannels);
     void copyIn(float* const* source, int64_t channels, int64_t frames);
     void interleave();
+    // Only the planar side of copyIn: the interleaved base is left as it is.
+    void copyInPlanar(float* const* source, int64_t channels, int64_t frames);
+    // The base becomes `count` frames of the planar channels' frames first .. first + count - 1,
+    // interleaved, so that a long buffer can be written block by block through a small base.
+    void interleaveBlock(int64_t first, int64_t count);
     void deinterleave();
     float** getChannels(int64_t& frames, int64_t& channels);
 
@@ -47,6 +52,8 @@ public:
     bool isPlanarValid() const { return planarValid; }
 
 private:
+    void copyPlanar(float* const* source);
+
     float** planar;
     int64_t planarFrameCount;
     int64_t planarChannelCount;
