@@ -191,9 +191,9 @@ void CGui::createTextField(int64_t row, int64_t kind, int64_t bitmap, int64_t x,
     }
     if (kind == kKindTextName || kind == kKindTextNameAI) field->setTextStyle(1);
     field->setText(text);
-    if (kind == kKindTextPassive || kind == kKindTextPassiveBig) {
-        field->setMouseEnabled(false);
-        field->mouseEnabledLocked = true;
+    if (ai && (kind == kKindTextPassive || kind == kKindTextPassiveBig)) {
+        ai->setMouseEnabled(false);
+        ai->mouseEnabledLocked = true;
     }
     if (kind == kKindTextName) {
         field->setFont(kNormalFontBig);
@@ -212,17 +212,14 @@ void CGui::createTextField(int64_t row, int64_t kind, int64_t bitmap, int64_t x,
         ai->setBackColor(CColor(11, 11, 11, 255));
         ai->setTextStyle(0);
         ai->setFont(kNormalFontVerySmall);
-        if (a == 1) {
-            ai->setFont(kNormalFont);
-            ai->setTextInset(CPoint(2, 0));
-        }
+        // The kit's text field has no text inset; the font alone changes.
+        if (a == 1) ai->setFont(kNormalFont);
     }
     if (ai && kind == kKindTextPassiveBig) {
         ai->setFontColor(CColor(44, 44, 44, 255));
         ai->inactiveFontColor = kEditorGrey;
         if (b != 1) ai->setTextStyle(0);
         ai->setFont(kNormalFontVeryBig);
-        ai->setTextInset(CPoint(2, 0));
     }
     controls[row] = field;
 #else
