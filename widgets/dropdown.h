@@ -1,0 +1,204 @@
+// Drop-down selectors: CDropdownLst shows the selected entry of a popup list (CLst) and opens the list
+// below itself when clicked; choosing an entry closes the popup, updates the shown text and reports the
+// new value (index / 128) to the listener. While the popup opens or closes, the listener is told with the
+// list, whose value is then 65535 (open) or 65534 (closed). CDropdownLstAI adds an active and an inactive
+// colour, CDropdownButton is a push button that opens and closes a selector's popup, and CParamList is a
+// plain list of numbered names.
+//
+// The open popup lies in the frame, which holds a reference of its own on it; the selector keeps its
+// own reference for its whole life.
+#pragma once
+
+#include "platform/gui/cbitmap.h"
+#include "platform/gui/ccolor.h"
+#include "platform/gui/ccontrol.h"
+#include "platform/gui/cfont.h"
+#include "platform/gui/ckickbutton.h"
+#include "widgets/bmp_font.h"
+#include "widgets/cactinact.h"
+#include "widgets/list_control.h"
+#include "widgets/text_fields.h"
+
+#include <deque>
+#include <string>
+
+class CDropdownButton;
+
+class CDropdownLst : public VSTGUI::CControl, public VSTGUI::IControlListener {
+public:
+    // The list: tag 9999, no listener, placed directly below the selector (its rectangle moved down by
+    // the selector's height) and moved by the offsets. The two bitmaps are not used.
+    CDropdownLst(const VSTGUI::CRect& size, VSTGUI::IControlListener* listener, int32_t tag,
+                 VSTGUI::CBitmap* unusedRowBitmap, VSTGUI::CBitmap* unusedSecondBitmap,
+                 VSTGUI::CCoord listOffsetX, VSTGUI::CCoord listOffsetY);
+    // A closed selector with its own list (copies of the entries and the list's settings) and its own
+    // title; no edit field and no button.
+    CDropdownLst(const CDropdownLst& other);
+    ~CDropdownLst() override;
+    CDropdownLst& operator=(const CDropdownLst&) = delete;
+
+    // --- entries ---
+    void addEntry(const char* text, bool separator = false);
+    // The pieces become entries; the value becomes 0 and entry 0 is shown.
+    void addEntriesSplit(const char* text, char separator);
+    void removeAllEntries();
+    // The stored value is v; the selected index is (int)(v × 128) with v limited to 0..1 (NaN as 0),
+    // at most the last entry.
+    void setValue(float v) override;
+    // The next (up) or previous index, when there is one, set as index / 128 and reported.
+    void stepSelection(bool up);
+    // Called by the list for a click on an entry.
+    void selectEntry(int64_t index);
+
+    // --- popup ---
+    void openList();
+    void closeList();
+    bool isOpen() const { return open; }
+    CLst* getList() const { return list; }
+    // A copy of the selected entry's text, taken when the selection is made; null when none.
+    const char* getSelectedText() const { return hasSelectedText ? selectedText.c_str() : nullptr; }
+    int64_t getSelectedIndex() const { return selectedIndex; }
+    int64_t getEntryCount() const { return entryCount; }
+    // Shown instead of the selected text; null for none.
+    void setTitle(const char* text);
+    const char* getTitle() const { return hasTitle ? title.c_str() : nullptr; }
+    void setDisplayBitmap(VSTGUI::CBitmap* bitmap) { displayBitmap = bitmap; }
+    // 0: the popup opens at the list's own rectangle; 1: below the selector inside its parent.
+    void setPopupMode(int64_t mode) { popupMode = mode; }
+    void setTextInset(VSTGUI::CCoord x, VSTGUI::CCoord y);
+    void setButton(CDropdownButton* b) { button = b; }
+    CDropdownButton* getButton() const { return button; }
+    bool isButtonPressed() const;
+
+    // --- styling (passed on to the list) ---
+    void setFontColor(const VSTGUI::CColor& color);
+    VSTGUI::CColor getFontColor() const { return fontColor; }
+    void setListBackColor(const VSTGUI::CColor& color);
+    void setListFrameColor(const VSTGUI::CColor& color);
+    void setListHighlightColor(const VSTGUI::CColor& color);
+    // Stored without taking a reference.
+    void setListFont(VSTGUI::CFontRef font);
+    void setListAlpha(uint8_t alpha);
+    void setBitmapFonts(CBmpFont* first, CBmpFont* second);
+    void setDisabledFontColor(const VSTGUI::CColor& color) { disabledFontColor = color; }
+    VSTGUI::CColor getDisabledFontColor() const { return disabledFontColor; }
+    // Moves the list down by dy / its left edge out by `left` and its right edge by `right`; the row
+    // rectangle then equals the list's rectangle, which recomputes the list's height.
+    void moveList(VSTGUI::CCoord dy);
+    void setListOffset(VSTGUI::CCoord left, VSTGUI::CCoord right);
+    // A hidden text field over the selector for renaming the selected entry.
+    void createEditField();
+    CZemTextEd* getEditField() const { return editField; }
+    int64_t getRedrawCountdown() const { return redrawCountdown; }
+
+    // --- kit ---
+    void draw(VSTGUI::CDrawContext* context) override;
+    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
+    void setMouseEnabled(bool state = true) override;
+    bool attached(VSTGUI::CView* parent) override;
+    bool removed(VSTGUI::CView* parent) override;
+    VSTGUI_TYPE_METHODS(CDropdownLst, VSTGUI::CControl)
+    VSTGUI::CBaseObject* newCopy() const override { return new CDropdownLst(*this); }
+    // From the edit field only: its text renames the selected entry.
+    void valueChanged(VSTGUI::CControl* control) override;
+    using VSTGUI::CControl::valueChanged;
+
+    bool hidden = false;   // nothing is drawn
+    bool framed = true;    // without a display bitmap the face is filled and framed
+    bool clickOpens = true;
+    int32_t textAlignment = VSTGUI::kLeftText;
+
+protected:
+    void takeSelectedText(const char* text);
+
+    CLst* list = nullptr; // one reference, held for the selector's life
+    std::string selectedText;
+    bool hasSelectedText = false;
+    int64_t selectedIndex = 0;
+    bool open = false;
+    bool closing = false;
+    int64_t popupMode = 0;
+    int64_t entryCount = 0;
+    CDropdownButton* button = nullptr;
+    CBmpFont* bitmapFonts[2] = {nullptr, nullptr};
+    std::string title;
+    bool hasTitle = false;
+    VSTGUI::CPoint textInset{5.0, 0.0};
+    VSTGUI::CColor disabledFontColor{0, 0, 0, 0};
+    VSTGUI::CColor fontColor = VSTGUI::kWhiteCColor;
+    VSTGUI::CColor listBackColor = VSTGUI::kBlackCColor;
+    VSTGUI::CColor listFrameColor = VSTGUI::kGreyCColor;
+    VSTGUI::CFontRef listFont = nullptr;
+    bool inFrame = false;
+    VSTGUI::CBitmap* displayBitmap = nullptr;
+    bool showText = true;
+    VSTGUI::CFontRef font = nullptr; // one reference held
+    int64_t redrawCountdown = 0;
+    CZemTextEd* editField = nullptr; // one reference of its own
+};
+
+class CDropdownLstAI : public CActInact, public CDropdownLst {
+public:
+    CDropdownLstAI(const VSTGUI::CRect& size, VSTGUI::IControlListener* listener, int32_t tag,
+                   VSTGUI::CBitmap* unusedRowBitmap, VSTGUI::CBitmap* unusedSecondBitmap,
+                   VSTGUI::CCoord listOffsetX, VSTGUI::CCoord listOffsetY);
+
+    // The active or the inactive colour becomes the font colour and the disabled font colour; the
+    // mouse is switched on or off with it.
+    void setActive(bool active) override;
+    // As the selector, then a strike-through when the selected index has no entry or is blocked.
+    void draw(VSTGUI::CDrawContext* context) override;
+    VSTGUI_TYPE_METHODS(CDropdownLstAI, CDropdownLst)
+    VSTGUI::CBaseObject* newCopy() const override { return new CDropdownLstAI(*this); }
+
+    VSTGUI::CColor activeColor{255, 255, 255, 255};
+    VSTGUI::CColor inactiveColor{111, 0, 0, 255};
+};
+
+class CDropdownButton : public VSTGUI::CKickButton {
+public:
+    // Registers with the selector as its button; no listener, tag 0.
+    CDropdownButton(const VSTGUI::CRect& size, CDropdownLst* selector, int32_t unusedTag,
+                    VSTGUI::CCoord heightOfOneImage, VSTGUI::CBitmap* bitmap,
+                    const VSTGUI::CPoint& offset = VSTGUI::CPoint(0, 0));
+    ~CDropdownButton() override;
+
+    // True while the button handles a press (distinct from the kit button's own press state).
+    bool isPressed() const { return buttonPressed; }
+    void moveHorizontally(VSTGUI::CCoord dx);
+    CDropdownLst* getSelector() const { return selector; }
+    void forgetSelector() { selector = nullptr; }
+
+    void draw(VSTGUI::CDrawContext* context) override;
+    // Alt only lets the frame idle; otherwise the popup opens or closes, the kit button presses and the
+    // selector takes the focus.
+    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
+    CLASS_METHODS_NOCOPY(CDropdownButton, VSTGUI::CKickButton)
+
+protected:
+    CDropdownLst* selector; // not owned
+    bool buttonPressed = false;
+};
+
+class CParamList {
+public:
+    struct Item {
+        int64_t id;
+        std::string name;
+    };
+    virtual ~CParamList() = default;
+
+    // Makes them current and appends a copy.
+    void add(int64_t id, const char* name);
+    int64_t getId(int64_t i) const;
+    // Null outside the list; valid while the list lives.
+    const char* getName(int64_t i) const;
+    int64_t getCount() const { return static_cast<int64_t>(items.size()); }
+    int64_t getCurrentId() const { return currentId; }
+    const char* getCurrentName() const { return currentName.c_str(); }
+
+protected:
+    int64_t currentId = -1;
+    std::string currentName;
+    std::deque<Item> items; // names stay put while items are added
+};
