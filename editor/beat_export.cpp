@@ -3,7 +3,7 @@
 #include "editor/multi_frames.h"
 #include "platform/gui/cdropsource.h"
 #include "platform/gui/cframe.h"
-#include "plugin/plug.h"
+#include "plugin/editor_link.h"
 #include "widgets/file_utils.h"
 
 #include <stk/FileWrite.h>
@@ -105,7 +105,7 @@ std::string documentsEntry(const std::string& text, const std::string& home) {
 
 } // namespace
 
-CBeatExporter::CBeatExporter(CPlug& plugIn, const char* homeValue, const char* configHomeValue) : plug(plugIn) {
+CBeatExporter::CBeatExporter(IPlugEditorLink& plugIn, const char* homeValue, const char* configHomeValue) : plug(plugIn) {
     setEnvironment(homeValue, configHomeValue);
 }
 

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <string>
 
-class CPlug;
+class IPlugEditorLink;
 namespace VSTGUI {
 class CFrame;
 }
@@ -32,7 +32,7 @@ public:
     static constexpr int64_t kWriteBlockFrames = 65536;
 
     // home: the value of HOME; configHome: the value of XDG_CONFIG_HOME (either may be null).
-    CBeatExporter(CPlug& plug, const char* home, const char* configHome);
+    CBeatExporter(IPlugEditorLink& plug, const char* home, const char* configHome);
     // The environment is read again before each export of a long-lived exporter.
     void setEnvironment(const char* home, const char* configHome);
 
@@ -62,7 +62,7 @@ private:
     bool writeCounter(const std::string& folder, int64_t value) const;
     int createBeatFile(const std::string& folder, bool fourBeats, int64_t& number, std::string& path) const;
 
-    CPlug& plug;
+    IPlugEditorLink& plug;
     // Kept from export to export: its pages stay mapped, so later exports do not fault them in again.
     CMultiFrames buffer;
     std::string home;
