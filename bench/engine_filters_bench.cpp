@@ -55,6 +55,24 @@ void BM_ButterFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_ButterFilter)->Arg(2)->Arg(4)->ArgName("poles");
 
+// A highpass section in single precision (500 Hz) and in double precision (the 5 Hz DC highpass).
+void BM_ButterHighpassPrecision(benchmark::State& state) {
+    CButterFilter f;
+    f.setType(CButterFilter::kHighpass);
+    f.setSampleRate(kRate);
+    f.setCutoff(static_cast<float>(state.range(0)));
+    const std::vector<float> src = testSignal();
+    std::vector<float> buf(kBlock);
+    for (auto _ : state) {
+        buf = src;
+        f.process(buf.data(), kBlock);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    state.SetLabel(f.precise ? "double" : "single");
+    reportPerSample(state, kBlock);
+}
+BENCHMARK(BM_ButterHighpassPrecision)->Arg(500)->Arg(5)->ArgName("hz");
+
 // The equaliser as the plug-in runs it: band 1 off, bands 2 to 5 peaking with lifted gains,
 // the per-block update included.
 void BM_ParamEqFiveBands(benchmark::State& state) {

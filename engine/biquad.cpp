@@ -7,6 +7,7 @@
 
 namespace {
 constexpr float kTwoPi = 6.2831855f;
+constexpr double kTwoPiDouble = 6.283185307179586;
 constexpr float kSingleQ = 0.7071f;
 constexpr float kCascadeQFirst = 0.54118f; // 1 / (2 cos(pi/8))
 constexpr float kCascadeQSecond = 1.3065f; // 1 / (2 cos(3 pi/8))
@@ -18,6 +19,18 @@ inline void step(CBiquad& s, float& sample) {
     s.x1 = s.x0;
     s.x0 = in;
     const float y = flushDenormal(s.a0 * s.x0 + s.a1 * s.x1 + s.a2 * s.x2 - s.b1 * s.y1 - s.b2 * s.y2);
+    sample = y;
+    s.y2 = s.y1;
+    s.y1 = y;
+}
+
+// The same step through the double-precision recursion.
+inline void stepPrecise(CBiquad& s, float& sample) {
+    const float in = flushDenormal(sample);
+    s.x2 = s.x1;
+    s.x1 = s.x0;
+    s.x0 = in;
+    const float y = static_cast<float>(s.section.step(s.x0, s.x1, s.x2));
     sample = y;
     s.y2 = s.y1;
     s.y1 = y;
@@ -39,6 +52,9 @@ void CBiquad::clearToPassThrough() {
     sampleRate = 0.0f;
     type = kNotDesigned;
     omega = Q = lowerEdge = upperEdge = A = alpha = cosOmega = 0.0f;
+    precise = false;
+    preciseAlpha = preciseCos = 0.0;
+    section = CPreciseSection();
 }
 
 int CBiquad::init() {
@@ -49,12 +65,20 @@ int CBiquad::init() {
 }
 
 void CBiquad::process(float* buffer, int64_t count) {
-    for (int64_t i = 0; i < count; ++i) step(*this, buffer[i]);
+    if (precise) {
+        for (int64_t i = 0; i < count; ++i) stepPrecise(*this, buffer[i]);
+    } else {
+        for (int64_t i = 0; i < count; ++i) step(*this, buffer[i]);
+        // A later design in double precision goes on from this history.
+        section.y1 = y1;
+        section.y2 = y2;
+    }
     if (chained) chained->process(buffer, count);
 }
 
 void CBiquad::reset() {
     x0 = x1 = x2 = y1 = y2 = 0.0f;
+    section.clear();
 }
 
 void CBiquad::setFrequency(float hz) {
@@ -62,11 +86,92 @@ void CBiquad::setFrequency(float hz) {
     omega = f * kTwoPi / sampleRate;
     alpha = static_cast<float>(std::sin(static_cast<double>(omega)) / (2.0 * static_cast<double>(Q)));
     cosOmega = std::cos(omega);
+    const double w = kTwoPiDouble * double(f) / double(sampleRate);
+    precise = needsDoublePrecision(w, double(Q));
+    preciseAlpha = std::sin(w) / (2.0 * double(Q));
+    preciseCos = std::cos(w);
+}
+
+void CBiquad::computePreciseCoefficients() {
+    // The same formulas as the single-precision design, every step in double.
+    const double root = A;
+    const double al = preciseAlpha;
+    const double co = preciseCos;
+    CPreciseSection& p = section;
+    switch (type) {
+    case kPeaking: {
+        const double norm = root + al;
+        p.a0 = (1.0 + al * root) * root / norm;
+        p.a1 = -2.0 * co * root / norm;
+        p.a2 = (1.0 - al * root) * root / norm;
+        p.b1 = p.a1;
+        p.b2 = (root - al) / norm;
+        break;
+    }
+    case kHighShelf:
+    case kLowShelf: {
+        const double beta = 2.0 * std::sqrt(root) * al;
+        const double ap = root + 1.0;
+        const double am = root - 1.0;
+        double n0, n1, n2, d0, d1, d2;
+        if (type == kHighShelf) {
+            n0 = root * (ap + am * co + beta);
+            n1 = -2.0 * root * (am + ap * co);
+            n2 = root * (ap + am * co - beta);
+            d0 = ap - am * co + beta;
+            d1 = 2.0 * (am - ap * co);
+            d2 = ap - am * co - beta;
+        } else {
+            n0 = root * (ap - am * co + beta);
+            n1 = 2.0 * root * (am - ap * co);
+            n2 = root * (ap - am * co - beta);
+            d0 = ap + am * co + beta;
+            d1 = -2.0 * (am + ap * co);
+            d2 = ap + am * co - beta;
+        }
+        p.a0 = n0 / d0;
+        p.a1 = n1 / d0;
+        p.a2 = n2 / d0;
+        p.b1 = d1 / d0;
+        p.b2 = d2 / d0;
+        break;
+    }
+    case kBandpass:
+    case kHighpass:
+    case kLowpass:
+        if (type == kBandpass) {
+            p.a0 = al / (1.0 + al);
+            p.a1 = 0.0;
+            p.a2 = -p.a0;
+        } else if (type == kHighpass) {
+            p.a0 = 0.5 * (1.0 + co) / (1.0 + al);
+            p.a1 = -2.0 * p.a0;
+            p.a2 = p.a0;
+        } else {
+            p.a0 = 0.5 * (1.0 - co) / (1.0 + al);
+            p.a1 = 2.0 * p.a0;
+            p.a2 = p.a0;
+        }
+        p.b1 = -2.0 * co / (1.0 + al);
+        p.b2 = (1.0 - al) / (1.0 + al);
+        break;
+    default:
+        return; // off or not designed: the coefficients stay
+    }
+    a0 = static_cast<float>(p.a0);
+    a1 = static_cast<float>(p.a1);
+    a2 = static_cast<float>(p.a2);
+    b1 = static_cast<float>(p.b1);
+    b2 = static_cast<float>(p.b2);
 }
 
 void CBiquad::computeCoefficients() {
     // Without a rate the frequency terms are meaningless; keep the current coefficients.
     if (!(sampleRate > 0.0f)) return;
+    if (precise) {
+        computePreciseCoefficients();
+        return;
+    }
     const float co = cosOmega;
     switch (type) {
     case kPeaking: {
@@ -206,7 +311,14 @@ void CBiquad::processModulated(float* buffer, int64_t count, const float* modula
         x1 = x0;
         x0 = in;
         setGain(depth * modulation[i]);
-        const float y = flushDenormal(a0 * x0 + a1 * x1 + a2 * x2 - b1 * y1 - b2 * y2);
+        float y;
+        if (precise) {
+            y = static_cast<float>(section.step(x0, x1, x2));
+        } else {
+            y = flushDenormal(a0 * x0 + a1 * x1 + a2 * x2 - b1 * y1 - b2 * y2);
+            section.y1 = y;
+            section.y2 = y1;
+        }
         buffer[i] = y;
         y2 = y1;
         y1 = y;

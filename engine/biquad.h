@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/precise_section.h"
+
 #include <cstdint>
 
 // Second-order section designed by the RBJ audio-equaliser formulas, with an optional chained
@@ -40,7 +42,9 @@ public:
     // Back to a pass-through section without a chained stage.
     int init();
 
-    // Recomputes the coefficients of this stage from type, A, alpha and cos omega.
+    // Recomputes the coefficients of this stage from type, A, alpha and cos omega. A design too
+    // close to 0 Hz or to Nyquist for single precision (see precise_section.h) is made and run in
+    // double precision; the float coefficients then hold the rounded double design.
     void computeCoefficients();
 
     float a0, a1, a2; // feed-forward, normalised
@@ -57,7 +61,13 @@ public:
     float cosOmega;
     CBiquad* chained; // owned
 
+    bool precise;        // this stage designs and runs in double precision
+    double preciseAlpha; // alpha and cos omega of the design frequency, in double precision
+    double preciseCos;
+    CPreciseSection section; // the double-precision coefficients and output history
+
 private:
     void setFrequency(float hz);
+    void computePreciseCoefficients();
     void clearToPassThrough();
 };

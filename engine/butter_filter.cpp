@@ -4,6 +4,7 @@
 #include "engine/filter.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr float kPi = 3.1415927f;
@@ -16,7 +17,7 @@ constexpr float kFourPoleDampingSecond = 0.7654f; // 2 cos(3 pi/8)
 CButterFilter::CButterFilter()
     : a0(0.0f), a1(0.0f), a2(0.0f), b1(0.0f), b2(0.0f), x0(0.0f), x1(0.0f), x2(0.0f), y1(0.0f), y2(0.0f),
       cutoff(0.0f), damping(kSingleDamping), square(1.0f), bandwidth(1.0f), sampleRate(0.0f),
-      activityThreshold(0.0), type(kLowpass), chained(nullptr) {
+      activityThreshold(0.0), type(kLowpass), chained(nullptr), precise(false), variantHistory() {
     for (AllpassRecord& r : allpass) {
         r.coefficient = 0.0f;
         for (float& s : r.state) s = 0.0f;
@@ -50,6 +51,12 @@ void CButterFilter::computeCoefficients() {
     // (silent when never designed).
     if (!(sampleRate > 0.0f) || !(cutoff > 0.0f)) return;
     const float fc = static_cast<float>(limitToNyquist(cutoff, sampleRate));
+    const double poleQ = type == kBandpass ? double(bandwidth) : std::sqrt(double(square)) / double(damping);
+    precise = needsDoublePrecision(2.0 * kPiDouble * double(fc) / double(sampleRate), poleQ);
+    if (precise) {
+        designPrecise(fc);
+        return;
+    }
     const float arg = kPi * fc / sampleRate;
     const float k = static_cast<float>(1.0 / std::tan(static_cast<double>(arg)));
     const float d = damping;
@@ -82,6 +89,53 @@ void CButterFilter::computeCoefficients() {
     }
 }
 
+void CButterFilter::designPrecise(float fc) {
+    // The same formulas as the single-precision design, every step in double.
+    const double k = 1.0 / std::tan(kPiDouble * double(fc) / double(sampleRate));
+    const double d = damping;
+    const double q = square;
+    const double k2 = k * k;
+    CPreciseSection& p = section;
+    if (type == kHighpass) {
+        const double n = 1.0 / (k * d + 1.0 + k * q * k);
+        p.a0 = k2 * n;
+        p.a1 = -2.0 * p.a0;
+        p.a2 = p.a0;
+        p.b1 = 2.0 * (q - k2) * n;
+        p.b2 = (k2 + q - k * d) * n;
+    } else if (type == kBandpass) {
+        const double g = k / double(bandwidth);
+        const double n = 1.0 / (g + 1.0 + k2);
+        p.a0 = g * n;
+        p.a1 = 0.0;
+        p.a2 = -p.a0;
+        p.b1 = 2.0 * (1.0 - k2) * n;
+        p.b2 = (k2 + 1.0 - g) * n;
+    } else {
+        const double n = 1.0 / (k * d + 1.0 + k * q * k);
+        p.a0 = n;
+        p.a1 = 2.0 * n;
+        p.a2 = n;
+        p.b1 = 2.0 * (1.0 - k * q * k) * n;
+        p.b2 = (1.0 - k * d + k * q * k) * n;
+    }
+    a0 = static_cast<float>(p.a0);
+    a1 = static_cast<float>(p.a1);
+    a2 = static_cast<float>(p.a2);
+    b1 = static_cast<float>(p.b1);
+    b2 = static_cast<float>(p.b2);
+}
+
+void CButterFilter::reset() {
+    for (CButterFilter* s = this; s; s = s->chained) {
+        s->x0 = s->x1 = s->x2 = s->y1 = s->y2 = 0.0f;
+        s->section.clear();
+        for (AllpassRecord& r : s->allpass)
+            for (float& v : r.state) v = 0.0f;
+        for (double& v : s->variantHistory) v = 0.0;
+    }
+}
+
 void CButterFilter::setFourPole(bool on) {
     if (on) {
         if (chained) return;
@@ -106,6 +160,19 @@ void CButterFilter::setFourPole(bool on) {
 void CButterFilter::process(float* buffer, int64_t count) {
     if (type == kBypass) return;
     if (chained) chained->process(buffer, count);
+    if (precise) {
+        for (int64_t i = 0; i < count; ++i) {
+            const float in = flushDenormal(buffer[i]);
+            x2 = x1;
+            x1 = x0;
+            x0 = in;
+            const float y = static_cast<float>(section.step(x0, x1, x2));
+            buffer[i] = y;
+            y2 = y1;
+            y1 = y;
+        }
+        return;
+    }
     for (int64_t i = 0; i < count; ++i) {
         const float in = flushDenormal(buffer[i]);
         buffer[i] = in;
@@ -117,6 +184,9 @@ void CButterFilter::process(float* buffer, int64_t count) {
         y2 = y1;
         y1 = y;
     }
+    // A later design in double precision goes on from this history.
+    section.y1 = y1;
+    section.y2 = y2;
 }
 
 bool CButterFilter::isActive() const {
@@ -146,6 +216,10 @@ void CButterFilter::processVariant(float* buffer, int64_t count) {
     // allpass's previous input, state[1] its previous output.
     AllpassRecord& ap1 = allpass[0];
     AllpassRecord& ap2 = allpass[1];
+    if (precise) {
+        processVariantPrecise(buffer, count);
+        return;
+    }
     for (int64_t i = 0; i < count; ++i) {
         const float in = flushDenormal(buffer[i]);
         const float s1 = ap1.state[1];
@@ -162,6 +236,37 @@ void CButterFilter::processVariant(float* buffer, int64_t count) {
         ap2.state[0] = v;
         ap2.state[1] = u2;
     }
+    variantHistory[0] = ap1.state[0];
+    variantHistory[1] = ap1.state[1];
+    variantHistory[2] = ap2.state[0];
+    variantHistory[3] = ap2.state[1];
+}
+
+void CButterFilter::processVariantPrecise(float* buffer, int64_t count) {
+    // The same structure in double precision; the float records mirror the history.
+    const double floor = static_cast<double>(std::numeric_limits<float>::min());
+    auto flush = [floor](double v) { return std::fabs(v) < floor ? 0.0 : v; };
+    const CPreciseSection& p = section;
+    const double l1 = allpass[0].coefficient;
+    const double l2 = allpass[1].coefficient;
+    double* h = variantHistory;
+    for (int64_t i = 0; i < count; ++i) {
+        const double in = flushDenormal(buffer[i]);
+        const double s1 = h[1];
+        const double s2 = h[3];
+        const double w = flush(-p.b2 * s2 - p.b1 * s1 + in);
+        buffer[i] = flushDenormal(static_cast<float>(p.a0 * w + p.a1 * s1 + p.a2 * s2));
+        const double u1 = flush(l1 * w - h[0] + l1 * h[1]);
+        h[0] = w;
+        h[1] = u1;
+        const double u2 = flush(l2 * s1 - h[2] + l2 * h[3]);
+        h[2] = s1;
+        h[3] = u2;
+    }
+    allpass[0].state[0] = static_cast<float>(h[0]);
+    allpass[0].state[1] = static_cast<float>(h[1]);
+    allpass[1].state[0] = static_cast<float>(h[2]);
+    allpass[1].state[1] = static_cast<float>(h[3]);
 }
 
 void CButterFilter::bandCentreCos(float& out, float f1, float f2, float rate) {

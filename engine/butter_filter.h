@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/precise_section.h"
+
 #include <cstdint>
 
 // Second-order Butterworth section (lowpass, highpass, bandpass or bypass) that can chain a second
@@ -25,6 +27,8 @@ public:
     void setFourPole(bool on);
     // In place; the chained stage runs over the block first.
     void process(float* buffer, int64_t count);
+    // Clears the history of this stage and of every chained stage.
+    void reset();
 
     // Further operations of the section that the plug-in's own filters leave unused.
     bool isActive() const;
@@ -34,7 +38,9 @@ public:
     void processVariant(float* buffer, int64_t count);
     static void bandCentreCos(float& out, float f1, float f2, float rate);
 
-    // Redesigns this stage only.
+    // Redesigns this stage only. A design too close to 0 Hz or to Nyquist for single precision
+    // (see precise_section.h) is made and run in double precision; the float coefficients then hold
+    // the rounded double design.
     void computeCoefficients();
 
     float a0, a1, a2, b1, b2;
@@ -55,4 +61,12 @@ public:
         float state[8];
     };
     AllpassRecord allpass[4];
+
+    bool precise;             // this stage designs and runs in double precision
+    CPreciseSection section;  // its coefficients and output history
+    double variantHistory[4]; // processVariant's allpass histories in double precision
+
+private:
+    void designPrecise(float fc);
+    void processVariantPrecise(float* buffer, int64_t count);
 };

@@ -18,6 +18,8 @@ public:
     void setCutoff(float hz) override;
 
     void processBlock(float* buffer, int64_t count);
+    // Clears the state (the filter then starts from silence).
+    void reset() { state = 0.0f; }
 
     double a0;         // input coefficient, 1 - b1
     double b1;         // feedback coefficient

@@ -203,9 +203,13 @@ void CReverb::setBlockSize(int64_t frames) {
 }
 
 void CReverb::setSampleRate(float rate) {
+    // Nothing recursive from the previous rate goes on at the new one.
     for (int k = 0; k < 2; ++k) {
         inputLowpass[k].setSampleRate(rate);
         inputHighpass[k].setSampleRate(rate);
+        inputLowpass[k].reset();
+        inputHighpass[k].reset();
+        damping[k].reset();
     }
 
     // A new rate replaces the network rather than adding to it.

@@ -26,6 +26,13 @@ void CPlug::setSampleRate(float rate) {
         equaliser.setParam(36, 1.0f / 128.0f);
         equaliser.setParam(41, 1.0f / 128.0f);
         equaliser.setParam(46, 1.0f / 128.0f);
+        // No recursive state of the old rate may carry into the new one.
+        dampingTwoPole.reset();
+        dampingFourPole.reset();
+        dampingOnePole.reset();
+        dcHighpass.reset();
+        detector.reset();
+        detectorLast = 0.0f;
     }
     dampingTwoPole.setType(CButterFilter::kLowpass);
     dampingTwoPole.setSampleRate(rate);

@@ -123,3 +123,16 @@ TEST_F(PlugFixture, OneWorkChannelStillWritesBothOutputs) {
     const std::vector<float> out = run(in, 512, &right);
     EXPECT_EQ(out, right);
 }
+
+// Nothing recursive of the old rate goes on at a new one: right after the change, silence in gives
+// silence out even while the chain was ringing from a hit.
+TEST_F(PlugFixture, RateChangeStartsTheChainFromSilence) {
+    start(44100.0f);
+    load(kDryWet, 1.0f);
+    const std::vector<float> ringing = run(hitAt(4096, 100));
+    ASSERT_NE(ringing.back(), 0.0f);
+    plug->setSampleRate(96000.0f);
+    plug->resume();
+    const std::vector<float> out = run(std::vector<float>(4096, 0.0f));
+    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << i;
+}
