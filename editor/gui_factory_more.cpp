@@ -251,16 +251,16 @@ void CGui::createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, 
     CDropdownLst* dropdown;
     if (activeLook) {
         CDropdownLstAI* ai = new CDropdownLstAI(r, this, tag, nullptr, nullptr, 0, 0);
-        ai->fillBackground = false;
-        ai->inactiveFontColor = kEditorGrey;
-        if (kind == kKindDropdownClosed) ai->opensOnClick = false;
+        ai->framed = false;
+        ai->inactiveColor = kEditorGrey;
+        if (kind == kKindDropdownClosed) ai->clickOpens = false;
         dropdown = ai;
     } else {
         dropdown = new CDropdownLst(r, this, tag, nullptr, nullptr, 0, 0);
     }
     if (height == 0 || kind == kKindDropdownHidden) dropdown->hidden = true;
     dropdown->setListOffset(static_cast<CCoord>(style.listOffsetX), static_cast<CCoord>(style.listOffsetY));
-    dropdown->setTextInset(CPoint(1, 1));
+    dropdown->setTextInset(1, 1);
     if (b >= 0) {
         const MenuRow& menu = menuTable[b];
         for (int64_t i = 0; i < menu.count; ++i) {
@@ -304,7 +304,7 @@ void CGui::createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, 
             list->resetEntryFlags();
             list->setRowHeight(13);
         }
-        dropdown->setHoriAlign(kCenterText);
+        dropdown->textAlignment = kCenterText;
     }
     dropdown->setValue(0);
     if (list) {
@@ -312,7 +312,7 @@ void CGui::createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, 
             list->rowBitmap = bitmapAt(style.rowBitmap);
             list->headerBitmap = bitmapAt(style.topBitmap);
             list->footerBitmap = bitmapAt(style.bottomBitmap);
-            list->fillBackground = false;
+            list->setNoBackground(true);
         } else if (style.rowBitmapMode == 1) {
             list->setRowBitmaps(bitmapAt(style.rowBitmap), bitmapAt(style.topBitmap), bitmapAt(style.bottomBitmap));
         }

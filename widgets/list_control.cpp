@@ -21,13 +21,13 @@ CLst::CLst(const CRect& r, IControlListener* l, int32_t t) : CParamDisplay(r, nu
 }
 
 CLst::CLst(const CLst& o)
-    : CParamDisplay(o), headerBitmap(o.headerBitmap), footerBitmap(o.footerBitmap),
+    : CParamDisplay(o), rowBitmap(o.rowBitmap), headerBitmap(o.headerBitmap), footerBitmap(o.footerBitmap),
       separatorBitmap(o.separatorBitmap), textInset(o.textInset), keepOnScreen(o.keepOnScreen),
       startOffset(o.startOffset), rowsPerColumn(o.rowsPerColumn), entryCount(o.entryCount),
       nextEntryIndex(o.nextEntryIndex), separatorCount(o.separatorCount),
       selectableRowCount(o.selectableRowCount), rowRect(o.rowRect), insideRect(o.insideRect),
       owner(o.owner), highlightColor(o.highlightColor), normalFont(o.normalFont), hoverFont(o.hoverFont),
-      rowBitmap(o.rowBitmap), topRowBitmap(o.topRowBitmap), bottomRowBitmap(o.bottomRowBitmap),
+      topRowBitmap(o.topRowBitmap), bottomRowBitmap(o.bottomRowBitmap),
       noBackground(o.noBackground), valueIsIndex(o.valueIsIndex), selected(o.selected),
       lastSelected(o.lastSelected), disabled(o.disabled), blockMap(o.blockMap),
       blockMapLength(o.blockMapLength), blockMultiplier(o.blockMultiplier), blockOffset(o.blockOffset),

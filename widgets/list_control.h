@@ -135,6 +135,7 @@ public:
 
     CLASS_METHODS(CLst, VSTGUI::CParamDisplay)
 
+    VSTGUI::CBitmap* rowBitmap = nullptr;    // not owned; see setRowBitmaps
     VSTGUI::CBitmap* headerBitmap = nullptr; // not owned
     VSTGUI::CBitmap* footerBitmap = nullptr;
     VSTGUI::CBitmap* separatorBitmap = nullptr;
@@ -162,7 +163,6 @@ protected:
     CBmpFont* normalFont = nullptr;
     CBmpFont* hoverFont = nullptr;
     bool ownsFonts = false;
-    VSTGUI::CBitmap* rowBitmap = nullptr;
     VSTGUI::CBitmap* topRowBitmap = nullptr;
     VSTGUI::CBitmap* bottomRowBitmap = nullptr;
     bool noBackground = false;
