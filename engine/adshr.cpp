@@ -21,6 +21,25 @@ CADSHR::CADSHR()
       baseIndex(-1), paramCount(5), total(0), curve(nullptr), renderBlock(new float[kDefaultBlock]()),
       blockSize(kDefaultBlock), blockCapacity(kDefaultBlock), stage(kIdle) {}
 
+CADSHR::CADSHR(const CADSHR& o)
+    : immediateUpdate(o.immediateUpdate), dirty(o.dirty), attack(o.attack), hold(o.hold), release(o.release),
+      attackSlope(o.attackSlope), releaseSlope(o.releaseSlope), attackFactor(o.attackFactor),
+      attackStep(o.attackStep), timeStep(o.timeStep), squareWeight(o.squareWeight),
+      constantWeight(o.constantWeight), releaseFactor(o.releaseFactor), releaseStep(o.releaseStep), g(o.g),
+      a(o.a), t(o.t), h(o.h), r(o.r), attackLeft(o.attackLeft), holdLeft(o.holdLeft),
+      releaseLeft(o.releaseLeft), running(o.running), zerosWritten(o.zerosWritten), paramCache{},
+      baseIndex(o.baseIndex), paramCount(o.paramCount), total(o.total), curve(nullptr),
+      renderBlock(new float[static_cast<size_t>(o.blockCapacity)]), blockSize(o.blockSize),
+      blockCapacity(o.blockCapacity), stage(o.stage) {
+    std::memcpy(paramCache, o.paramCache, sizeof(paramCache));
+    std::memcpy(renderBlock, o.renderBlock, sizeof(float) * static_cast<size_t>(blockCapacity));
+    if (o.curve && o.curveBuffer.channelCount > 0) {
+        curveBuffer.resize(o.curveBuffer.frames, 1);
+        std::memcpy(curveBuffer.channel0, o.curve, sizeof(float) * static_cast<size_t>(o.curveBuffer.frames));
+        curve = curveBuffer.channel0;
+    }
+}
+
 CADSHR::~CADSHR() {
     delete[] renderBlock;
 }

@@ -23,7 +23,8 @@ public:
     CADSHR();
     ~CADSHR();
 
-    CADSHR(const CADSHR&) = delete;
+    // Deep: its own render block of the same capacity and its own curve buffer with the curve.
+    CADSHR(const CADSHR& o);
     CADSHR& operator=(const CADSHR&) = delete;
 
     // Returns whether the value differs from the one given before; false for a foreign index.

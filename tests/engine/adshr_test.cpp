@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -247,4 +248,28 @@ TEST(Adshr, GrowingTheBlockLeavesNoStaleSamples) {
     f.setBlockSize(512);
     p = f.render(512);
     for (int i = 0; i < 512; ++i) ASSERT_EQ(p[i], 0.0f) << i;
+}
+
+TEST(Adshr, ACopyOwnsItsBlockAndCurve) {
+    auto original = std::make_unique<CADSHR>();
+    configure(*original, 40, 10, 60, 0.3f, 0.8f);
+    original->setBlockSize(512);
+    int64_t length = 0;
+    const float* curve = original->getCurve(length);
+    const std::vector<float> expected(curve, curve + length);
+    original->reset();
+    const std::vector<float> firstBlock = renderAll(*original, 30, 30);
+
+    CADSHR copy(*original);
+    EXPECT_EQ(copy.blockCapacity, 512);
+    EXPECT_NE(copy.renderBlock, original->renderBlock);
+    EXPECT_NE(copy.curve, original->curve);
+    EXPECT_EQ(std::vector<float>(copy.curve, copy.curve + length), expected);
+    // The copy runs on from where the original stood.
+    const std::vector<float> nextOriginal = renderAll(*original, 30, 30);
+    original.reset();
+    EXPECT_EQ(renderAll(copy, 30, 30), nextOriginal);
+    int64_t copyLength = 0;
+    const float* again = copy.getCurve(copyLength);
+    EXPECT_EQ(std::vector<float>(again, again + copyLength), expected);
 }
