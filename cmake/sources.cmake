@@ -101,6 +101,12 @@ add_custom_command(TARGET bongrove POST_BUILD
 install(DIRECTORY ${BONGROVE_BUNDLE_DIR} DESTINATION ${BONGROVE_INSTALL_DIR} USE_SOURCE_PERMISSIONS
     PATTERN ".keep" EXCLUDE)
 
+# --- the editor snapshot tool (run by hand for reviews) -----------------------------------------
+if(TARGET bongrove_editor)
+    add_executable(bongrove_snapshot ${PROJECT_SOURCE_DIR}/tools/snapshot/snapshot.cpp)
+    target_link_libraries(bongrove_snapshot PRIVATE bongrove_editor bongrove_core)
+endif()
+
 # --- tests ----------------------------------------------------------------------------------------
 if(BONGROVE_BUILD_TESTS)
     enable_testing()

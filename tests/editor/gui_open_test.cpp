@@ -1,0 +1,124 @@
+// Opening and closing the editor offscreen with stand-in art.
+
+#include "editor_art.h"
+
+#include "editor/frame_cm.h"
+#include "widgets/cpages.h"
+
+#include <cairo.h>
+
+using namespace editortest;
+using namespace VSTGUI;
+
+TEST(EditorRect, IsBackPngsSizeBeforeAndAfterOpenTimesTheScale) {
+    FixtureArt art;
+    PlugWithEditor p;
+    ERect* r = nullptr;
+    p.gui->setScaleFactor(1.f);
+    ASSERT_TRUE(p.gui->getRect(&r));
+    EXPECT_EQ(r->left, 0);
+    EXPECT_EQ(r->top, 0);
+    EXPECT_EQ(r->right, 1000);
+    EXPECT_EQ(r->bottom, 320);
+    ASSERT_TRUE(p.gui->open(nullptr));
+    ASSERT_TRUE(p.gui->getRect(&r));
+    EXPECT_EQ(r->right, 1000);
+    EXPECT_EQ(r->bottom, 320);
+    p.gui->close();
+
+    PlugWithEditor twice;
+    twice.gui->setScaleFactor(2.f);
+    ASSERT_TRUE(twice.gui->getRect(&r));
+    EXPECT_EQ(r->right, 2000);
+    EXPECT_EQ(r->bottom, 640);
+    ASSERT_TRUE(twice.gui->open(nullptr));
+    EXPECT_EQ(twice.gui->getFrame()->getScaleFactor(), 2.0);
+    // The frame keeps its units; the backing image holds twice the pixels.
+    EXPECT_EQ(twice.gui->getFrame()->getViewSize().getWidth(), 1000);
+    cairo_surface_t* s = twice.gui->getFrame()->getBackingSurface();
+    EXPECT_EQ(cairo_image_surface_get_width(s), 2000);
+    EXPECT_EQ(cairo_image_surface_get_height(s), 640);
+}
+
+TEST(EditorOpen, WithoutBackPngOpenFailsAndLeavesNothingBuilt) {
+    FixtureArt art;
+    art.remove("back.png");
+    PlugWithEditor p;
+    ERect* r = nullptr;
+    ASSERT_TRUE(p.gui->getRect(&r));
+    EXPECT_EQ(r->right, 0);
+    EXPECT_FALSE(p.gui->open(nullptr));
+    EXPECT_EQ(p.gui->getFrame(), nullptr);
+    EXPECT_FALSE(p.gui->isOpened());
+    EXPECT_EQ(p.gui->getBitmapByIndex(kBmpKnob), nullptr);
+    for (int64_t row = 0; row < kNumControlRows; ++row) EXPECT_EQ(p.gui->getControl(row), nullptr);
+    p.gui->close();
+}
+
+TEST(EditorOpen, AParentThatGivesNoWindowFailsAndLeavesNothingBuilt) {
+    FixtureArt art;
+    PlugWithEditor p;
+    // A window id that names nothing on any display (or no display at all).
+    EXPECT_FALSE(p.gui->open(reinterpret_cast<void*>(uintptr_t(0x7fffff01))));
+    EXPECT_EQ(p.gui->getFrame(), nullptr);
+    EXPECT_FALSE(p.gui->isOpened());
+    EXPECT_EQ(p.gui->getControl(21), nullptr);
+}
+
+class EditorOpened : public OpenEditor {};
+
+TEST_F(EditorOpened, BuildsTheFrameAndPagesAndShowsTheMainPage) {
+    EXPECT_TRUE(gui->isOpened());
+    CFrameCM* f = dynamic_cast<CFrameCM*>(frame);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getViewSize(), CRect(0, 0, 1000, 320));
+    EXPECT_EQ(f->getBackground(), gui->getBitmapByIndex(kBmpBack));
+    EXPECT_EQ(f->getKnobMode(), kLinearMode); // the binding's knob mode, set to 2
+    CViewContainer1* main = gui->getPage(0);
+    CViewContainer1* about = gui->getPage(1);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(main->getViewSize(), CRect(0, 0, 1000, 320));
+    // Centred on back.png: (1000 - 700) / 2, (320 - 300) / 2.
+    EXPECT_EQ(about->getViewSize(), CRect(150, 10, 850, 310));
+    EXPECT_TRUE(frame->isChild(main));
+    EXPECT_FALSE(frame->isChild(about));
+    EXPECT_EQ(frame->getView(0), main); // beneath the frame's own children
+    EXPECT_EQ(main->getBackground(), gui->getBitmapByIndex(kBmpBack));
+    EXPECT_EQ(main->getBackgroundColor(), CColor(111, 111, 111, 0));
+    EXPECT_FALSE(main->transparent);
+}
+
+TEST_F(EditorOpened, ClosingAndOpeningAgainGivesTheSameLayoutAndKeepsTheTagLists) {
+    std::vector<CRect> first;
+    for (int64_t row = 0; row < kNumControlRows; ++row)
+        first.push_back(gui->getControl(row) ? gui->getControl(row)->getViewSize() : CRect());
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        gui->close();
+        EXPECT_EQ(gui->getFrame(), nullptr);
+        EXPECT_FALSE(gui->isOpened());
+        for (int64_t row = 0; row < kNumControlRows; ++row) EXPECT_EQ(gui->getControl(row), nullptr);
+        ASSERT_TRUE(gui->open(nullptr));
+        gui->idle();
+    }
+    for (int64_t row = 0; row < kNumControlRows; ++row)
+        EXPECT_EQ(gui->getControl(row) ? gui->getControl(row)->getViewSize() : CRect(), first[row]) << row;
+    EXPECT_EQ(listValues(gui->getTagList(2)), (std::vector<int64_t>{21}));
+    EXPECT_EQ(listValues(gui->getTagList(53)), (std::vector<int64_t>{39}));
+}
+
+TEST_F(EditorOpened, OpenWhileOpenClosesTheOldEditorFirst) {
+    CFrame* old = gui->getFrame();
+    old->remember();
+    ASSERT_TRUE(gui->open(nullptr));
+    EXPECT_NE(gui->getFrame(), old);
+    EXPECT_EQ(old->getNbReference(), 1); // only the test's reference is left
+    old->forget();
+}
+
+TEST_F(EditorOpened, WritesAPicture) {
+    gui->idle();
+    if (const char* dir = std::getenv("BONGROVE_EDITOR_SNAPSHOT_DIR"))
+        cairo_surface_write_to_png(frame->getBackingSurface(), (std::string(dir) + "/fixture_1x.png").c_str());
+    SUCCEED();
+}

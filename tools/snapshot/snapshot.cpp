@@ -1,0 +1,100 @@
+// bongrove_snapshot <bundle> <out-dir> [--about]: opens the plug-in's editor offscreen from the given
+// bundle and writes what it shows as editor_1x.png and editor_2x.png (with --about, after a click on
+// the logo, as about_1x.png and about_2x.png). For reviews, run by hand.
+
+#include "editor/gui.h"
+#include "platform/gui/cbitmap.h"
+#include "platform/gui/cframe.h"
+#include "platform/os/bundle_location.h"
+#include "plugin/plug.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+bool writeFrame(VSTGUI::CFrame* frame, const std::string& path) {
+    frame->idle();
+    cairo_surface_t* surface = frame->getBackingSurface();
+    if (!surface || cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "bongrove_snapshot: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s\n", path.c_str());
+    return true;
+}
+
+void click(VSTGUI::CFrame* frame, VSTGUI::CPoint where) {
+    frame->platformOnMouseMoved(where, 0);
+    frame->platformOnMouseDown(where, VSTGUI::kLButton);
+    frame->platformOnMouseUp(where, VSTGUI::kLButton);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool about = false;
+    const char* bundle = nullptr;
+    const char* outDir = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--about") == 0)
+            about = true;
+        else if (!bundle)
+            bundle = argv[i];
+        else if (!outDir)
+            outDir = argv[i];
+    }
+    if (!bundle || !outDir) {
+        std::fprintf(stderr, "usage: bongrove_snapshot <bundle> <out-dir> [--about]\n");
+        return 2;
+    }
+    setBundleResourceFolder(resourceFolderOf(bundle));
+    VSTGUI::CBitmap::setResourcePathHook([](const char* name) {
+        std::string path;
+        return resourcePath(getBundleResourceFolder(), name, path) ? path : std::string();
+    });
+
+    setEditorFactory(&createEditorForEffect);
+    CPlug* plug = new CPlug(hostCallback);
+    plug->setSampleRate(44100.f);
+    plug->setBlockSize(512);
+    plug->resume();
+    CGui* gui = dynamic_cast<CGui*>(plug->getEditor());
+    int status = 1;
+    if (gui) {
+        gui->setScaleFactor(1.f);
+        if (gui->open(nullptr) && gui->getFrame()) {
+            VSTGUI::CFrame* frame = gui->getFrame();
+            gui->idle();
+            const std::string prefix = std::string(outDir) + (about ? "/about_" : "/editor_");
+            if (about) {
+                if (VSTGUI::CControl* logo = gui->getControl(kRowLogo)) {
+                    const VSTGUI::CRect& r = logo->getViewSize();
+                    VSTGUI::CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                    logo->localToFrame(centre);
+                    click(frame, centre);
+                }
+                gui->idle();
+            }
+            bool ok = writeFrame(frame, prefix + "1x.png");
+            frame->setScaleFactor(2.0);
+            gui->idle();
+            ok = writeFrame(frame, prefix + "2x.png") && ok;
+            status = ok ? 0 : 1;
+        } else {
+            std::fprintf(stderr, "bongrove_snapshot: the editor did not open (is back.png in %s?)\n",
+                         getBundleResourceFolder().c_str());
+        }
+        gui->close();
+    }
+    delete plug;
+    setEditorFactory(nullptr);
+    return status;
+}
