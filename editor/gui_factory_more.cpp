@@ -273,15 +273,14 @@ void CGui::createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, 
     if (kind == kKindDropdownDisplay) {
         dropdown->setDisplayBitmap(bmp);
     } else if (kind == kKindDropdownButton || kind == kKindDropdownEdit) {
-        dropdown->setButton(
-            new CDropdownButton(CRect(r.right, r.top, r.right + 20, r.bottom), dropdown, 0, 0, nullptr, CPoint(0, 0)));
+        // The button registers itself with the drop-down.
+        new CDropdownButton(CRect(r.right, r.top, r.right + 20, r.bottom), dropdown, 0, 0, nullptr, CPoint(0, 0));
     } else if (bmp) {
         const double half = std::trunc(bmp->getHeight() * 0.5);
         CDropdownButton* button = new CDropdownButton(
             CRect(r.right, r.top, r.right + bmp->getWidth(), r.top + bmp->getHeight() * 0.5), dropdown, 0, half, bmp,
             CPoint(0, 0));
         button->moveHorizontally(0);
-        dropdown->setButton(button);
     }
     if (kind == kKindDropdownEdit) dropdown->createEditField();
     dropdown->setListFrameColor(CColor(167, 104, 13, 255));
@@ -309,7 +308,8 @@ void CGui::createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, 
     dropdown->setValue(0);
     if (list) {
         if (style.rowBitmapMode == 0) {
-            list->rowBitmap = bitmapAt(style.rowBitmap);
+            // The list takes its row bitmap only together with the top and bottom rows.
+            list->setRowBitmaps(bitmapAt(style.rowBitmap), nullptr, nullptr);
             list->headerBitmap = bitmapAt(style.topBitmap);
             list->footerBitmap = bitmapAt(style.bottomBitmap);
             list->setNoBackground(true);

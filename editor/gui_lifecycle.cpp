@@ -250,7 +250,7 @@ void CGui::forgetControls() {
 #endif
 #if BONGROVE_HAVE_DROPDOWN
             if (control && rec.kind >= kKindDropdown && rec.kind <= kKindDropdownDisplay)
-                if (CDropdownLst* dropdown = dynamic_cast<CDropdownLst*>(control)) detachView(dropdown->getButton());
+                if (CDropdownLst* dropdown = dynamic_cast<CDropdownLst*>(control)) release(dropdown->getButton());
 #endif
             release(asView(rec.valueLabel));
             release(asView(rec.nameLabel));
