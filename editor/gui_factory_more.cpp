@@ -308,8 +308,7 @@ void CGui::createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, 
     dropdown->setValue(0);
     if (list) {
         if (style.rowBitmapMode == 0) {
-            // The list takes its row bitmap only together with the top and bottom rows.
-            list->setRowBitmaps(bitmapAt(style.rowBitmap), nullptr, nullptr);
+            list->rowBitmap = bitmapAt(style.rowBitmap);
             list->headerBitmap = bitmapAt(style.topBitmap);
             list->footerBitmap = bitmapAt(style.bottomBitmap);
             list->setNoBackground(true);
