@@ -198,6 +198,8 @@ void CADSHRView::layoutHandles() {
 // --- mouse --------------------------------------------------------------------------------------------
 
 bool CADSHRView::hitTest(const CPoint& where, const CButtonState&) {
+    // While a handle is pressed every press comes here, so that a second button ends the drag's edit.
+    if (pressedHandle >= 0) return true;
     if (!(where.x >= size.left && where.x <= size.right && where.y >= size.top && where.y <= size.bottom))
         return false;
     for (const CADSHRHandle& h : handles)

@@ -85,6 +85,7 @@ public:
     int64_t gridColumn(int64_t slot) const { return gridColumns[slot]; }
     const CParamScale& getGainScale() const { return gainScale; }
     bool isEditOpen(int64_t field) const { return editOpen[field]; }
+    const VSTGUI::CPoint& getLastPoint() const { return lastPoint; }
 
 private:
     void reportParameter(int64_t b, int64_t field);
