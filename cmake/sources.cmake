@@ -94,10 +94,18 @@ set_target_properties(bongrove PROPERTIES
 target_link_options(bongrove PRIVATE
     -Wl,--version-script=${PROJECT_SOURCE_DIR}/plugin/exports.map
     -Wl,--no-undefined)
-add_custom_command(TARGET bongrove POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${BONGROVE_BUNDLE_DIR}/Contents/Resources
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/resources ${BONGROVE_BUNDLE_DIR}/Contents/Resources
-    COMMENT "Assembling bongrove.vst")
+# The resource folder: the generated artwork and the font (cmake/artwork.cmake), plus the files of
+# resources/ (hidden files such as .keep stay out).
+include(${PROJECT_SOURCE_DIR}/cmake/artwork.cmake)
+add_dependencies(bongrove bongrove_resources)
+file(GLOB BONGROVE_STATIC_RESOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*)
+list(FILTER BONGROVE_STATIC_RESOURCES EXCLUDE REGEX "/\\.[^/]*$")
+if(BONGROVE_STATIC_RESOURCES)
+    add_custom_command(TARGET bongrove POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${BONGROVE_BUNDLE_DIR}/Contents/Resources
+        COMMAND ${CMAKE_COMMAND} -E copy ${BONGROVE_STATIC_RESOURCES} ${BONGROVE_BUNDLE_DIR}/Contents/Resources
+        COMMENT "Assembling bongrove.vst")
+endif()
 install(DIRECTORY ${BONGROVE_BUNDLE_DIR} DESTINATION ${BONGROVE_INSTALL_DIR} USE_SOURCE_PERMISSIONS
     PATTERN ".keep" EXCLUDE)
 
@@ -154,6 +162,15 @@ if(BONGROVE_BUILD_TESTS)
         # Another shows the widgets' hover looks.
         if(TARGET x11_tests AND TARGET bongrove_widgets)
             target_link_libraries(x11_tests PRIVATE bongrove_widgets)
+        endif()
+    endif()
+    if(TARGET bongrove_os AND TARGET bongrove_gui)
+        bongrove_test_suite(art_tests art bongrove_os bongrove_gui PkgConfig::CAIRO PkgConfig::FONTCONFIG)
+        if(TARGET art_tests)
+            add_dependencies(art_tests bongrove_resources)
+            target_compile_definitions(art_tests PRIVATE
+                BONGROVE_ARTGEN_PATH="$<TARGET_FILE:bongrove_artgen>"
+                BONGROVE_FONT_FILE="${BONGROVE_FONT_FILE}")
         endif()
     endif()
     bongrove_test_suite(host_tests host ${CMAKE_DL_LIBS})
