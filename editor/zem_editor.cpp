@@ -256,16 +256,17 @@ bool CZemEditor::handleSpecialTag(int64_t tag, CControl* control, float value) {
         aboutClosed = false;
         return true;
     }
-    if (tag == kTagCloseAbout) {
+#if BONGROVE_HAVE_ABOUT
+    if (tag == kTagAboutLink && aboutView) openURL(aboutView->getClickedLink());
+#endif
+    // A followed link closes the box as well.
+    if (tag == kTagCloseAbout || (tag == kTagAboutLink && aboutView)) {
         if (frame) {
             frame->setModalView(nullptr);
             frame->setDirty(true);
         }
         aboutClosed = true;
     }
-#if BONGROVE_HAVE_ABOUT
-    if (tag == kTagAboutLink && aboutView) openURL(aboutView->getClickedLink());
-#endif
     if (value == kMarkerListClosed) {
 #if BONGROVE_HAVE_PAGES
         if (frame)

@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         art = std::make_unique<FixtureArt>();
         prepareArt(*art);
-        p = std::make_unique<PlugWithEditor>();
+        p = std::make_unique<PlugWithEditor>(factory);
         ASSERT_NE(p->gui, nullptr);
         gui = p->gui;
         gui->setScaleFactor(1.f);
@@ -103,6 +103,7 @@ protected:
     }
 
     bool openOnSetUp = true;
+    EditorFactory factory = &createEditorForEffect;
     std::unique_ptr<FixtureArt> art;
     std::unique_ptr<PlugWithEditor> p;
     CGui* gui = nullptr;

@@ -45,9 +45,9 @@ struct RecordingHost {
 // A plug-in with its editor (not opened).
 class PlugWithEditor {
 public:
-    PlugWithEditor() {
+    explicit PlugWithEditor(EditorFactory factory = &createEditorForEffect) {
         RecordingHost::current() = &host;
-        setEditorFactory(&createEditorForEffect);
+        setEditorFactory(factory);
         plug = new CPlug(RecordingHost::callback);
         setEditorFactory(nullptr);
         gui = dynamic_cast<CGui*>(plug->getEditor());
