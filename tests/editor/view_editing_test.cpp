@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using namespace VSTGUI;
@@ -506,3 +507,16 @@ TEST(EqConstruction, GridAndPlotFromTheHandleSize) {
 }
 
 } // namespace
+
+// The value setters belong to the thread that built the view; debug builds stop a call from another.
+TEST(ViewThreads, SettersFromAnotherThreadAreCaughtInDebugBuilds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    HandleBitmap handle;
+    CParamEqView2* eq = makeEqView(nullptr, handle.bitmap);
+    CADSHRView* env = makeEnvelopeView(nullptr);
+    EXPECT_DEBUG_DEATH(std::thread([&] { eq->setParam(28, 0.7f); }).join(), "");
+    EXPECT_DEBUG_DEATH(std::thread([&] { env->setParameter(2, 0.3f); }).join(), "");
+    EXPECT_DEBUG_DEATH(std::thread([&] { env->setBeatMarker(true, 0.5f); }).join(), "");
+    eq->forget();
+    env->forget();
+}
