@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <string>
 
@@ -82,17 +81,9 @@ struct DispatchCase {
     VstIntPtr expected;
 };
 
-// The editor opens offscreen without a parent window once the bundle holds its background.
-bool bundleHasBackground() {
-    std::string path = BONGROVE_MODULE_PATH;
-    for (int i = 0; i < 2; ++i) path = path.substr(0, path.rfind('/'));
-    return std::ifstream(path + "/Resources/back.png").good();
-}
-
 TEST(Dispatcher, AnswersOfOperationsWithoutPointers) {
     TestHost host;
     ASSERT_NE(host.load(), nullptr);
-    const VstIntPtr openAnswer = bundleHasBackground() ? 1 : 0;
     const DispatchCase cases[] = {
         {effGetProgram, 0, 0, 0},
         {effGetVendorVersion, 0, 0, 1000},
@@ -118,7 +109,7 @@ TEST(Dispatcher, AnswersOfOperationsWithoutPointers) {
         {effGetCurrentMidiProgram, 0, 0, 0},
         {effGetSpeakerArrangement, 0, 0, 0},
         {effEditGetRect, 0, 0, 0},
-        {effEditOpen, 0, 0, openAnswer},
+        {effEditOpen, 0, 0, 1}, // no parent window: the editor opens offscreen
         {effEditIdle, 0, 0, 0},
         {effEditKeyDown, 'a', 0, 0},
         {effSetEditKnobMode, 0, 2, 1},

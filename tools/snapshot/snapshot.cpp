@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
                     VSTGUI::CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
                     logo->localToFrame(centre);
                     click(frame, centre);
+                } else {
+                    // Without the logo's control the about tag is sent as the logo would.
+                    gui->handleSpecialTag(CZemEditor::kTagOpenAbout, nullptr, 1.f);
                 }
                 gui->idle();
             }
