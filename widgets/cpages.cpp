@@ -7,6 +7,9 @@ using namespace VSTGUI;
 CViewContainer1::CViewContainer1(const CRect& r, CFrame* frame, CBitmap* background)
     : CViewContainer(r, frame, background) {}
 
+CViewContainer1::CViewContainer1(const CViewContainer1& c)
+    : CViewContainer(c), transparent(c.transparent), drawEnabled(c.drawEnabled), trackedControl(c.trackedControl) {}
+
 void CViewContainer1::close() {
     if (CViewContainer* p = parent) p->removeView(this, false);
 }

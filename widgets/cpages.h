@@ -12,6 +12,8 @@
 class CViewContainer1 : public VSTGUI::CViewContainer {
 public:
     CViewContainer1(const VSTGUI::CRect& size, VSTGUI::CFrame* frame, VSTGUI::CBitmap* background = nullptr);
+    // A copy lies in no container yet.
+    CViewContainer1(const CViewContainer1& c);
 
     // Takes the page out of its container without releasing it: the caller keeps its reference.
     void close();

@@ -62,6 +62,13 @@ TEST_F(PageTest, CloseTakesThePageOutWithoutReleasingIt) {
     EXPECT_EQ(page->parent, frame);
     EXPECT_EQ(pixel(100, 100), px(kRedCColor));
 
+    // A copy lies in no container: closing it does nothing to the original's.
+    CBaseObject* copy = page->newCopy();
+    EXPECT_EQ(static_cast<CViewContainer1*>(copy)->parent, nullptr);
+    static_cast<CViewContainer1*>(copy)->close();
+    EXPECT_TRUE(frame->isChild(page));
+    copy->forget();
+
     // Attached inside another page: the parent is that container.
     auto* inner = new CViewContainer1(CRect(10, 10, 50, 50), frame);
     page->addView(inner);
