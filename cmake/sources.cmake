@@ -173,6 +173,18 @@ if(BONGROVE_BUILD_TESTS)
                 BONGROVE_FONT_FILE="${BONGROVE_FONT_FILE}")
         endif()
     endif()
+    # The built module's editor in real windows: the host helper and the window tests' fixture.
+    if(TARGET bongrove_gui_host)
+        bongrove_test_suite(host_window_tests host_window ${CMAKE_DL_LIBS} PkgConfig::X11 PkgConfig::XTST
+            PkgConfig::CAIRO)
+        if(TARGET host_window_tests)
+            target_sources(host_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/host/test_host.cpp
+                ${PROJECT_SOURCE_DIR}/tests/x11/x11_test_support.cpp
+                ${PROJECT_SOURCE_DIR}/tests/x11/leak_suppressions.cpp)
+            add_dependencies(host_window_tests bongrove)
+            target_compile_definitions(host_window_tests PRIVATE BONGROVE_MODULE_PATH="$<TARGET_FILE:bongrove>")
+        endif()
+    endif()
     bongrove_test_suite(host_tests host ${CMAKE_DL_LIBS})
     if(TARGET host_tests)
         add_dependencies(host_tests bongrove)
