@@ -55,6 +55,8 @@ constexpr Box kEnvelopeTray{49, kTrayTop, 322, kTrayBottom - kTrayTop};
 constexpr Box kMiddleTray{381, kTrayTop, 212, kTrayBottom - kTrayTop};
 constexpr Box kRightTray{598, kTrayTop, 337, kTrayBottom - kTrayTop};
 constexpr Box kRightStrip{940, kTrayTop, 24, 186};   // output meter
+// Engraved line between the displays and the knob rows, clear of the label rows 21 to 42.
+constexpr double kDividerY = 221;
 
 // Rows 1 and 2: undo and redo LEDs ("onoff.png").
 constexpr double kUndoX = 360, kUndoY = 12;

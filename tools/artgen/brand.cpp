@@ -43,11 +43,10 @@ void drawEmblem(const Canvas& c, double x, double y, double size, bool lit) {
 
 void drawLogo(const Canvas& c, int frame) {
     const bool lit = frame == 1;
-    drawEmblem(c, 3, 5, 26, lit);
-    // The name, with a faint engraved light edge below it.
-    drawText(c, "bongrove", 25, 37, 26.5, Align::Left, Rgb{255, 255, 255}, 0.7, -0.2);
-    drawText(c, "bongrove", 25, 37, 26, Align::Left, lit ? Rgb{20, 24, 32} : colour::kInk, 1.0, -0.2);
-    drawText(c, "HIT  FREEZE  REVERB", 6.2, 38.5, 35.5, Align::Left, lit ? colour::kAccentDeep : colour::kInkSoft, 1.0, 1.1);
+    drawEmblem(c, 3, 6, 26, lit);
+    // The name, with a faint engraved light edge below it; hovered, it takes the accent.
+    drawText(c, "bongrove", 25, 37, 27.5, Align::Left, Rgb{255, 255, 255}, 0.7, -0.2);
+    drawText(c, "bongrove", 25, 37, 27, Align::Left, lit ? colour::kAccentDeep : colour::kInk, 1.0, -0.2);
 }
 
 void drawAbout(const Canvas& c, int) {

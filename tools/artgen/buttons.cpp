@@ -62,9 +62,10 @@ void replaySwitch(const Canvas& c, int frame, bool reverse) {
     cairo_t* cr = c.cr;
     // The full word when it fits beside the glyph, else a short one.
     const char* word = reverse ? "REVERSE" : "REPLAY";
-    useFont(c, 6);
+    const double size = 5.8;
+    useFont(c, size);
     double tw = textWidth(c, word, 0.3);
-    if (tw > b.w - 15) {
+    if (tw > b.w - 12) {
         word = reverse ? "REV" : "PLAY";
         tw = textWidth(c, word, 0.3);
     }
@@ -81,7 +82,7 @@ void replaySwitch(const Canvas& c, int frame, bool reverse) {
     }
     setColour(cr, look == Look::Lit ? Rgb{255, 255, 255} : colour::kAccentDeep);
     cairo_fill(cr);
-    drawText(c, word, 6, x0 + gw + 3, cy + 2.15, Align::Left, glyphColour(look), 1.0, 0.3);
+    drawText(c, word, size, x0 + gw + 3, cy + 2.1, Align::Left, glyphColour(look), 1.0, 0.3);
 }
 
 } // namespace

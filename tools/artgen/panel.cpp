@@ -194,21 +194,16 @@ void stoneSeat(const Canvas& c) {
         const double r0 = 51, r1 = major ? 56.5 : 54.5;
         cairo_move_to(cr, cx + r0 * std::cos(a), cy + r0 * std::sin(a));
         cairo_line_to(cr, cx + r1 * std::cos(a), cy + r1 * std::sin(a));
-        setColour(cr, colour::kInkSoft, major ? 0.85 : 0.5);
+        // The scale starts with an accent tick.
+        if (i == 0) setColour(cr, colour::kAccent);
+        else setColour(cr, colour::kInkSoft, major ? 0.85 : 0.5);
         cairo_set_line_width(cr, major ? 1.2 : 0.9);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
     }
-    // An orange mark at the start of the scale.
-    const double a0 = 135 * kPi / 180;
-    cairo_new_path(cr);
-    cairo_arc(cr, cx + 59 * std::cos(a0) + 1, cy + 59 * std::sin(a0) + 1, 1.3, 0, 2 * kPi);
-    setColour(cr, colour::kAccent);
-    cairo_fill(cr);
 }
 
 void middleTray(const Canvas& c) {
-    cairo_t* cr = c.cr;
     recess(c, kMiddleTray, kTrayRadius, colour::kTrayTop, colour::kTrayBottom, 1.0);
     stoneSeat(c);
     // Seat of the lowpass switch and its caption.
@@ -216,25 +211,40 @@ void middleTray(const Canvas& c) {
     recess(c, seat, 4, Rgb{196, 190, 180}, Rgb{208, 202, 192}, 0.7);
     caption(c, "SLOPE", kLowpassX - 6, kLowpassY + 10, Align::Right);
     caption(c, "LP", kLowpassX + kLowpassW + 6, kLowpassY + 10, Align::Left);
-    // The lane where the drop tiles, the recording captions and the replay switches appear.
-    const Box lane{kDropX[0] - 5, kDropY - 4, kDropX[3] + kDropW + 5 - (kDropX[0] - 5), 32};
-    roundedRect(cr, lane, 6);
-    fillVertical(cr, lane.y, lane.bottom(), Rgb{208, 202, 192}, Rgb{216, 210, 200}, 0.55);
-    innerShadow(c, lane, [&](cairo_t* t) { roundedRect(t, lane, 6); }, 2, 0.4, 1.0, Rgb{40, 34, 26}, 0.25);
     // The freeze button's seat.
     const Box pill{kFreezeX - 2, kFreezeY - 2, kFreezeW + 4, kFreezeH / kFreezeFrames + 4};
     recess(c, pill, pill.h / 2, Rgb{190, 184, 174}, Rgb{204, 198, 188}, 0.8);
 }
 
+// An engraved line across a tray: a dark line with a light one below it, fading at the ends.
+void divider(const Canvas& c, double x0, double x1, double y) {
+    cairo_t* cr = c.cr;
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
+        const double a = pass == 0 ? 0.14 : 0.8;
+        const Rgb col = pass == 0 ? Rgb{60, 48, 34} : Rgb{255, 255, 255};
+        addStop(p, 0, col, 0);
+        addStop(p, 0.12, col, a);
+        addStop(p, 0.88, col, a);
+        addStop(p, 1, col, 0);
+        cairo_rectangle(cr, x0, y + pass, x1 - x0, 1);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    }
+}
+
 void envelopeTray(const Canvas& c) {
     recess(c, kEnvelopeTray, kTrayRadius, colour::kTrayTop, colour::kTrayBottom, 1.0);
     display(c, kEnvelopeView);
+    divider(c, kEnvelopeTray.x + 6, kEnvelopeTray.right() - 6, kDividerY);
     for (int i = 0; i < 5; ++i) knobWell(c, kKnobX[i] + kKnobCentreX, kKnobY + kKnobCentreY);
 }
 
 void rightTray(const Canvas& c) {
     recess(c, kRightTray, kTrayRadius, colour::kTrayTop, colour::kTrayBottom, 1.0);
     display(c, kEqualiserView);
+    divider(c, kRightTray.x + 6, kRightTray.right() - 6, kDividerY);
     for (int i = 5; i < 9; ++i) knobWell(c, kKnobX[i] + kKnobCentreX, kKnobY + kKnobCentreY);
     for (int i = 0; i < 4; ++i) ledSocket(c, kDistLedX + kLedW / 2.0, kDistLedY + kDistLedPitch * i + kLedH / 4.0);
 }
@@ -250,7 +260,6 @@ void header(const Canvas& c) {
     caption(c, "ENVELOPE", kEnvelopeTray.right() - 8, kTrayTop - 6, Align::Right);
     caption(c, "EQUALISER", kRightTray.x + 8, kTrayTop - 6, Align::Left);
     caption(c, "DRIVE  \xC2\xB7  MIX  \xC2\xB7  OUTPUT", kRightTray.right() - 8, kTrayTop - 6, Align::Right);
-    caption(c, "FREEZE  \xC2\xB7  DAMPING", kMiddleTray.x + kMiddleTray.w / 2, kTrayTop - 6, Align::Centre);
     // A fine engraved line under the header, broken where the logo stands.
     cairo_set_line_width(cr, 1);
     for (int pass = 0; pass < 2; ++pass) {

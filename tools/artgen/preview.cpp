@@ -147,6 +147,19 @@ bool writePreview(const Font& font, const std::string& folder, std::string& erro
         cairo_surface_destroy(s);
         if (!ok) return false;
     }
+    // Replay on with a frozen hit: the envelope knobs are disabled under the veil.
+    for (int scale = 1; scale <= 2; ++scale) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kEditorWidth * scale, kEditorHeight * scale);
+        cairo_t* cr = cairo_create(s);
+        cairo_scale(cr, scale, scale);
+        const Canvas c{cr, static_cast<double>(scale), font};
+        composite(c);
+        placeFrame(c, "mask.png", kMaskX, kMaskY, 0);
+        cairo_destroy(cr);
+        const bool ok = writePng(s, folder + (scale == 1 ? "/preview_mask_1x.png" : "/preview_mask_2x.png"), error);
+        cairo_surface_destroy(s);
+        if (!ok) return false;
+    }
     // The about card over the panel, as the editor shows it.
     for (int scale = 1; scale <= 2; ++scale) {
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kEditorWidth * scale, kEditorHeight * scale);

@@ -21,18 +21,40 @@ void grain(const Canvas& c, double cx, double cy, double turn) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, turn);
-    // Soft strata: broad translucent bands across the stone.
     Noise n(0x73746f6e65ull);
-    for (int i = 0; i < 7; ++i) {
-        const double off = -kRadius + (i + 0.5) * (2 * kRadius / 7) + n.signedUnit() * 4;
-        const double bend = n.signedUnit() * 10;
-        const double width = 3 + n.unit() * 6;
+    // Mottling: soft clouds of lighter and darker mineral.
+    for (int i = 0; i < 26; ++i) {
+        const double a = n.unit() * 2 * kPi;
+        const double r = std::sqrt(n.unit()) * kRadius;
+        const double x = r * std::cos(a), y = r * std::sin(a);
+        const double size = 7 + n.unit() * 16;
+        const bool light = n.unit() < 0.45;
+        const double alpha = 0.06 + n.unit() * 0.08;
+        cairo_pattern_t* blob = cairo_pattern_create_radial(x, y, 0, x, y, size);
+        if (light) {
+            cairo_pattern_add_color_stop_rgba(blob, 0, 0.93, 0.88, 0.8, alpha);
+            cairo_pattern_add_color_stop_rgba(blob, 1, 0.93, 0.88, 0.8, 0);
+        } else {
+            cairo_pattern_add_color_stop_rgba(blob, 0, 0.08, 0.06, 0.05, alpha * 1.3);
+            cairo_pattern_add_color_stop_rgba(blob, 1, 0.08, 0.06, 0.05, 0);
+        }
+        cairo_new_path(cr);
+        cairo_arc(cr, x, y, size, 0, 2 * kPi);
+        cairo_set_source(cr, blob);
+        cairo_fill(cr);
+        cairo_pattern_destroy(blob);
+    }
+    // Soft strata: broad translucent bands across the stone.
+    for (int i = 0; i < 5; ++i) {
+        const double off = -kRadius + (i + 0.5) * (2 * kRadius / 5) + n.signedUnit() * 6;
+        const double bend = n.signedUnit() * 16;
+        const double width = 2 + n.unit() * 5;
         cairo_new_path(cr);
         cairo_move_to(cr, -kRadius - 4, off);
         cairo_curve_to(cr, -kRadius * 0.3, off + bend, kRadius * 0.3, off - bend, kRadius + 4, off + bend * 0.4);
         cairo_set_line_width(cr, width);
-        if (i % 2) cairo_set_source_rgba(cr, 1, 0.96, 0.9, 0.05 + n.unit() * 0.04);
-        else cairo_set_source_rgba(cr, 0.05, 0.04, 0.03, 0.07 + n.unit() * 0.05);
+        if (i % 2) cairo_set_source_rgba(cr, 1, 0.96, 0.9, 0.035 + n.unit() * 0.03);
+        else cairo_set_source_rgba(cr, 0.05, 0.04, 0.03, 0.05 + n.unit() * 0.04);
         cairo_stroke(cr);
     }
     // A thin quartz vein.
