@@ -67,6 +67,7 @@ public:
     void createControl(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t page, int64_t x,
                        int64_t y, int64_t frames, int64_t w, int64_t h, int64_t a, int64_t b);
     CZemTextEd* createKnobLabel(const VSTGUI::CRect& rect);
+    // The bitmap records' images; the double-resolution ones only at a scale factor of 2.
     void loadBitmaps();
     void releaseBitmaps();
     void createPages();

@@ -79,7 +79,9 @@ void CGui::loadBitmaps() {
         const BitmapRecord& rec = bitmapTable[i];
         if (bitmaps[i] || (rec.kind != 0 && rec.kind != 1)) continue;
         CBitmap* b = new CBitmap(rec.fileName);
-        if (rec.secondFileName && std::strcmp(rec.secondFileName, rec.fileName) != 0) {
+        // The double-resolution images are four times the pixels of the others; they are read only
+        // for an editor that draws at twice the scale (the factor is settled before the first opening).
+        if (scaleIsTwo && rec.secondFileName && std::strcmp(rec.secondFileName, rec.fileName) != 0) {
             if (IPlatformBitmap* twice = IPlatformBitmap::createFromResource(rec.secondFileName)) {
                 twice->setScaleFactor(2.0);
                 b->addBitmap(twice);
@@ -315,6 +317,7 @@ void CGui::buildAboutBox() {
 bool CGui::open(void* ptr) {
     registerEditorFont();
     AEffGUIEditor::open(ptr); // closes an editor that is still open
+    getScaleFactor();
     loadBitmaps();
     if (!bitmapAt(kBmpBack)) {
         releaseBitmaps();

@@ -12,6 +12,7 @@ using namespace VSTGUI;
 
 TEST(EditorRect, IsBackPngsSizeBeforeAndAfterOpenTimesTheScale) {
     FixtureArt art;
+    art.write("back_2x.png", 2000, 640);
     PlugWithEditor p;
     ERect* r = nullptr;
     p.gui->setScaleFactor(1.f);
@@ -24,6 +25,8 @@ TEST(EditorRect, IsBackPngsSizeBeforeAndAfterOpenTimesTheScale) {
     ASSERT_TRUE(p.gui->getRect(&r));
     EXPECT_EQ(r->right, 1000);
     EXPECT_EQ(r->bottom, 320);
+    // At scale 1 the double-resolution images are not read.
+    EXPECT_EQ(p.gui->getBitmapByIndex(kBmpBack)->getBestPlatformBitmapForScaleFactor(2.0)->getScaleFactor(), 1.0);
     p.gui->close();
 
     PlugWithEditor twice;
@@ -33,6 +36,11 @@ TEST(EditorRect, IsBackPngsSizeBeforeAndAfterOpenTimesTheScale) {
     EXPECT_EQ(r->bottom, 640);
     ASSERT_TRUE(twice.gui->open(nullptr));
     EXPECT_EQ(twice.gui->getFrame()->getScaleFactor(), 2.0);
+    EXPECT_EQ(twice.gui->getBitmapByIndex(kBmpBack)->getBestPlatformBitmapForScaleFactor(2.0)->getScaleFactor(),
+              2.0);
+    // A missing double-resolution image leaves the bitmap with its normal one.
+    EXPECT_EQ(twice.gui->getBitmapByIndex(kBmpKnob)->getBestPlatformBitmapForScaleFactor(2.0)->getScaleFactor(),
+              1.0);
     // The frame keeps its units; the backing image holds twice the pixels.
     EXPECT_EQ(twice.gui->getFrame()->getViewSize().getWidth(), 1000);
     cairo_surface_t* s = twice.gui->getFrame()->getBackingSurface();

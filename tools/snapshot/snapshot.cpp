@@ -37,6 +37,34 @@ void click(VSTGUI::CFrame* frame, VSTGUI::CPoint where) {
     frame->platformOnMouseUp(where, VSTGUI::kLButton);
 }
 
+// Opens the editor at the scale, clicks the logo when asked, and writes the frame's pixels.
+bool snapshot(CGui* gui, float scale, bool about, const std::string& path) {
+    gui->setScaleFactor(scale);
+    if (!gui->open(nullptr) || !gui->getFrame()) {
+        std::fprintf(stderr, "bongrove_snapshot: the editor did not open (is back.png in %s?)\n",
+                     getBundleResourceFolder().c_str());
+        gui->close();
+        return false;
+    }
+    VSTGUI::CFrame* frame = gui->getFrame();
+    gui->idle();
+    if (about) {
+        if (VSTGUI::CControl* logo = gui->getControl(kRowLogo)) {
+            const VSTGUI::CRect& r = logo->getViewSize();
+            VSTGUI::CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            logo->localToFrame(centre);
+            click(frame, centre);
+        } else {
+            // Without the logo's control the about tag is sent as the logo would.
+            gui->handleSpecialTag(CZemEditor::kTagOpenAbout, nullptr, 1.f);
+        }
+        gui->idle();
+    }
+    const bool ok = writeFrame(frame, path);
+    gui->close();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,36 +95,12 @@ int main(int argc, char** argv) {
     plug->setBlockSize(512);
     plug->resume();
     CGui* gui = dynamic_cast<CGui*>(plug->getEditor());
+    const std::string prefix = std::string(outDir) + (about ? "/about_" : "/editor_");
     int status = 1;
-    if (gui) {
-        gui->setScaleFactor(1.f);
-        if (gui->open(nullptr) && gui->getFrame()) {
-            VSTGUI::CFrame* frame = gui->getFrame();
-            gui->idle();
-            const std::string prefix = std::string(outDir) + (about ? "/about_" : "/editor_");
-            if (about) {
-                if (VSTGUI::CControl* logo = gui->getControl(kRowLogo)) {
-                    const VSTGUI::CRect& r = logo->getViewSize();
-                    VSTGUI::CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-                    logo->localToFrame(centre);
-                    click(frame, centre);
-                } else {
-                    // Without the logo's control the about tag is sent as the logo would.
-                    gui->handleSpecialTag(CZemEditor::kTagOpenAbout, nullptr, 1.f);
-                }
-                gui->idle();
-            }
-            bool ok = writeFrame(frame, prefix + "1x.png");
-            frame->setScaleFactor(2.0);
-            gui->idle();
-            ok = writeFrame(frame, prefix + "2x.png") && ok;
-            status = ok ? 0 : 1;
-        } else {
-            std::fprintf(stderr, "bongrove_snapshot: the editor did not open (is back.png in %s?)\n",
-                         getBundleResourceFolder().c_str());
-        }
-        gui->close();
-    }
+    // The editor reads its double-resolution images only when it draws at twice the scale, so each
+    // picture comes from an opening at its own scale.
+    if (gui && snapshot(gui, 1.f, about, prefix + "1x.png") && snapshot(gui, 2.f, about, prefix + "2x.png"))
+        status = 0;
     delete plug;
     setEditorFactory(nullptr);
     return status;
