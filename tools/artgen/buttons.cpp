@@ -63,13 +63,14 @@ void replaySwitch(const Canvas& c, int frame, bool reverse) {
     // The full word when it fits beside the glyph, else a short one.
     const char* word = reverse ? "REVERSE" : "REPLAY";
     const double size = 5.8;
+    const double gw = 5.5;
     useFont(c, size);
     double tw = textWidth(c, word, 0.3);
-    if (tw > b.w - 12) {
+    // At least 3 units of cap on either side.
+    if (tw > b.w - gw - 3 - 6) {
         word = reverse ? "REV" : "PLAY";
         tw = textWidth(c, word, 0.3);
     }
-    const double gw = 5.5;
     const double total = gw + 3 + tw;
     const double x0 = b.x + (b.w - total) / 2;
     const double cy = b.y + b.h / 2;
