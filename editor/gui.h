@@ -75,6 +75,8 @@ public:
     void attachControls();
     void detachControls();
     void forgetControls();
+    // Takes the row's control, labels and extra views out of their containers and releases them.
+    void discardRow(int64_t row);
     void showPage(int64_t page);
     void showWaitingForTrigger(bool show);
 

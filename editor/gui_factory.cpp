@@ -77,7 +77,9 @@ void CGui::createControl(int64_t row, int64_t kind, int64_t bitmap, int64_t para
         controls = new CControl*[kNumControlRows];
         for (int i = 0; i < kNumControlRows; ++i) controls[i] = nullptr;
     }
-    controls[row] = nullptr;
+    // A row built again replaces what it had.
+    discardRow(row);
+    rec.kind = kind;
     if (createsNothing(kind)) return;
     // A bitmap index that names no loaded bitmap gives no control.
     if (bitmap >= 0 && !bitmapAt(bitmap)) return;
@@ -168,7 +170,7 @@ void CGui::createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x
 #if BONGROVE_HAVE_LEDS
     case kKindLedMomentary: {
         if (!frameRect(x, y, w, h, bmp, frames, r)) return;
-        CLed* led = new CLed(0, r, this, tag, bmp, 1, 0, 0, true);
+        CLed* led = new CLed(0, r, this, tag, bmp, 1, 0, 0, false);
         led->setMomentaryGroup(false);
         made = led;
         break;
@@ -183,7 +185,7 @@ void CGui::createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x
     case kKindButton:
     case kKindButtonMomentary: {
         if (!bmp || !frameRect(x, y, w, h, bmp, frames, r)) return;
-        CCButtonMO* button = new CCButtonMO(0, r, this, tag, bmp, 1, 0, 0, true);
+        CCButtonMO* button = new CCButtonMO(0, r, this, tag, bmp, 1, 0, 0, false);
         button->setValue(0);
         if ((b & 0xF0) == 0x10) button->setGroupFlag(true);
         if ((b & 0xF0) == 0x20) button->setGroupValue(1);
@@ -196,7 +198,7 @@ void CGui::createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x
     case kKindLed:
     case kKindLedIndicator: {
         if (!bmp || !frameRect(x, y, w, h, bmp, frames, r)) return;
-        CLed* led = new CLed(0, r, this, tag, bmp, 1, 0, 0, true);
+        CLed* led = new CLed(0, r, this, tag, bmp, 1, 0, 0, false);
         led->setValue(0);
         if (kind == kKindLed) {
             rec.hoverable = true;
@@ -254,9 +256,9 @@ void CGui::createGroup(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int
     const int32_t tag = static_cast<int32_t>(row);
     CLed* group;
     if (kind == kKindLedGroup) {
-        group = new CLed(0, r, this, tag, bmp, static_cast<int32_t>(n), angle, 55, true);
+        group = new CLed(0, r, this, tag, bmp, n, angle, 55, false);
     } else {
-        CCButtonMO* buttons = new CCButtonMO(0, r, this, tag, bmp, static_cast<int32_t>(n), angle, 55, true);
+        CCButtonMO* buttons = new CCButtonMO(0, r, this, tag, bmp, n, angle, 55, false);
         if ((b & 0xF0) == 0x10) {
             buttons->setGroupFlag(true);
             buttons->setMouseOverMode(false);
@@ -269,7 +271,7 @@ void CGui::createGroup(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int
     }
     group->setValue(0);
     if (g.bitmapMode > 0)
-        for (int64_t i = 1; i < n; ++i) group->setItemBitmap(static_cast<int32_t>(i), bitmapAt(bitmap + i), frames);
+        for (int64_t i = 1; i < n; ++i) group->setItemBitmap(i, bitmapAt(bitmap + i), frames);
     int64_t k = 1, lines = 0, ox = 0, oy = 0;
     const int64_t p = g.perLine;
     for (int64_t i = 1; i < n; ++i) {
@@ -293,7 +295,7 @@ void CGui::createGroup(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int
             }
         }
         ++k;
-        group->moveChild(static_cast<int32_t>(i), static_cast<CCoord>(ox), static_cast<CCoord>(oy));
+        group->moveChild(i, static_cast<CCoord>(ox), static_cast<CCoord>(oy));
     }
     if (g.bitmapMode == 2) {
         CRect previous = r;
@@ -306,7 +308,7 @@ void CGui::createGroup(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int
             next.top = g.dy >= 0 ? previous.bottom + g.dy : previous.top;
             next.right = next.left + widthOf(item);
             next.bottom = next.top + fh;
-            if (CView* child = group->getChild(static_cast<int32_t>(i))) {
+            if (CView* child = group->getChild(i - 1)) {
                 child->setViewSize(next);
                 child->setMouseableArea(next);
             }
@@ -316,7 +318,9 @@ void CGui::createGroup(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int
     if (kind == kKindButtonGroupMomentary) group->setMomentaryGroup(true);
     if (inset) {
         static_cast<CCButtonMO*>(group)->insetGroup(static_cast<CCoord>(-w), static_cast<CCoord>(-h));
-        group->setRedrawWholeFrame(true);
+        group->wholeFrameRedraw = true;
+        for (int64_t i = 0; i < group->getNumChildren(); ++i)
+            if (CLed* child = group->getChild(i)) child->wholeFrameRedraw = true;
     }
     controls[row] = group;
 #else

@@ -203,7 +203,8 @@ void CGui::attachControls() {
 #if BONGROVE_HAVE_LEDS
         CLed* group = (kind >= kKindLedGroup && kind <= kKindButtonGroupMomentary) ? dynamic_cast<CLed*>(control)
                                                                                    : nullptr;
-        if (group) group->addFlaggedChildViews(onPage ? frame : container, onPage ? container : nullptr);
+        // A page is the second container, the frame the first.
+        if (group) group->addFlaggedChildViews(onPage ? nullptr : container, onPage ? container : nullptr);
 #endif
 #if BONGROVE_HAVE_DROPDOWN
         CDropdownLst* dropdown = (kind == kKindDropdown || kind == kKindDropdownButton || kind == kKindDropdownEdit)
@@ -215,7 +216,7 @@ void CGui::attachControls() {
         if (rec.valueLabel) container->addView(asView(rec.valueLabel));
         if (rec.nameLabel) container->addView(asView(rec.nameLabel));
 #if BONGROVE_HAVE_LEDS
-        if (group && (kind != kKindButtonGroup || onPage)) group->addChildViews(container);
+        if (group && (kind != kKindButtonGroup || onPage)) group->addChildViews(container, nullptr);
 #endif
 #if BONGROVE_HAVE_DROPDOWN
         if (dropdown && !onPage) {
@@ -241,29 +242,33 @@ void CGui::detachControls() {
     }
 }
 
-void CGui::forgetControls() {
-    if (controls) {
-        for (int64_t row = 0; row < kNumControlRows; ++row) {
-            CControl* control = controls[row];
-            ControlRecord& rec = records[row];
+void CGui::discardRow(int64_t row) {
+    if (!isRow(row) || !records) return;
+    ControlRecord& rec = records[row];
+    CControl* control = controls ? controls[row] : nullptr;
 #if BONGROVE_HAVE_LEDS
-            if (control && rec.kind >= kKindLedGroup && rec.kind <= kKindButtonGroupMomentary)
-                if (CLed* group = dynamic_cast<CLed*>(control)) group->releaseChildViews();
+    if (control && rec.kind >= kKindLedGroup && rec.kind <= kKindButtonGroupMomentary)
+        if (CLed* group = dynamic_cast<CLed*>(control))
+            for (int64_t i = 0; i < group->getNumChildren(); ++i) release(group->getChild(i));
 #endif
 #if BONGROVE_HAVE_DROPDOWN
-            if (control && rec.kind >= kKindDropdown && rec.kind <= kKindDropdownDisplay)
-                if (CDropdownLst* dropdown = dynamic_cast<CDropdownLst*>(control)) release(dropdown->getButton());
+    if (control && rec.kind >= kKindDropdown && rec.kind <= kKindDropdownDisplay)
+        if (CDropdownLst* dropdown = dynamic_cast<CDropdownLst*>(control)) release(dropdown->getButton());
 #endif
-            release(asView(rec.valueLabel));
-            release(asView(rec.nameLabel));
-            release(asView(rec.overlayView));
-            rec.valueLabel = nullptr;
-            rec.nameLabel = nullptr;
-            rec.overlayView = nullptr;
-            release(control);
-            controls[row] = nullptr;
-        }
-    }
+    release(asView(rec.valueLabel));
+    release(asView(rec.nameLabel));
+    release(asView(rec.overlayView));
+    rec.valueLabel = nullptr;
+    rec.nameLabel = nullptr;
+    rec.overlayView = nullptr;
+    rec.hoverable = false;
+    release(control);
+    if (controls) controls[row] = nullptr;
+}
+
+void CGui::forgetControls() {
+    if (controls)
+        for (int64_t row = 0; row < kNumControlRows; ++row) discardRow(row);
     delete[] controls;
     controls = nullptr;
 }
