@@ -130,6 +130,9 @@ constexpr double kKnobCentreX = kKnobW / 2.0;
 constexpr double kKnobCentreY = kKnobInsetY + (kKnobW - 2 * kKnobInsetX) / 2.0;
 constexpr double kKnobInnerRadius = (kKnobW - 2 * kKnobInsetX) / 2.0;
 
+// The product's line under its name, on the panel and on the about card.
+constexpr const char* kTagline = "HIT  SHAPER  \xC2\xB7  FREEZE  \xC2\xB7  REVERB";
+
 // The bell data file: a disc of this diameter.
 constexpr int kBellSize = 40;
 

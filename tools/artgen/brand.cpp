@@ -68,7 +68,7 @@ void drawAbout(const Canvas& c, int) {
     // Left part: the logo, large.
     drawEmblem(c, 104, 70, 74, false);
     drawText(c, "bongrove", 40, 141, 192, Align::Centre, colour::kInk, 1.0, -0.3);
-    drawText(c, "HIT  FREEZE  REVERB", 8, 141, 212, Align::Centre, colour::kInkSoft, 1.0, 1.6);
+    drawText(c, kTagline, 7.5, 141, 212, Align::Centre, colour::kInkSoft, 1.0, 1.3);
     // The thin accent rule between the logo and the text.
     cairo_pattern_t* rule = cairo_pattern_create_linear(0, 40, 0, 262);
     addStop(rule, 0, colour::kAccent, 0);

@@ -270,9 +270,9 @@ void header(const Canvas& c) {
         else cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
         cairo_stroke(cr);
     }
-    caption(c, "HIT  SHAPER  \xC2\xB7  FREEZE  \xC2\xB7  REVERB", 935, 36, Align::Right, colour::kInkSoft, 7);
+    caption(c, kTagline, 935, 36, Align::Right, colour::kInkSoft, 7);
     cairo_new_path(cr);
-    cairo_arc(cr, 935 - textWidth(c, "HIT  SHAPER  \xC2\xB7  FREEZE  \xC2\xB7  REVERB", kCaptionTracking) - 7, 33.5, 1.6, 0,
+    cairo_arc(cr, 935 - textWidth(c, kTagline, kCaptionTracking) - 7, 33.5, 1.6, 0,
               2 * kPi);
     setColour(cr, colour::kAccent);
     cairo_fill(cr);
