@@ -14,12 +14,13 @@ PACKAGES="build-essential cmake pkg-config git
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
+# One query for all packages: apt runs only when one of them is not installed.
+wanted=0
+for p in $PACKAGES; do wanted=$((wanted + 1)); done
+# shellcheck disable=SC2086
+installed="$(dpkg-query -W -f='${Status}\n' $PACKAGES 2>/dev/null | grep -c "ok installed" || true)"
 missing=""
-for p in $PACKAGES; do
-    if ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "ok installed"; then
-        missing="$missing $p"
-    fi
-done
+if [ "$installed" -ne "$wanted" ]; then missing="$PACKAGES"; fi
 # The font comes from the npm registry; Debian's npm brings the client when none is there.
 if ! command -v npm >/dev/null 2>&1; then missing="$missing npm"; fi
 if [ -n "$missing" ]; then
