@@ -37,7 +37,7 @@ CDropdownLst::CDropdownLst(const CDropdownLst& o)
 }
 
 CDropdownLst::~CDropdownLst() {
-    if (open) closeList();
+    if (open) closePopupNow();
     if (list) {
         list->setOwner(nullptr);
         list->forget();
@@ -142,8 +142,13 @@ void CDropdownLst::openList() {
 
 void CDropdownLst::closeList() {
     if (closing) return;
+    CBaseObjectGuard guard(this); // a listener may drop the selector while it is told
+    closePopupNow();
+}
+
+void CDropdownLst::closePopupNow() {
+    if (closing) return;
     closing = true;
-    CBaseObjectGuard guard(this);
     if (CView* holder = list ? list->getParentView() : nullptr) {
         if (CViewContainer* c = holder->asViewContainer()) {
             c->removeView(list, true);

@@ -110,6 +110,8 @@ public:
 
 protected:
     void takeSelectedText(const char* text);
+    // closeList without holding a reference (the destructor's way).
+    void closePopupNow();
 
     CLst* list = nullptr; // one reference, held for the selector's life
     std::string selectedText;
