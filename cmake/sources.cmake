@@ -182,6 +182,10 @@ if(BONGROVE_BUILD_TESTS)
                 ${PROJECT_SOURCE_DIR}/tests/x11/x11_test_support.cpp
                 ${PROJECT_SOURCE_DIR}/tests/x11/leak_suppressions.cpp)
             add_dependencies(host_window_tests bongrove)
+            # One test drives the editor in this process, at a scale the host cannot choose.
+            if(TARGET bongrove_editor)
+                target_link_libraries(host_window_tests PRIVATE bongrove_editor bongrove_core)
+            endif()
             target_compile_definitions(host_window_tests PRIVATE BONGROVE_MODULE_PATH="$<TARGET_FILE:bongrove>")
         endif()
     endif()
