@@ -33,7 +33,8 @@ CPlug::CPlug(audioMasterCallback audioMaster)
       replayLatched(false), reverseOn(false), attackTime(0.0f), holdTime(0.0f), releaseTime(0.0f),
       envelopeLength(0.0f), beatLength(0.0f), tempo(0.0f), freezeState(kFreezeIdle), hasFrozen(false),
       frozenLength(0), reverseLength(0), capacity(0), tempoAtFreeze(-1.0f), lowpassType(kLowpassTwoPole),
-      channelCount(2), maxBlockSize(-1), chunkData(nullptr), editorParameters(nullptr), pendingHitRate(0),
+      channelCount(2), maxBlockSize(-1), chunkData(nullptr), editorParameters(nullptr),
+      audioThread(std::thread::id()), processing(false), hitHandOver(kHitNone), pendingHitRate(0),
       pendingHitTempo(0.0f) {
     recordEnvelope.setBaseIndex(kAttack);
     liveEnvelopes.setBaseIndex(kAttack);
@@ -79,7 +80,7 @@ void CPlug::setProgram(VstInt32 program) {
     currentProgram = program;
     curProgram = program;
     loading = true;
-    for (VstInt32 i = 0; i < kNumParams; ++i) setParameter(i, programs[program].values[i]);
+    for (VstInt32 i = 0; i < kNumParams; ++i) setParameter(i, loadShared(programs[program].values[i]));
     loading = false;
     updateDisplay();
     programLoaded();

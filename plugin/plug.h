@@ -13,10 +13,13 @@
 #include "platform/vst/audio_effect_x.h"
 #include "plugin/editor_link.h"
 #include "plugin/message_host.h"
+#include "plugin/param_queue.h"
 #include "plugin/plug_base.h"
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class CPlug : public AudioEffectX, public CPlugBase, public IMessageHost, public IPlugEditorLink {
@@ -40,7 +43,8 @@ public:
     void setSampleRate(float rate) override;
     void setBlockSize(VstInt32 frames) override;
     void resume() override;
-    void suspend() override {}
+    // Both apply at once what the audio thread has not yet applied.
+    void suspend() override;
     VstInt32 getChunk(void** data, bool isPreset) override;
     VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
     VstInt32 processEvents(VstEvents* events) override;
@@ -56,7 +60,9 @@ public:
     VstInt32 getNumMidiInputChannels() override { return 16; }
     void processReplacing(float** inputs, float** outputs, VstInt32 frames) override;
 
-    // The one path for parameters (0 to 54) and messages (55 to 67).
+    // The one path for parameters (0 to 54) and messages (55 to 67). Safe from any thread: while
+    // the plug-in processes, a call from another thread than the audio thread stores the value at
+    // once and leaves the rest to the start of the next block, on the audio thread, in call order.
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
 
@@ -103,7 +109,7 @@ public:
     bool isReverseOn() const { return reverseOn; }
     bool isLatched() const { return latched; }
     int32_t getFreezeState() const { return freezeState.load(std::memory_order_acquire); }
-    bool getHasFrozen() const { return hasFrozen; }
+    bool getHasFrozen() const { return hasFrozen.load(std::memory_order_acquire); }
     int64_t getFrozenLength() const { return frozenLength; }
     int64_t getReverseLength() const { return reverseLength; }
     int64_t getCapacity() const { return capacity; }
@@ -121,7 +127,18 @@ public:
 
 private:
     void tellEditor(VstInt32 index, float value);
-    void applyParameter(VstInt32 index, float value);
+    // Steps 2 to 5 of the parameter path for a value already stored; loadingNow tells whether the
+    // change came from a program or chunk load.
+    void dispatchParameter(VstInt32 index, float value, bool loadingNow);
+    // Acts on the engine; returns the value the editor is told.
+    float applyParameter(VstInt32 index, float value, bool loadingNow);
+    // True when a change made now on this thread must wait for the audio thread.
+    bool defersChange() const;
+    void applyQueuedChanges();
+    // The frozen hit of a state chunk, handed from the thread that restores the chunk to the audio
+    // thread. claimHitStaging returns the hand-over's earlier state (none or waiting).
+    int32_t claimHitStaging();
+    void takeHandedOverHit();
     void processBlock(float** inputs, float** outputs, int64_t offset, int64_t n);
     void runEffectChain(float* work, int64_t n);
     void sizeWorkBuffers();
@@ -166,7 +183,7 @@ private:
     CParamEq equaliser;
 
     std::atomic<int32_t> freezeState;
-    bool hasFrozen;
+    std::atomic<bool> hasFrozen;
     int64_t frozenLength;
     int64_t reverseLength;
     int64_t capacity;
@@ -188,7 +205,16 @@ private:
     unsigned char* chunkData;
     IEditorParameters* editorParameters;
 
-    // A hit from a state chunk that arrived before the freeze buffers or the sample rate existed.
+    // Parameter changes on their way to the audio thread; the thread that runs processReplacing
+    // (none until the first block); processing runs from resume to suspend.
+    CParamQueue paramQueue;
+    std::atomic<std::thread::id> audioThread;
+    std::atomic<bool> processing;
+
+    // A hit from a state chunk that waits for the freeze buffers (before resume) or for the audio
+    // thread (while processing). The staging belongs to whoever the hand-over state names.
+    enum HitHandOver : int32_t { kHitNone = 0, kHitWaiting = 1, kHitTaking = 2, kHitHostBusy = 3 };
+    std::atomic<int32_t> hitHandOver;
     std::vector<float> pendingHit;
     uint32_t pendingHitRate;
     float pendingHitTempo;

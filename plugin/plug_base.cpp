@@ -141,7 +141,7 @@ void CPlugBase::getParameterDisplay(int32_t index, char* text) const {
         text[0] = 0;
         return;
     }
-    formatParameter(index, text, values[index]);
+    formatParameter(index, text, loadShared(values[index]));
 }
 
 int32_t CPlugBase::readProgramBlock(const void* data, int32_t size, bool isPreset) {

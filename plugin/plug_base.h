@@ -6,6 +6,7 @@
 #include "engine/param_scale.h"
 #include "plugin/param_table.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -40,7 +41,9 @@ protected:
     CParamScale paramScale;
     float octaveSpan; // log2 1000: 20 Hz to 20 kHz
     bool sampleRateSet;
-    bool loading;
+    std::atomic<bool> loading;
+    // Written by whichever thread sets a parameter and read by any: accessed through
+    // loadShared and storeShared.
     float values[kNumParams];
     float secondaryValues[kNumParams]; // answered for indices 1000 to 1054, never written
     int numProgramsInBlock;
@@ -50,6 +53,16 @@ protected:
     double rateAtLastResume;
     int64_t currentProgram;
 };
+
+// A stored value that several threads share, read and written whole.
+inline float loadShared(const float& v) {
+    float out;
+    __atomic_load(&v, &out, __ATOMIC_RELAXED);
+    return out;
+}
+inline void storeShared(float& v, float x) {
+    __atomic_store(&v, &x, __ATOMIC_RELAXED);
+}
 
 // Float to int with defined results for every input: NaN gives 0, out-of-range values saturate.
 int checkedTruncToInt(double value);

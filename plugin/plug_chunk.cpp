@@ -15,15 +15,53 @@ uint32_t wholeHertz(double rate) {
 }
 } // namespace
 
+int32_t CPlug::claimHitStaging() {
+    for (;;) {
+        int32_t state = hitHandOver.load(std::memory_order_acquire);
+        if ((state == kHitNone || state == kHitWaiting) &&
+            hitHandOver.compare_exchange_weak(state, kHitHostBusy, std::memory_order_acquire))
+            return state;
+        // The audio thread is copying a hit into the frozen buffer (a single copy), or another
+        // thread holds the staging: wait for it. Never on the audio thread, which never claims.
+        std::this_thread::yield();
+    }
+}
+
+void CPlug::takeHandedOverHit() {
+    if (hitHandOver.load(std::memory_order_relaxed) != kHitWaiting) return;
+    int32_t expected = kHitWaiting;
+    if (!hitHandOver.compare_exchange_strong(expected, kHitTaking, std::memory_order_acquire)) return;
+    if (!sampleRateSet || capacity < 1) {
+        hitHandOver.store(kHitWaiting, std::memory_order_release); // resume takes it
+        return;
+    }
+    // The staging keeps its storage: nothing is released on the audio thread.
+    if (wholeHertz(sampleRateValue) == pendingHitRate)
+        takeHit(pendingHit.data(), static_cast<int64_t>(pendingHit.size()), pendingHitTempo);
+    hitHandOver.store(kHitNone, std::memory_order_release);
+}
+
 VstInt32 CPlug::getChunk(void** data, bool /*isPreset*/) {
     if (!data) return 0;
+    float stored[kNumParams];
+    for (int i = 0; i < kNumParams; ++i) stored[i] = loadShared(values[i]);
+
+    // The hit is read while no hand-over writes it; one that still waits for the audio thread is the
+    // state the host restored last, and so the one to save.
+    const int32_t before = claimHitStaging();
+    const bool waiting = before == kHitWaiting && pendingHitRate == wholeHertz(sampleRateValue);
     // Only a hit that was frozen is saved; an unfinished first recording is not.
-    const int64_t length = hasFrozen ? frozenLength : 0;
+    const int64_t length = waiting ? static_cast<int64_t>(pendingHit.size()) : hasFrozen ? frozenLength : 0;
+    const float* hit = waiting                 ? pendingHit.data()
+                       : frozenBuffer.channels ? frozenBuffer.channels[0]
+                                               : nullptr;
+    const bool waitingTempoValid = std::isfinite(pendingHitTempo) && pendingHitTempo >= 1.0f;
+    const float hitTempo = waiting && waitingTempoValid ? pendingHitTempo : tempoAtFreeze;
     const uint64_t size = chunkByteSize(kNumParams, length);
     delete[] chunkData;
     chunkData = new unsigned char[size]();
-    writeChunk(chunkData, wholeHertz(sampleRateValue), values, kNumParams, length,
-               frozenBuffer.channels ? frozenBuffer.channels[0] : nullptr, tempoAtFreeze);
+    writeChunk(chunkData, wholeHertz(sampleRateValue), stored, kNumParams, length, hit, hitTempo);
+    hitHandOver.store(before, std::memory_order_release);
     *data = chunkData;
     return static_cast<VstInt32>(size);
 }
@@ -47,26 +85,37 @@ VstInt32 CPlug::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
         setParameter(static_cast<VstInt32>(i), 0.0f);
     loading = false;
 
-    pendingHit.clear();
+    // A hit that still waits from an earlier chunk is replaced (or dropped) by this one.
+    claimHitStaging();
     uint32_t length = 0;
-    if (!reader.frozenLength(length) || length == 0) return byteSize;
-    if (!reader.hasHitAndTempo(length)) return byteSize;
-    const float savedTempo = reader.tempo(length);
-
-    if (!sampleRateSet || capacity < 1) {
-        // Too early to take the hit: keep it until resume has sized the buffers at a known rate.
-        pendingHit.resize(length);
-        for (uint32_t i = 0; i < length; ++i) pendingHit[i] = reader.hitSample(i);
-        pendingHitRate = reader.sampleRate();
-        pendingHitTempo = savedTempo;
+    if (!reader.frozenLength(length) || length == 0 || !reader.hasHitAndTempo(length)) {
+        hitHandOver.store(kHitNone, std::memory_order_release);
         return byteSize;
     }
-    if (wholeHertz(sampleRateValue) != reader.sampleRate()) return byteSize;
+    const float savedTempo = reader.tempo(length);
+    const bool early = !sampleRateSet || capacity < 1;
+    if (!early && wholeHertz(sampleRateValue) != reader.sampleRate()) {
+        hitHandOver.store(kHitNone, std::memory_order_release);
+        return byteSize;
+    }
 
-    const int64_t taken = std::min<int64_t>(length, capacity);
-    float* frozen = frozenBuffer.channels[0];
-    for (int64_t i = 0; i < taken; ++i) frozen[i] = reader.hitSample(static_cast<uint64_t>(i));
-    takeHit(nullptr, taken, savedTempo);
+    if (!early && !defersChange()) {
+        // Nothing processes meanwhile: the hit is taken at once.
+        const int64_t taken = std::min<int64_t>(length, capacity);
+        float* frozen = frozenBuffer.channels[0];
+        for (int64_t i = 0; i < taken; ++i) frozen[i] = reader.hitSample(static_cast<uint64_t>(i));
+        takeHit(nullptr, taken, savedTempo);
+        hitHandOver.store(kHitNone, std::memory_order_release);
+        return byteSize;
+    }
+
+    // Too early (resume takes it once the buffers exist at a known rate), or the audio thread is
+    // running (it takes the hit whole at the start of its next block).
+    pendingHit.resize(length);
+    for (uint32_t i = 0; i < length; ++i) pendingHit[i] = reader.hitSample(i);
+    pendingHitRate = reader.sampleRate();
+    pendingHitTempo = savedTempo;
+    hitHandOver.store(kHitWaiting, std::memory_order_release);
     return byteSize;
 }
 
@@ -94,9 +143,15 @@ bool CPlug::takeHit(const float* samples, int64_t length, float savedTempo) {
 }
 
 void CPlug::takePendingHit() {
-    if (pendingHit.empty() || !sampleRateSet || capacity < 1) return;
-    if (wholeHertz(sampleRateValue) == pendingHitRate)
+    // On the host's thread with the audio stopped (resume).
+    const int32_t before = claimHitStaging();
+    if (before == kHitWaiting && (!sampleRateSet || capacity < 1)) {
+        hitHandOver.store(kHitWaiting, std::memory_order_release);
+        return;
+    }
+    if (before == kHitWaiting && wholeHertz(sampleRateValue) == pendingHitRate)
         takeHit(pendingHit.data(), static_cast<int64_t>(pendingHit.size()), pendingHitTempo);
     pendingHit.clear();
     pendingHit.shrink_to_fit();
+    hitHandOver.store(kHitNone, std::memory_order_release);
 }

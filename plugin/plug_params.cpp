@@ -10,22 +10,51 @@ void CPlug::tellEditor(VstInt32 index, float value) {
     if (editorParameters) editorParameters->setParameter(index, value);
 }
 
+bool CPlug::defersChange() const {
+    if (!processing.load(std::memory_order_acquire)) return false;
+    const std::thread::id audio = audioThread.load(std::memory_order_acquire);
+    return audio != std::thread::id() && audio != std::this_thread::get_id();
+}
+
 void CPlug::setParameter(VstInt32 index, float value) {
     if (index >= 0 && index < kNumParams) {
         // Values come from hosts and project files: keep them finite and normalised.
         if (!std::isfinite(value)) value = kParamTable[index].defaultValue;
         value = std::min(1.0f, std::max(0.0f, value));
-        values[index] = value;
-        currentProgramRef().values[index] = value;
+        // Stored at once, whichever thread calls: getParameter, the texts and the chunk see it.
+        storeShared(values[index], value);
+        storeShared(currentProgramRef().values[index], value);
     }
 
+    // The freeze state is an atomic that the audio thread reads once per block.
     switch (index) {
     case kMsgArmRecording:
         freezeState.store(kFreezeArmed, std::memory_order_release);
         return;
     case kMsgCancelRecording:
-        freezeState.store(hasFrozen ? kFreezeFrozen : kFreezeIdle, std::memory_order_release);
+        freezeState.store(hasFrozen.load(std::memory_order_acquire) ? kFreezeFrozen : kFreezeIdle,
+                          std::memory_order_release);
         return;
+    default:
+        break;
+    }
+
+    const bool loadingNow = loading.load(std::memory_order_relaxed);
+    if (defersChange()) {
+        paramQueue.push(index, value, loadingNow);
+        return;
+    }
+    dispatchParameter(index, value, loadingNow);
+}
+
+void CPlug::applyQueuedChanges() {
+    paramQueue.drain([this](const CParamQueue::Change& change) {
+        dispatchParameter(change.index, change.value, change.loading);
+    });
+}
+
+void CPlug::dispatchParameter(VstInt32 index, float value, bool loadingNow) {
+    switch (index) {
     case kMsgAskFrozen:
         if (getFreezeState() == kFreezeFrozen) setParameter(kMsgFrozenReady, 1.0f);
         return;
@@ -37,7 +66,7 @@ void CPlug::setParameter(VstInt32 index, float value) {
     }
 
     if (index >= 0 && index < kNumParams) {
-        applyParameter(index, value);
+        const float told = applyParameter(index, value, loadingNow);
         // Stored band states never reach the engine's equaliser: it keeps the states set with the rate.
         if (paramRoleBits(index) != kRoleEqState) equaliser.setParam(index, value);
         if (index == kAttack || index == kRelease || index == kHold) {
@@ -52,13 +81,13 @@ void CPlug::setParameter(VstInt32 index, float value) {
             liveEnvelopes.setParameter(index, value);
             recordEnvelope.setParameter(index, value);
         }
-        tellEditor(index, values[index]);
+        tellEditor(index, told);
         return;
     }
     tellEditor(index, value);
 }
 
-void CPlug::applyParameter(VstInt32 index, float value) {
+float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow) {
     switch (index) {
     case kThresh:
         threshold = value;
@@ -86,7 +115,7 @@ void CPlug::applyParameter(VstInt32 index, float value) {
             dryTarget = 2.0f * (1.0f - value);
             wetTarget = 1.0f;
         }
-        if (loading) {
+        if (loadingNow) {
             drySmoother.state = dryTarget;
             wetSmoother.state = wetTarget;
         }
@@ -112,6 +141,7 @@ void CPlug::applyParameter(VstInt32 index, float value) {
             } else {
                 // No reverse beat to play: the request is answered with "off".
                 setParameter(kReverseReplay, 0.0f);
+                return 0.0f;
             }
         } else {
             replayOn = false;
@@ -126,6 +156,7 @@ void CPlug::applyParameter(VstInt32 index, float value) {
     default:
         break;
     }
+    return value;
 }
 
 int64_t CPlug::reverseReplayLength() const {
@@ -135,7 +166,7 @@ int64_t CPlug::reverseReplayLength() const {
 }
 
 float CPlug::getParameter(VstInt32 index) {
-    if (index >= 0 && index < kNumParams) return currentProgramRef().values[index];
+    if (index >= 0 && index < kNumParams) return loadShared(currentProgramRef().values[index]);
     if (index >= 1000 && index < 1000 + kNumParams) return secondaryValues[index - 1000];
     return 0.0f;
 }

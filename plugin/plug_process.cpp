@@ -75,6 +75,9 @@ bool CPlug::setSpeakerArrangement(VstSpeakerArrangement* input, VstSpeakerArrang
 }
 
 void CPlug::resume() {
+    // The audio thread is stopped now: what it had not yet applied is applied here, first.
+    processing.store(false, std::memory_order_release);
+    applyQueuedChanges();
     getTimeInfo(0xffff);
     if (sampleRateSet && sampleRateValue != rateAtLastResume) {
         rateAtLastResume = sampleRateValue;
@@ -90,6 +93,12 @@ void CPlug::resume() {
     reverb.setParam(6, 0.0f);
     takePendingHit();
     AudioEffectX::resume();
+    processing.store(true, std::memory_order_release);
+}
+
+void CPlug::suspend() {
+    processing.store(false, std::memory_order_release);
+    applyQueuedChanges();
 }
 
 void CPlug::distort(float* samples, int64_t count) {
@@ -103,6 +112,12 @@ void CPlug::distort(float* samples, int64_t count) {
 }
 
 void CPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
+    // Whatever other threads changed since the last block takes effect now, on this thread.
+    const std::thread::id self = std::this_thread::get_id();
+    if (audioThread.load(std::memory_order_relaxed) != self)
+        audioThread.store(self, std::memory_order_release);
+    applyQueuedChanges();
+    takeHandedOverHit();
     if (!outputs || frames <= 0) return;
     const bool ready = inputs && inputs[0] && outputs[0] && outputs[1] && sampleRateSet &&
                        maxBlockSize >= 1 && (channelCount < 2 || inputs[1]);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds everything and runs the whole test suite twice: in the normal build and in an
 # AddressSanitizer + UndefinedBehaviorSanitizer build. Window tests run under Xvfb when
-# no display is available.
+# no display is available. Then a ThreadSanitizer build of the plug-in runs the tests that drive
+# it from several threads at once.
 set -eu
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 JOBS="$(nproc)"
@@ -22,3 +23,10 @@ cmake -S "$ROOT" -B "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DBONGROVE_S
 cmake --build "$ROOT/build-sanitize" -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ROOT/build-sanitize"
+
+cmake -S "$ROOT" -B "$ROOT/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBONGROVE_SANITIZE_THREAD=ON \
+    -DBONGROVE_BUILD_BENCH=OFF
+cmake --build "$ROOT/build-tsan" -j"$JOBS" --target bongrove plugin_tests host_tests
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+"$ROOT/build-tsan/plugin_tests" --gtest_filter='ThreadOrder.*'
+"$ROOT/build-tsan/host_tests" --gtest_filter='AutomationThread.*:Realtime.ApplyingQueuedChangesAllocatesNothing'

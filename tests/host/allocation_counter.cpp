@@ -12,7 +12,7 @@ void count() {
 }
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define BONGROVE_COUNT_MALLOC 0
 #else
 #define BONGROVE_COUNT_MALLOC 1

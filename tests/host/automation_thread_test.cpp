@@ -1,19 +1,68 @@
 // A host automates parameters on its own thread while the audio thread processes: the output
-// must stay finite and the instance usable.
+// must stay finite and the instance usable, and the changes must not tear the engine's state.
 
+#include "chunk_util.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <random>
 #include <thread>
+
+namespace {
+
+// A hit (peak 0.8) every quarter of a second at 44.1 kHz.
+float hitTrain(int64_t frame) {
+    const int64_t t = frame % 11025;
+    return t < 441
+               ? 0.8f * std::exp(-static_cast<float>(t) / 100.0f) * std::cos(0.025f * static_cast<float>(t))
+               : 0.0f;
+}
+
+struct RandomChange {
+    int index;
+    float value;
+};
+
+// Random values for the eleven host parameters.
+class RandomChanges {
+public:
+    explicit RandomChanges(unsigned seed) : engine(seed) {}
+    RandomChange next() { return {static_cast<int>(engine() % 11u), unit(engine)}; }
+
+private:
+    std::mt19937 engine;
+    std::uniform_real_distribution<float> unit{0.0f, 1.0f};
+};
+
+// The largest output of five seconds of hits in blocks of 512, or infinity for output that is not
+// finite. betweenBlocks runs on the audio thread before each block.
+template <typename BetweenBlocks> float peakOfFiveSeconds(TestHost& host, BetweenBlocks&& betweenBlocks) {
+    std::vector<float> in(512), outL(512), outR(512);
+    float peak = 0.0f;
+    for (int64_t pos = 0; pos < 5 * 44100; pos += 512) {
+        betweenBlocks();
+        for (int64_t i = 0; i < 512; ++i) in[static_cast<size_t>(i)] = hitTrain(pos + i);
+        host.process(in, in, outL, outR);
+        for (size_t i = 0; i < 512; ++i) {
+            if (!std::isfinite(outL[i]) || !std::isfinite(outR[i])) return INFINITY;
+            peak = std::max({peak, std::fabs(outL[i]), std::fabs(outR[i])});
+        }
+    }
+    return peak;
+}
+
+} // namespace
 
 TEST(AutomationThread, ParameterChangesDuringProcessingKeepTheOutputFinite) {
     TestHost host;
     ASSERT_NE(host.load(), nullptr);
     host.start(44100.0f, 256);
     host.recordCalls = false; // the callback's record is not thread-safe
+    std::vector<float> warmIn(256, 0.0f), warmL, warmR;
+    host.process(warmIn, warmIn, warmL, warmR); // the audio thread is known from its first block on
 
     std::atomic<bool> running{true};
     std::thread automation([&] {
@@ -40,4 +89,107 @@ TEST(AutomationThread, ParameterChangesDuringProcessingKeepTheOutputFinite) {
     running.store(false);
     automation.join();
     EXPECT_TRUE(finite);
+}
+
+// Random automation of the eleven host parameters from a second thread, as fast as it can, while
+// the audio thread processes five seconds of hits: the output stays within twice the peak of the
+// same kind of automation done between blocks on the audio thread, in each of three runs.
+TEST(AutomationThread, ChangesFromAnotherThreadDoNotTearTheEngine) {
+    // The control: the largest peak of three runs with the changes made between blocks.
+    float control = 0.0f;
+    for (unsigned seed : {7u, 8u, 9u}) {
+        TestHost host;
+        ASSERT_NE(host.load(), nullptr);
+        host.start(44100.0f, 512);
+        host.recordCalls = false;
+        RandomChanges changes(seed);
+        control = std::max(control, peakOfFiveSeconds(host, [&] {
+                               for (int i = 0; i < 64; ++i) {
+                                   const RandomChange c = changes.next();
+                                   host.setParameter(c.index, c.value);
+                               }
+                           }));
+    }
+    ASSERT_TRUE(std::isfinite(control));
+    for (unsigned run = 0; run < 3; ++run) {
+        TestHost host;
+        ASSERT_NE(host.load(), nullptr);
+        host.start(44100.0f, 512);
+        host.recordCalls = false;
+        std::vector<float> warmIn(512, 0.0f), warmL, warmR;
+        host.process(warmIn, warmIn, warmL, warmR);
+
+        std::atomic<bool> running{true};
+        std::thread automation([&] {
+            RandomChanges changes(11 + run);
+            while (running.load(std::memory_order_relaxed)) {
+                const RandomChange c = changes.next();
+                host.setParameter(c.index, c.value);
+            }
+        });
+        const float peak = peakOfFiveSeconds(host, [] {});
+        running.store(false);
+        automation.join();
+        EXPECT_TRUE(std::isfinite(peak)) << "run " << run;
+        EXPECT_LE(peak, 2.0f * control) << "run " << run << ", control " << control;
+    }
+}
+
+// A host saves and restores the state on another thread while the audio thread plays a frozen hit:
+// every chunk it gets back is one it can restore, its hit is one of those restored, and so is the
+// hit at the end.
+TEST(AutomationThread, ChunksSavedAndRestoredDuringProcessing) {
+    TestHost host;
+    ASSERT_NE(host.load(), nullptr);
+    host.start(44100.0f, 512);
+    host.recordCalls = false;
+    std::vector<float> values;
+    for (int i = 0; i < 55; ++i) values.push_back(host.getParameter(i));
+    values[51] = 1.0f; // replay the frozen hit at every hit
+    std::vector<std::vector<float>> hits(2);
+    for (std::size_t k = 0; k < hits.size(); ++k) {
+        hits[k].resize(12000 + 7000 * k);
+        for (std::size_t i = 0; i < hits[k].size(); ++i)
+            hits[k][i] = 0.5f * std::sin(0.01f * static_cast<float>((k + 1) * i));
+    }
+    const std::vector<uint8_t> chunks[2] = {makeChunk(values, 44100, hits[0], 120.0f),
+                                            makeChunk(values, 44100, hits[1], 90.0f)};
+    ASSERT_EQ(host.setChunk(chunks[0]), static_cast<VstIntPtr>(chunks[0].size()));
+    std::vector<float> in(512), outL(512), outR(512);
+    host.process(in, in, outL, outR);
+
+    auto hitOf = [](const std::vector<uint8_t>& chunk) {
+        const uint32_t count = getBigEndian(chunk, 8);
+        const std::size_t at = 16 + 4 * std::size_t{count};
+        const uint32_t length = getBigEndian(chunk, at);
+        std::vector<float> hit(length);
+        for (uint32_t i = 0; i < length; ++i)
+            hit[i] = getLittleEndianFloat(chunk, at + 4 + 4 * std::size_t{i});
+        return hit;
+    };
+
+    std::atomic<bool> running{true};
+    std::atomic<int> rounds{0}, refused{0}, foreign{0};
+    std::thread state([&] {
+        for (int r = 0; r < 1000; ++r) {
+            if (host.setChunk(chunks[r % 2]) != static_cast<VstIntPtr>(chunks[r % 2].size())) ++refused;
+            const std::vector<uint8_t> saved = host.getChunk();
+            const std::vector<float> hit = hitOf(saved);
+            if (hit != hits[0] && hit != hits[1]) ++foreign;
+            if (host.setChunk(saved) != static_cast<VstIntPtr>(saved.size())) ++refused;
+            ++rounds;
+        }
+        running.store(false);
+    });
+    for (int64_t pos = 0; running.load(); pos += 512) {
+        for (int64_t i = 0; i < 512; ++i) in[static_cast<size_t>(i)] = hitTrain(pos + i);
+        host.process(in, in, outL, outR);
+    }
+    state.join();
+    host.process(in, in, outL, outR);
+    EXPECT_EQ(rounds.load(), 1000);
+    EXPECT_EQ(refused.load(), 0);
+    EXPECT_EQ(foreign.load(), 0);
+    const std::vector<float> last = hitOf(host.getChunk());
+    EXPECT_TRUE(last == hits[0] || last == hits[1]);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -67,4 +68,26 @@ TEST(Realtime, TheCounterSeesTheModulesAllocations) {
     allocation_counter::start();
     host.getChunk(); // allocates its chunk block inside the module
     EXPECT_GT(allocation_counter::stop(), 0u);
+}
+
+// Changes queued by another thread are applied at the start of the next block without allocating,
+// also when there are more of them than the queue holds.
+TEST(Realtime, ApplyingQueuedChangesAllocatesNothing) {
+    TestHost host;
+    ASSERT_NE(host.load(), nullptr);
+    host.start(44100.0f, 512);
+    host.recordCalls = false;
+    std::vector<float> in(512, 0.0f), outL(512), outR(512);
+    host.process(in.data(), in.data(), outL.data(), outR.data(), 512); // the audio thread is this one
+    const std::vector<float> hits = beatOfHits(44100);
+    for (int round = 0; round < 4; ++round) {
+        std::thread([&host, round] {
+            for (int i = 0; i < 3000; ++i)
+                host.setParameter(i % 55, static_cast<float>((i * 37 + round) % 100) / 99.0f);
+            host.setParameter(67, 1.0f); // a message for the engine, queued too
+        }).join();
+        allocation_counter::start();
+        host.process(hits.data() + 512 * round, hits.data() + 512 * round, outL.data(), outR.data(), 512);
+        EXPECT_EQ(allocation_counter::stop(), 0u) << "round " << round;
+    }
 }

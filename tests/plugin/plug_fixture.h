@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
 struct FakeHost {
     VstTimeInfo time{};
     bool giveTime = true;
+    // Run once inside the next block (at its time query), on the audio thread.
+    std::function<void()> duringBlock;
     static FakeHost*& current() {
         static FakeHost* host = nullptr;
         return host;
@@ -21,6 +24,11 @@ struct FakeHost {
     static VstIntPtr callback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
         FakeHost* host = current();
         if (opcode == audioMasterVersion) return 2400;
+        if (opcode == audioMasterGetTime && host && host->duringBlock) {
+            std::function<void()> once;
+            once.swap(host->duringBlock);
+            once();
+        }
         if (opcode == audioMasterGetTime && host && host->giveTime)
             return reinterpret_cast<VstIntPtr>(&host->time);
         return 0;

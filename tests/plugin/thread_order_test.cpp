@@ -1,0 +1,180 @@
+// Parameter changes reach the engine in the same order and with the same result whichever thread
+// makes them and whenever: before resume, between blocks, from another thread in the middle of a
+// block, or as part of a program or chunk load. What the engine holds after the next block, what
+// that block puts out and what the editor is told are those of the single-thread order.
+
+#include "plug_fixture.h"
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+// The changes of one test: the host's parameters, an equaliser band, and the two replay switches,
+// whose order matters (each switches the other off; a refused reverse request is answered with 0).
+const std::vector<std::pair<int32_t, float>> kChanges = {
+    {kThresh, 0.3f},  {kDamping, 0.2f},       {kAttack, 0.3f}, {kDistortion, 0.5f},     {kDensity, 0.9f},
+    {kDryWet, 0.25f}, {kOutGain, 0.75f},      {kLpType, 1.0f}, {kDistPost, 3 / 128.0f}, {32, 0.8f},
+    {34, 0.0f},       {kReverseReplay, 1.0f}, {kReplay, 1.0f}, {kReverseReplay, 1.0f},  {kReplay, 0.0f},
+    {kRelease, 0.6f},
+};
+
+struct EngineState {
+    std::vector<float> stored;
+    std::vector<float> scalars;
+    std::vector<int64_t> choices;
+    std::vector<float> block; // the output of the block after the changes
+    bool operator==(const EngineState& o) const {
+        return stored == o.stored && scalars == o.scalars && choices == o.choices && block == o.block;
+    }
+};
+
+class ThreadOrder : public PlugFixture {
+public:
+    // The table's rows drive the fixture from outside.
+    using PlugFixture::editor;
+    using PlugFixture::plug;
+    using PlugFixture::run;
+    using PlugFixture::start;
+
+    EngineState snapshot(const std::vector<float>& out) {
+        EngineState s;
+        for (int32_t i = 0; i < kNumParams; ++i) s.stored.push_back(plug->getParameter(i));
+        s.scalars = {plug->getThreshold(), plug->getDrive(),      plug->getDryTarget(),
+                     plug->getWetTarget(), plug->getOutputGain(), plug->getBeatLength()};
+        s.choices = {plug->isDistortionOn(), plug->getDistortionPosition(), plug->getLowpassType(),
+                     plug->isReplayOn(), plug->isReverseOn()};
+        s.block = out;
+        return s;
+    }
+    // What the editor was told about parameters, in order (the level messages of each block left out).
+    std::vector<std::pair<int32_t, float>> parameterMessages() const {
+        std::vector<std::pair<int32_t, float>> out;
+        for (const auto& r : editor.received)
+            if (r.first < kNumParams) out.push_back(r);
+        return out;
+    }
+    static void applyChanges(CPlug* p) {
+        for (const auto& c : kChanges) p->setParameter(c.first, c.second);
+    }
+    // Runs one block; `during` runs on another thread in the middle of it.
+    std::vector<float> blockWithChangesFromAnotherThread(const std::function<void()>& during) {
+        host.duringBlock = [&] { std::thread(during).join(); };
+        return run(hitAt(512, 100));
+    }
+};
+
+} // namespace
+
+TEST_F(ThreadOrder, ChangesGiveTheSameStateWhicheverThreadMakesThem) {
+    // The single-thread order: the changes made between two blocks on the audio thread.
+    start();
+    run(hitAt(512, 100));
+    editor.received.clear();
+    applyChanges(plug);
+    const EngineState reference = snapshot(run(hitAt(512, 100)));
+    const auto referenceMessages = parameterMessages();
+    ASSERT_FALSE(reference.choices[3]) << "the last change switches replay off";
+    ASSERT_EQ(reference.stored[kReverseReplay], 0.0f) << "refused: no reverse beat exists";
+
+    struct Row {
+        const char* name;
+        std::function<std::vector<float>(ThreadOrder&)> run;
+    };
+    const Row rows[] = {
+        {"from another thread during a block",
+         [](ThreadOrder& t) {
+             t.start();
+             t.editor.received.clear();
+             t.blockWithChangesFromAnotherThread([&t] { applyChanges(t.plug); });
+             // Stored at once, applied at the start of the next block.
+             EXPECT_EQ(t.plug->getParameter(kThresh), 0.3f);
+             EXPECT_EQ(t.plug->getThreshold(), 0.5f);
+             return t.run(hitAt(512, 100));
+         }},
+        {"from another thread between blocks",
+         [](ThreadOrder& t) {
+             t.start();
+             t.run(hitAt(512, 100));
+             t.editor.received.clear();
+             std::thread([&t] { applyChanges(t.plug); }).join();
+             return t.run(hitAt(512, 100));
+         }},
+    };
+    for (const Row& row : rows) {
+        TearDown();
+        SetUp();
+        const std::vector<float> out = row.run(*this);
+        EXPECT_TRUE(snapshot(out) == reference) << row.name;
+        EXPECT_EQ(parameterMessages(), referenceMessages) << row.name;
+    }
+}
+
+// Before resume nothing processes: a change from another thread is applied at once, as on the
+// thread that goes on to process.
+TEST_F(ThreadOrder, ChangesBeforeResumeApplyAtOnce) {
+    auto prepare = [this](bool otherThread) {
+        plug->setSampleRate(44100.0f);
+        plug->setBlockSize(512);
+        if (otherThread)
+            std::thread([this] { applyChanges(plug); }).join();
+        else
+            applyChanges(plug);
+        EXPECT_EQ(plug->getThreshold(), 0.3f);
+        plug->resume();
+        return snapshot(run(hitAt(512, 100)));
+    };
+    const EngineState reference = prepare(false);
+    TearDown();
+    SetUp();
+    EXPECT_TRUE(prepare(true) == reference);
+}
+
+// A program or a chunk loaded on another thread while the audio runs: applied whole at the start
+// of the next block, with the smoothers jumping to their targets as in a load on the audio thread.
+TEST_F(ThreadOrder, LoadsFromAnotherThreadDuringABlock) {
+    struct Load {
+        const char* name;
+        std::function<void(CPlug*, const std::vector<unsigned char>&)> apply;
+    };
+    const Load loads[] = {
+        {"program", [](CPlug* p, const std::vector<unsigned char>&) { p->setProgram(0); }},
+        {"chunk",
+         [](CPlug* p, const std::vector<unsigned char>& chunk) {
+             std::vector<unsigned char> copy(chunk);
+             p->setChunk(copy.data(), static_cast<VstInt32>(copy.size()), false);
+         }},
+    };
+    for (const Load& load : loads) {
+        // The state to load: the changes, saved as a chunk (and as the program's values).
+        TearDown();
+        SetUp();
+        start();
+        applyChanges(plug);
+        void* data = nullptr;
+        const VstInt32 size = plug->getChunk(&data, false);
+        const std::vector<unsigned char> chunk(static_cast<unsigned char*>(data),
+                                               static_cast<unsigned char*>(data) + size);
+
+        // Loaded between blocks on the audio thread...
+        TearDown();
+        SetUp();
+        start();
+        applyChanges(plug); // the program's values
+        run(hitAt(512, 100));
+        editor.received.clear();
+        load.apply(plug, chunk);
+        const EngineState reference = snapshot(run(hitAt(512, 100)));
+        const auto referenceMessages = parameterMessages();
+
+        // ...and from another thread in the middle of a block.
+        TearDown();
+        SetUp();
+        start();
+        applyChanges(plug);
+        editor.received.clear();
+        blockWithChangesFromAnotherThread([&] { load.apply(plug, chunk); });
+        EXPECT_TRUE(snapshot(run(hitAt(512, 100))) == reference) << load.name;
+        EXPECT_EQ(parameterMessages(), referenceMessages) << load.name;
+    }
+}
