@@ -72,7 +72,6 @@ void CGui::createControl(int64_t row, int64_t kind, int64_t bitmap, int64_t para
         return;
     }
     if (kind == kKindHSliderGang && b > 0) gangLeader = nullptr;
-    rec.kind = kind;
     if (!controls) {
         controls = new CControl*[kNumControlRows];
         for (int i = 0; i < kNumControlRows; ++i) controls[i] = nullptr;
@@ -370,10 +369,8 @@ void CGui::createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t pag
             overlay->setViewSize(CRect(r.left - 6, r.top - 5, r.left - 6 + widthOf(overlayBitmap),
                                        r.top - 5 + heightOf(overlayBitmap)));
             overlay->setVisible(false);
-            if (CViewContainer* container = containerOf(page)) {
-                overlay->remember(); // the container's reference; the record keeps its own
-                container->addView(overlay);
-            }
+            // The container takes the reference; the row's release takes it back and lets it go.
+            if (CViewContainer* container = containerOf(page)) container->addView(overlay);
             rec.overlayView = overlay;
         }
         break;
