@@ -3,10 +3,7 @@
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cdrawcontext.h"
 
-#if __has_include("widgets/bmp_font.h")
 #include "widgets/bmp_font.h"
-#define BONGROVE_HAVE_BMP_FONT 1
-#endif
 
 #include <algorithm>
 #include <cstring>
@@ -76,13 +73,11 @@ void CZemLabel::draw(CDrawContext* context) {
     const CRect textRect(r.left + textOffsetX, r.top + textOffsetY, r.right, r.bottom - 1);
     context->setFontColor(getFontColor());
     const char* shown = getShownText();
-#ifdef BONGROVE_HAVE_BMP_FONT
     if (bitmapFont) {
         bitmapFont->drawString(shown, context, CPoint(textRect.left, textRect.top), textRect, 0);
         setDirty(false);
         return;
     }
-#endif
     if (getFont()) context->setFont(getFont());
     context->drawString(shown, textRect, kLeftText, true);
     setDirty(false);
