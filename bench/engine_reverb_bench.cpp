@@ -1,4 +1,4 @@
-// Per-sample cost of the reverb at 44.1 kHz, one channel, on 512-frame blocks, set up as the plug-in
+// Per-sample cost of the reverb at 44.1 kHz (block-wise and per-sample reference), one channel, on 512-frame blocks, set up as the plug-in
 // runs it. Items are samples, so the reported time per item is the time per sample.
 #include "engine/reverb.h"
 
@@ -14,8 +14,9 @@ namespace {
 
 constexpr int64_t kBlock = 512;
 
-void BM_ReverbProcess(benchmark::State& state) {
+void BM_ReverbProcess(benchmark::State& state, bool reference) {
     CReverb reverb;
+    reverb.referencePath = reference;
     reverb.setSampleRate(44100.0f);
     reverb.setBlockSize(kBlock);
     const float params[7] = {1.0f, 0.0f, 0.5f, 0.5f, 0.3f, 0.5f, 0.0f};
@@ -39,6 +40,8 @@ void BM_ReverbProcess(benchmark::State& state) {
     }
     reportPerSample(state, kBlock);
 }
-BENCHMARK(BM_ReverbProcess);
+// The block-wise network, and the per-sample elements it stands in for.
+BENCHMARK_CAPTURE(BM_ReverbProcess, blocks, false);
+BENCHMARK_CAPTURE(BM_ReverbProcess, reference, true);
 
 } // namespace

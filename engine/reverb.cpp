@@ -114,7 +114,7 @@ void buildOtherRoom(CRevProcessLine& line, int32_t room) {
 
 CReverb::CReverb()
     : roomType(kDefaultRoom), activeLines(), feedbackValues(), wetLevel(0.0f), dryLevel(1.0f), feedback(0.0f),
-      earlyLevel(0.0f), dampingCutoff(0.0f) {
+      earlyLevel(0.0f), dampingCutoff(0.0f), blockLengths(), referencePath(false) {
     for (int k = 0; k < 2; ++k) {
         inputLowpass[k].setType(CButterFilter::kLowpass);
         inputHighpass[k].setType(CButterFilter::kHighpass);
@@ -214,6 +214,7 @@ void CReverb::setSampleRate(float rate) {
 
     // A new rate replaces the network rather than adding to it.
     activeLines[0] = activeLines[1] = nullptr;
+    blockLengths[0] = blockLengths[1] = 0;
     for (auto& pair : lines)
         for (CRevProcessLine& line : pair) line.clear();
     for (int k = 0; k < 2; ++k) {
@@ -233,6 +234,7 @@ void CReverb::setSampleRate(float rate) {
         pair[k].setSampleRate(rate);
         buildLine(pair[k], roomType);
         activeLines[k] = &pair[k];
+        blockLengths[k] = std::min(pair[k].prepareLineBlocks(), early[k].blockLimit());
     }
 
     // The rate goes in before the cutoff, or the cutoff would be laid out for the previous rate.
@@ -252,6 +254,10 @@ void CReverb::processChannel(float* samples, float* filtered, int64_t frames, in
     std::memcpy(filtered, samples, sizeof(float) * static_cast<size_t>(frames));
     inputLowpass[k].process(filtered, frames);
     inputHighpass[k].process(filtered, frames);
+    if (!referencePath && blockLengths[k] > 0) {
+        processChannelBlocks(samples, filtered, frames, k);
+        return;
+    }
 
     // Settings change only between blocks, so they are read once.
     CRevProcessLine& line = *activeLines[k];
@@ -270,6 +276,46 @@ void CReverb::processChannel(float* samples, float* filtered, int64_t frames, in
         fed = damp.process(y) * loopGain;
         samples[i] = wet * line.collected + dry * x + e;
     }
+    feedbackValues[k] = fed;
+}
+
+void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_t frames, int k) {
+    CRevProcessLine& line = *activeLines[k];
+    CMultiTapDelay& reflections = early[k];
+    COnePoleFilter& damp = damping[k];
+    const float wet = wetLevel;
+    const float dry = dryLevel;
+    const float loopGain = feedback;
+    const float earlyGain = earlyLevel;
+    const double a0 = damp.a0;
+    const double b1 = damp.b1;
+    const bool highpass = damp.mode == 1;
+    float state = damp.state;
+    float fed = feedbackValues[k];
+    const int64_t limit = blockLengths[k];
+    float e[kReverbMaxBlock];
+    float y[kReverbMaxBlock];
+    float u[kReverbMaxBlock];
+    for (int64_t done = 0; done < frames;) {
+        const int64_t n = std::min(frames - done, limit);
+        const float* w = filtered + done;
+        float* s = samples + done;
+        reflections.processBlock(w, e, n);
+        scaleKernel(e, e, n, earlyGain);
+        // Within the sub-block the line's outputs are known before its inputs, so the feedback
+        // through the damping filter can be run for the whole sub-block in between.
+        line.processTail(y, n);
+        for (int64_t j = 0; j < n; ++j) {
+            u[j] = (e[j] + w[j]) + fed;
+            state = flushDenormal(static_cast<float>(static_cast<double>(y[j]) * a0 + static_cast<double>(state) * b1));
+            fed = (highpass ? y[j] - state : state) * loopGain;
+        }
+        line.processHead(u, n);
+        const float* c = line.collectedBlock;
+        for (int64_t j = 0; j < n; ++j) s[j] = wet * c[j] + dry * s[j] + e[j];
+        done += n;
+    }
+    damp.state = state;
     feedbackValues[k] = fed;
 }
 

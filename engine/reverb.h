@@ -51,8 +51,16 @@ public:
     float feedback;
     float earlyLevel;
     float dampingCutoff; // last cutoff given to the damping filters; 0 while none was
+    // Per channel, the longest sub-block the network runs at once without a sample reading a value of
+    // the same sub-block that is not yet made (the shortest loop, the shortest early tap); 0 runs it
+    // sample by sample. Worked out whenever the network is built.
+    int64_t blockLengths[2];
+    // True runs every element sample by sample, one after the other: the reference the block-wise
+    // path matches sample for sample.
+    bool referencePath;
 
 private:
     void setDampingCutoff(float hz);
     void processChannel(float* samples, float* filtered, int64_t frames, int k);
+    void processChannelBlocks(float* samples, const float* filtered, int64_t frames, int k);
 };

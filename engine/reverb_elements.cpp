@@ -82,3 +82,35 @@ void CAllpass::setGain(float v) {
     oneMinusG2 = 1.0f - v * v;
     inner->setGain(v);
 }
+
+void CMultiTapDelay::processBlock(const float* in, float* out, int64_t n) {
+    for (int64_t j = 0; j < n; ++j) out[j] = 0.0f;
+    float tapped[kReverbMaxBlock];
+    for (int64_t i = 0; i < tapCount; ++i) {
+        readRing(ring, mask, write - taps[i].offset, tapped, n);
+        accumulateKernel(tapped, out, n, taps[i].gain);
+    }
+    writeRing(ring, mask, write, in, n);
+    write = (write + n) & mask;
+}
+
+int64_t CMultiTapDelay::blockLimit() const {
+    int64_t limit = kReverbMaxBlock;
+    for (int64_t i = 0; i < tapCount; ++i)
+        if (taps[i].offset < limit) limit = taps[i].offset;
+    return limit;
+}
+
+void CAllpass::processBlockOwnDelay(const float* in, float* out, int64_t n) {
+    // The first sample takes the held value; the others the delay's next outputs, which are all
+    // older than the block.
+    float delayed[kReverbMaxBlock];
+    float w[kReverbMaxBlock];
+    delayed[0] = d;
+    readRing(ownDelay.ring, ownDelay.mask, ownDelay.read, delayed + 1, n - 1);
+    allpassKernel(in, delayed, w, out, n, g, oneMinusG2);
+    ownDelay.writeBlock(w, n);
+    // The value held for the next block may be one written just now (a block as long as the loop).
+    d = flushDenormal(ownDelay.ring[(ownDelay.read + n - 1) & ownDelay.mask]);
+    ownDelay.read = (ownDelay.read + n) & ownDelay.mask;
+}

@@ -3,6 +3,7 @@
 #include "engine/buffer.h"
 #include "engine/denormal.h"
 #include "engine/filter.h"
+#include "engine/reverb_kernels.h"
 
 #include <cstdint>
 
@@ -30,6 +31,19 @@ public:
     int64_t getType() override { return type; }
 
     int64_t ringLength() const { return mask + 1; }
+    // The delay in samples.
+    int64_t length() const { return (write - read) & mask; }
+
+    // Block form, for n no longer than the delay (every output is then already in the ring):
+    // the next n outputs, and the next n inputs.
+    void readBlock(float* out, int64_t n) {
+        readRing(ring, mask, read, out, n);
+        read = (read + n) & mask;
+    }
+    void writeBlock(const float* in, int64_t n) {
+        writeRing(ring, mask, write, in, n);
+        write = (write + n) & mask;
+    }
 
     CBuffer buffer; // one channel
     float* ring;    // channel 0 of the buffer
@@ -64,6 +78,11 @@ public:
     }
 
     int64_t readIndex(int64_t tap) const { return (write - taps[tap].offset) & mask; }
+    // Block form of process, for n up to the shortest tap's offset (no tap then reads an input of
+    // the same block). out must not be in.
+    void processBlock(const float* in, float* out, int64_t n);
+    // The longest block processBlock takes (kReverbMaxBlock without taps).
+    int64_t blockLimit() const;
 
     // A tap of t seconds sounds t * rate + 1 samples behind the input. A 21st tap is ignored.
     void addTap(float t, float gain);
@@ -99,6 +118,9 @@ public:
 
     // A null sub-line restores the own delay.
     void attach(IApCore* subLine) { inner = subLine ? subLine : &ownDelay; }
+    // Block form of process on the own delay, for n up to the loop length (delay + 1), so that every
+    // delayed value a sample needs comes from before the block. in may be out.
+    void processBlockOwnDelay(const float* in, float* out, int64_t n);
     bool hasOwnDelay() const { return inner == &ownDelay; }
 
     IApCore* inner;

@@ -3,6 +3,10 @@
 #include "engine/one_pole_filter.h"
 #include "engine/reverb_elements.h"
 
+#include <algorithm>
+#include <cstring>
+#include <typeinfo>
+
 namespace {
 
 // Ring capacity of a delay in seconds.
@@ -12,7 +16,11 @@ float capacitySeconds(const CDelay& delay) {
 
 } // namespace
 
-CApCore::CApCore() : elements(), count(0), sampleRate(0.0f) {
+// The block step of each element kind.
+enum : uint8_t { kStepDelay, kStepAllpass, kStepNested, kStepFactor, kStepCollector };
+
+CApCore::CApCore()
+    : elements(), count(0), sampleRate(0.0f), blockSteps(), firstDelay(-1), lastDelay(-1), collectorInputs() {
     type = kApCore;
 }
 
@@ -170,4 +178,139 @@ CApCore* CRevProcessLine::newSubLine() {
     sub->setSampleRate(sampleRate);
     subLines.push_back(sub);
     return sub;
+}
+
+int64_t CApCore::prepareBlocks(const float* collectorTarget) {
+    firstDelay = lastDelay = -1;
+    int64_t limit = kReverbMaxBlock;
+    for (int64_t i = 0; i < count; ++i) {
+        IApCore* element = elements[i];
+        collectorInputs[i] = nullptr;
+        switch (element->getType()) {
+        case kApDelay: {
+            if (typeid(*element) != typeid(CDelay)) return 0; // a multi-tap delay
+            const int64_t length = static_cast<CDelay*>(element)->length();
+            if (length < 1) return 0;
+            limit = std::min(limit, length);
+            blockSteps[i] = kStepDelay;
+            if (firstDelay < 0) firstDelay = i;
+            lastDelay = i;
+            break;
+        }
+        case kApAllpass: {
+            auto* allpass = static_cast<CAllpass*>(element);
+            if (allpass->hasOwnDelay()) {
+                limit = std::min(limit, allpass->ownDelay.length() + 1);
+                blockSteps[i] = kStepAllpass;
+                break;
+            }
+            // The loop through a sub-line passes its first delay, whose outputs for the block are then
+            // known before the block's inputs.
+            if (typeid(*allpass->inner) != typeid(CApCore)) return 0;
+            auto* sub = static_cast<CApCore*>(allpass->inner);
+            const int64_t subLimit = sub->prepareBlocks();
+            if (subLimit < 1 || sub->firstDelay < 0) return 0;
+            limit = std::min(limit, subLimit);
+            blockSteps[i] = kStepNested;
+            break;
+        }
+        case kApFactor:
+            if (typeid(*element) != typeid(CRevFactor)) return 0;
+            blockSteps[i] = kStepFactor;
+            break;
+        case kApCollector: {
+            if (typeid(*element) != typeid(COutputCollector)) return 0;
+            if (!collectorTarget || static_cast<COutputCollector*>(element)->target != collectorTarget) return 0;
+            blockSteps[i] = kStepCollector;
+            break;
+        }
+        default:
+            return 0;
+        }
+    }
+    return limit;
+}
+
+void CApCore::processBlockRange(int64_t from, int64_t to, const float* in, float* out, int64_t n) {
+    if (from >= to) {
+        if (in != out) std::memcpy(out, in, sizeof(float) * static_cast<size_t>(n));
+        return;
+    }
+    const float* x = in;
+    for (int64_t i = from; i < to; ++i, x = out) {
+        IApCore* element = elements[i];
+        switch (blockSteps[i]) {
+        case kStepDelay: {
+            auto* delay = static_cast<CDelay*>(element);
+            float held[kReverbMaxBlock];
+            std::memcpy(held, x, sizeof(float) * static_cast<size_t>(n));
+            delay->readBlock(out, n);
+            delay->writeBlock(held, n);
+            break;
+        }
+        case kStepAllpass:
+            static_cast<CAllpass*>(element)->processBlockOwnDelay(x, out, n);
+            break;
+        case kStepNested: {
+            // The sub-line's outputs for the block come from its first delay on; the allpass then
+            // runs, and its inputs to the sub-line go through the elements before that delay.
+            auto* allpass = static_cast<CAllpass*>(element);
+            auto* sub = static_cast<CApCore*>(allpass->inner);
+            auto* cut = static_cast<CDelay*>(sub->elements[sub->firstDelay]);
+            float inner[kReverbMaxBlock];
+            float delayed[kReverbMaxBlock];
+            float w[kReverbMaxBlock];
+            cut->readBlock(inner, n);
+            sub->processBlockRange(sub->firstDelay + 1, sub->count, inner, inner, n);
+            delayed[0] = allpass->d;
+            std::memcpy(delayed + 1, inner, sizeof(float) * static_cast<size_t>(n - 1));
+            allpassKernel(x, delayed, w, out, n, allpass->g, allpass->oneMinusG2);
+            allpass->d = flushDenormal(inner[n - 1]);
+            sub->processBlockRange(0, sub->firstDelay, w, w, n);
+            cut->writeBlock(w, n);
+            break;
+        }
+        case kStepFactor:
+            scaleKernel(x, out, n, static_cast<CRevFactor*>(element)->factor);
+            break;
+        case kStepCollector:
+            std::memcpy(collectorInputs[i], x, sizeof(float) * static_cast<size_t>(n));
+            if (x != out) std::memcpy(out, x, sizeof(float) * static_cast<size_t>(n));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+int64_t CRevProcessLine::prepareLineBlocks() {
+    const int64_t limit = prepareBlocks(&collected);
+    if (limit < 1 || lastDelay < 0) return 0;
+    int64_t collectors = 0;
+    for (int64_t i = 0; i < count; ++i)
+        if (blockSteps[i] == kStepCollector) ++collectors;
+    collectorStore.assign(static_cast<size_t>(collectors * kReverbMaxBlock), 0.0f);
+    int64_t slot = 0;
+    for (int64_t i = 0; i < count; ++i)
+        if (blockSteps[i] == kStepCollector) collectorInputs[i] = collectorStore.data() + kReverbMaxBlock * slot++;
+    return limit;
+}
+
+void CRevProcessLine::processTail(float* out, int64_t n) {
+    auto* cut = static_cast<CDelay*>(elements[lastDelay]);
+    cut->readBlock(out, n);
+    processBlockRange(lastDelay + 1, count, out, out, n);
+}
+
+void CRevProcessLine::processHead(const float* in, int64_t n) {
+    float x[kReverbMaxBlock];
+    processBlockRange(0, lastDelay, in, x, n);
+    static_cast<CDelay*>(elements[lastDelay])->writeBlock(x, n);
+    // Each sample's wet sum starts from zero and takes the collectors in the line's order.
+    for (int64_t j = 0; j < n; ++j) collectedBlock[j] = 0.0f;
+    for (int64_t i = 0; i < count; ++i)
+        if (blockSteps[i] == kStepCollector)
+            accumulateKernel(collectorInputs[i], collectedBlock, n, static_cast<COutputCollector*>(elements[i])->gain);
+    input = in[n - 1];
+    collected = collectedBlock[n - 1];
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/filter.h"
+#include "engine/reverb_kernels.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,10 +50,27 @@ public:
     // Deletes every element.
     void clearElements();
 
+    // Works out how the chain runs by blocks, once it is built; returns the longest block it takes
+    // (at most kReverbMaxBlock), or 0 when it has to run sample by sample. Collectors may take part
+    // only when they add into collectorTarget.
+    int64_t prepareBlocks(const float* collectorTarget = nullptr);
+    // Block form of process for n up to the limit prepareBlocks gave: the same samples and states as
+    // n calls of process. in may be out.
+    void processBlock(const float* in, float* out, int64_t n) { processBlockRange(0, count, in, out, n); }
+    // The elements [from, to) only.
+    void processBlockRange(int64_t from, int64_t to, const float* in, float* out, int64_t n);
+
     IApCore* elements[kMaxElements];
     int64_t count;
     float sampleRate;
     std::vector<Record> description;
+    // The block plan prepareBlocks made: each element's kind of block step, and the first and last
+    // plain delay of the chain (-1 when it has none).
+    uint8_t blockSteps[kMaxElements];
+    int64_t firstDelay;
+    int64_t lastDelay;
+    // Where a collector keeps its input of the block, for the line to sum in order.
+    float* collectorInputs[kMaxElements];
 
 protected:
     // Takes ownership of the element and appends it; false (and the element deleted) when full.
@@ -84,7 +102,17 @@ public:
     // Deletes the sub-lines and the elements, leaving an empty line.
     void clear();
 
+    // Prepares the block form for a feedback path outside the line, cut at its last delay; returns
+    // the longest block, or 0 when the line has to run sample by sample.
+    int64_t prepareLineBlocks();
+    // The line's next n outputs, which the last delay already holds; then the n inputs, which may
+    // depend on those outputs. After the inputs, collectedBlock holds the n wet samples.
+    void processTail(float* out, int64_t n);
+    void processHead(const float* in, int64_t n);
+
     float collected;
     float input;
     std::vector<CApCore*> subLines;
+    std::vector<float> collectorStore; // kReverbMaxBlock samples per collector
+    float collectedBlock[kReverbMaxBlock];
 };

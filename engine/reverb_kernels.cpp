@@ -1,0 +1,36 @@
+#include "engine/reverb_kernels.h"
+
+#include "engine/denormal.h"
+
+void allpassKernel(const float* in, const float* d, float* w, float* out, int64_t n, float g, float oneMinusG2) {
+    const __m128 g4 = _mm_set1_ps(g);
+    const __m128 k4 = _mm_set1_ps(oneMinusG2);
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 x = flushDenormal4(_mm_loadu_ps(in + i));
+        const __m128 dv = flushDenormal4(_mm_loadu_ps(d + i));
+        _mm_storeu_ps(w + i, flushDenormal4(_mm_add_ps(_mm_mul_ps(g4, dv), x)));
+        _mm_storeu_ps(out + i, flushDenormal4(_mm_sub_ps(_mm_mul_ps(k4, dv), _mm_mul_ps(g4, x))));
+    }
+    for (; i < n; ++i) {
+        const float x = flushDenormal(in[i]);
+        const float dv = flushDenormal(d[i]);
+        w[i] = flushDenormal(g * dv + x);
+        out[i] = flushDenormal(oneMinusG2 * dv - g * x);
+    }
+}
+
+void scaleKernel(const float* in, float* out, int64_t n, float factor) {
+    const __m128 f4 = _mm_set1_ps(factor);
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) _mm_storeu_ps(out + i, _mm_mul_ps(_mm_loadu_ps(in + i), f4));
+    for (; i < n; ++i) out[i] = in[i] * factor;
+}
+
+void accumulateKernel(const float* in, float* sum, int64_t n, float gain) {
+    const __m128 g4 = _mm_set1_ps(gain);
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps(sum + i, _mm_add_ps(_mm_loadu_ps(sum + i), _mm_mul_ps(_mm_loadu_ps(in + i), g4)));
+    for (; i < n; ++i) sum[i] += in[i] * gain;
+}

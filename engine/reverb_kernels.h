@@ -1,0 +1,47 @@
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+// The longest sub-block the block-wise network runs at once.
+constexpr int64_t kReverbMaxBlock = 256;
+
+// Loops over independent samples for the block-wise reverb network, four at a time with SSE2. Each
+// lane does the same float operations in the same order as the per-sample element it stands for,
+// so both give the same bits.
+
+// The vector form of flushDenormal: a lane whose exponent field is zero becomes +0.0.
+inline __m128 flushDenormal4(__m128 x) {
+    const __m128i exponent = _mm_and_si128(_mm_castps_si128(x), _mm_set1_epi32(0x7f800000));
+    const __m128 zero = _mm_castsi128_ps(_mm_cmpeq_epi32(exponent, _mm_setzero_si128()));
+    return _mm_andnot_ps(zero, x);
+}
+
+// Schroeder allpass over n samples whose delayed values d are known in advance:
+// w = flush(g * d + x), y = flush((1 - g^2) * d - g * x), with x and d flushed first.
+// out may be in; w must not overlap either.
+void allpassKernel(const float* in, const float* d, float* w, float* out, int64_t n, float g, float oneMinusG2);
+
+// out[i] = in[i] * factor.
+void scaleKernel(const float* in, float* out, int64_t n, float factor);
+
+// sum[i] += in[i] * gain.
+void accumulateKernel(const float* in, float* sum, int64_t n, float gain);
+
+// Copies n samples out of a power-of-two ring from index start on, wrapping at the end.
+inline void readRing(const float* ring, int64_t mask, int64_t start, float* out, int64_t n) {
+    const int64_t first = start & mask;
+    const int64_t head = n < mask + 1 - first ? n : mask + 1 - first;
+    std::memcpy(out, ring + first, sizeof(float) * static_cast<size_t>(head));
+    if (n > head) std::memcpy(out + head, ring, sizeof(float) * static_cast<size_t>(n - head));
+}
+
+// Copies n samples into a power-of-two ring from index start on, wrapping at the end.
+inline void writeRing(float* ring, int64_t mask, int64_t start, const float* in, int64_t n) {
+    const int64_t first = start & mask;
+    const int64_t head = n < mask + 1 - first ? n : mask + 1 - first;
+    std::memcpy(ring + first, in, sizeof(float) * static_cast<size_t>(head));
+    if (n > head) std::memcpy(ring, in + head, sizeof(float) * static_cast<size_t>(n - head));
+}

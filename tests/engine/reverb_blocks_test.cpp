@@ -1,0 +1,178 @@
+// The block-wise network against the per-sample elements: the same samples, bit for bit.
+#include "engine/reverb.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Bursts of noise with quiet gaps, some values far below the denormal range, at every sample rate.
+std::vector<float> hits(size_t n, float rate) {
+    std::vector<float> x(n, 0.0f);
+    uint32_t noise = 99;
+    const size_t beat = static_cast<size_t>(rate / 2.0f) + 1;
+    for (size_t i = 0; i < n; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        const float v = float(noise >> 8) / float(1u << 24) - 0.5f;
+        const size_t p = i % beat;
+        if (p < 300) x[i] = v * std::exp(-float(p) / 80.0f);
+        else if (p < 310) x[i] = v * 1e-39f;
+    }
+    return x;
+}
+
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b, size_t& first) {
+    for (first = 0; first < a.size(); ++first)
+        if (std::memcmp(&a[first], &b[first], sizeof(float)) != 0) return false;
+    return a.size() == b.size();
+}
+
+struct Setting {
+    int32_t room;
+    float rate;
+    float params[7];
+    int64_t block;
+};
+
+// Renders the signal through a fresh reverb, on both channels when stereo.
+std::vector<float> render(const Setting& s, bool reference, const std::vector<float>& x, int channels) {
+    CReverb reverb;
+    reverb.roomType = s.room;
+    reverb.setSampleRate(s.rate);
+    reverb.setBlockSize(s.block);
+    for (int i = 0; i < 7; ++i) reverb.setParam(i, s.params[i]);
+    reverb.referencePath = reference;
+    std::vector<float> left = x, right = x;
+    for (size_t i = 0; i < right.size(); ++i) right[i] *= -0.7f;
+    // Longer host blocks than the work buffer are split by the reverb itself.
+    const int64_t step = s.block * 2 + 3;
+    for (size_t done = 0; done < x.size(); done += static_cast<size_t>(step)) {
+        float* ch[2] = {left.data() + done, right.data() + done};
+        reverb.process(ch, std::min<int64_t>(step, static_cast<int64_t>(x.size() - done)), channels);
+    }
+    if (channels > 1) left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
+} // namespace
+
+TEST(ReverbBlocks, EveryRoomAndRateGivesTheReferenceSamples) {
+    const Setting settings[] = {
+        {4, 44100.0f, {1.0f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.0f}, 512},
+        {4, 96000.0f, {0.7f, 0.3f, 1.0f, 0.0f, 1.0f, 1.0f, 0.3f}, 512},
+        {3, 44100.0f, {1.0f, 0.0f, 0.8f, 1.0f, 0.5f, 0.2f, 0.0f}, 256},
+        {3, 96000.0f, {1.0f, 0.5f, 0.3f, 0.5f, 0.2f, 0.5f, 0.0f}, 1024},
+        {0, 44100.0f, {1.0f, 0.0f, 0.9f, 0.2f, 0.7f, 0.5f, 0.0f}, 512},
+        {1, 48000.0f, {1.0f, 0.0f, 0.5f, 0.5f, 0.3f, 0.5f, 0.1f}, 100},
+        {2, 96000.0f, {1.0f, 0.2f, 0.95f, 0.7f, 0.4f, 0.9f, 0.0f}, 512},
+        {4, 192000.0f, {1.0f, 0.0f, 0.6f, 0.5f, 0.3f, 0.5f, 0.0f}, 333},
+        {4, 8000.0f, {1.0f, 0.0f, 0.6f, 0.5f, 0.3f, 0.5f, 0.0f}, 64},
+        {0, 11025.0f, {1.0f, 0.0f, 0.6f, 0.5f, 0.3f, 0.5f, 0.0f}, 7},
+        {4, 300.0f, {1.0f, 0.0f, 0.6f, 0.5f, 0.3f, 0.5f, 0.0f}, 16}, // loops of a few samples
+        {4, 44100.0f, {1.0f, 0.0f, 0.5f, 0.5f, 0.3f, 0.5f, 0.0f}, 1},
+    };
+    for (const Setting& s : settings) {
+        const std::vector<float> x = hits(static_cast<size_t>(s.rate * 3.0f) + 17, s.rate);
+        for (int channels : {1, 2}) {
+            const std::vector<float> fast = render(s, false, x, channels);
+            const std::vector<float> reference = render(s, true, x, channels);
+            size_t first = 0;
+            EXPECT_TRUE(sameBits(fast, reference, first))
+                << "room " << s.room << " at " << s.rate << " Hz, " << channels << " channel(s): sample " << first
+                << " is " << fast[first] << " against " << reference[first];
+        }
+    }
+}
+
+TEST(ReverbBlocks, SubBlocksStayWithinTheShortestLoop) {
+    struct Case {
+        int32_t room;
+        float rate;
+        int64_t expected;
+    };
+    // Room 4: the 3 ms delay before the second nested allpass is the shortest (the 3.5 ms allpass's
+    // loop is its delay + 1; the first early tap, 0.211 x 57.6 ms, is longer). The shared layout opens
+    // with a 1 ms allpass; in room 3 a 2.12 ms delay closes the loop of the second nested allpass.
+    const Case cases[] = {
+        {4, 44100.0f, 132}, {4, 96000.0f, 256}, {0, 44100.0f, 45}, {0, 96000.0f, 97}, {3, 44100.0f, 93},
+    };
+    for (const Case& c : cases) {
+        CReverb reverb;
+        reverb.roomType = c.room;
+        reverb.setSampleRate(c.rate);
+        EXPECT_EQ(reverb.blockLengths[0], c.expected) << c.room << " " << c.rate;
+        EXPECT_EQ(reverb.blockLengths[1], c.expected) << c.room << " " << c.rate;
+    }
+    // At a rate where some delays round to nothing, the network runs sample by sample.
+    CReverb tiny;
+    tiny.setSampleRate(100.0f);
+    EXPECT_EQ(tiny.blockLengths[0], 0);
+}
+
+TEST(ReverbBlocks, LayoutsNoRoomSelectsRunByBlocksToo) {
+    // The nested and spread layouts, fed without the outer feedback: the line's block halves give the
+    // outputs and wet sums of the per-sample line.
+    for (void (*build)(CRevProcessLine&) : {&CReverb::buildNestedLine, &CReverb::buildSpreadLine}) {
+        for (float rate : {44100.0f, 96000.0f}) {
+            CRevProcessLine a, b;
+            a.setSampleRate(rate);
+            b.setSampleRate(rate);
+            build(a);
+            build(b);
+            const int64_t limit = b.prepareLineBlocks();
+            ASSERT_GT(limit, 0);
+            const std::vector<float> x = hits(static_cast<size_t>(rate), rate);
+            for (size_t done = 0; done < x.size();) {
+                const int64_t n = std::min<int64_t>(limit, static_cast<int64_t>(x.size() - done));
+                float y[kReverbMaxBlock];
+                b.processTail(y, n);
+                b.processHead(x.data() + done, n);
+                for (int64_t j = 0; j < n; ++j) {
+                    const float ya = a.process(x[done + j]);
+                    ASSERT_EQ(std::memcmp(&ya, &y[j], sizeof ya), 0) << done + j;
+                    ASSERT_EQ(std::memcmp(&a.collected, &b.collectedBlock[j], sizeof ya), 0) << done + j;
+                }
+                done += static_cast<size_t>(n);
+            }
+        }
+    }
+}
+
+TEST(ReverbBlocks, ElementBlocksMatchTheirPerSampleProcess) {
+    const std::vector<float> x = hits(4000, 44100.0f);
+    // An allpass on its own delay, in blocks up to its loop length (the last one reads a value
+    // written in the same block).
+    for (int64_t block : {1, 3, 50, 51}) {
+        CAllpass a, b;
+        for (CAllpass* p : {&a, &b}) {
+            p->setSampleRate(1000.0f);
+            p->setTime(0.05f);
+            p->setGain(0.6f);
+        }
+        ASSERT_EQ(b.ownDelay.length() + 1, 51);
+        std::vector<float> y(x.size());
+        for (size_t done = 0; done < x.size(); done += static_cast<size_t>(block))
+            b.processBlockOwnDelay(x.data() + done, y.data() + done,
+                                   std::min<int64_t>(block, static_cast<int64_t>(x.size() - done)));
+        for (size_t i = 0; i < x.size(); ++i) ASSERT_EQ(a.process(x[i]), y[i]) << block << " " << i;
+        EXPECT_EQ(a.d, b.d);
+    }
+    // The early reflections, in blocks as long as the shortest tap allows.
+    CMultiTapDelay a, b;
+    for (CMultiTapDelay* p : {&a, &b}) {
+        p->setSampleRate(1000.0f);
+        p->addTap(0.02f, 0.5f);
+        p->addTap(0.007f, -0.25f);
+        p->addTap(0.031f, 0.125f);
+    }
+    ASSERT_EQ(b.blockLimit(), 8);
+    std::vector<float> y(x.size());
+    for (size_t done = 0; done < x.size(); done += 8)
+        b.processBlock(x.data() + done, y.data() + done, std::min<int64_t>(8, static_cast<int64_t>(x.size() - done)));
+    for (size_t i = 0; i < x.size(); ++i) ASSERT_EQ(a.process(x[i]), y[i]) << i;
+    CMultiTapDelay none;
+    EXPECT_EQ(none.blockLimit(), kReverbMaxBlock);
+}
