@@ -12,11 +12,6 @@ COnePoleFilter::COnePoleFilter() : a0(1.0), b1(0.0), state(0.0f), sampleRate(441
     type = kApOnePole;
 }
 
-float COnePoleFilter::process(float x) {
-    state = flushDenormal(static_cast<float>(static_cast<double>(x) * a0 + static_cast<double>(state) * b1));
-    return mode == 1 ? x - state : state;
-}
-
 void COnePoleFilter::setSampleRate(float hz) {
     sampleRate = hz;
 }

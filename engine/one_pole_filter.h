@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/denormal.h"
 #include "engine/filter.h"
 
 #include <cstdint>
@@ -10,7 +11,11 @@ class COnePoleFilter : public IApCore, public IFilter {
 public:
     COnePoleFilter();
 
-    float process(float x) override;
+    // Inline, so that the per-sample smoothers of a block loop cost no call.
+    float process(float x) override {
+        state = flushDenormal(static_cast<float>(static_cast<double>(x) * a0 + static_cast<double>(state) * b1));
+        return mode == 1 ? x - state : state;
+    }
     void setSampleRate(float hz) override;
     void setTime(float) override {}
     void setGain(float) override {}

@@ -6,7 +6,7 @@
 CParamEq::CParamEq()
     : bandCount(0), bands(nullptr), firstParam(-1), minFrequency(0.0f), maxFrequency(0.0f), octaveSpan(0.0f),
       sampleRate(44100.0f), paramCount(0), params(nullptr), dirty(nullptr), anyDirty(false),
-      initialised(false) {}
+      initialised(false), referencePath(false) {}
 
 CParamEq::~CParamEq() {
     releaseBands();
@@ -80,6 +80,29 @@ bool CParamEq::update(bool force) {
 }
 
 void CParamEq::process(float* samples, int64_t count) {
+    constexpr int64_t kMaxStages = 16;
+    CBiquad* stages[kMaxStages];
+    int64_t n = 0;
+    for (int64_t b = 0; b < bandCount; ++b) {
+        if (bands[b].type == CBiquad::kOff) continue;
+        for (CBiquad* s = &bands[b]; s; s = s->chained) {
+            if (n == kMaxStages || referencePath) {
+                processByBands(samples, count);
+                return;
+            }
+            stages[n++] = s;
+        }
+    }
+    if (n == 0) return;
+    for (int64_t i = 0; i < count; ++i) {
+        float x = samples[i];
+        for (int64_t k = 0; k < n; ++k) x = stages[k]->processSample(x);
+        samples[i] = x;
+    }
+    for (int64_t k = 0; k < n; ++k) stages[k]->syncHistory();
+}
+
+void CParamEq::processByBands(float* samples, int64_t count) {
     for (int64_t b = 0; b < bandCount; ++b)
         if (bands[b].type != CBiquad::kOff) bands[b].process(samples, count);
 }

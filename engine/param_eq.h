@@ -24,8 +24,12 @@ public:
     bool setParam(int64_t index, float value);
     // Redesigns the dirty bands, or every band when forced; true when any band was handled.
     bool update(bool force);
-    // In place, through every band that is switched on.
+    // In place, through every band that is switched on. The bands run in one pass, sample by sample
+    // through each stage in turn, which gives the same samples as one pass per band (processByBands)
+    // with the bands' recursions overlapping.
     void process(float* samples, int64_t count);
+    // One pass over the block per band and chained stage: the reference for process.
+    void processByBands(float* samples, int64_t count);
     void reset();
 
     CParamScale gainScale;
@@ -40,6 +44,7 @@ public:
     uint8_t* dirty;
     bool anyDirty;
     bool initialised;
+    bool referencePath; // true runs processByBands
 
 private:
     void releaseBands();

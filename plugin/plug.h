@@ -59,6 +59,12 @@ public:
     VstInt32 canDo(char* text) override;
     VstInt32 getNumMidiInputChannels() override { return 16; }
     void processReplacing(float** inputs, float** outputs, VstInt32 frames) override;
+    // True runs the reverb and the equaliser through their per-sample reference paths, which give the
+    // same samples as the block-wise ones; for tests and measurements.
+    void setReferenceProcessing(bool on) {
+        reverb.referencePath = on;
+        equaliser.referencePath = on;
+    }
 
     // The one path for parameters (0 to 54) and messages (55 to 67). Safe from any thread: while
     // the plug-in processes, a call from another thread than the audio thread stores the value at

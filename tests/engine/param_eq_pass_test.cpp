@@ -1,0 +1,83 @@
+// The equaliser's one pass over all bands against one pass per band: the same samples, bit for bit.
+#include "engine/param_eq.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Band {
+    float state, frequency, gain, width;
+};
+
+// An equaliser at the rate with the five bands set as given (state 1/128 is a peak, 0 off, 3/128 off
+// keeping its history); a cascade on the band named by cascade (-1 for none).
+void setUp(CParamEq& eq, float rate, const Band (&bands)[5], int cascade, bool reference) {
+    eq.sampleRate = rate;
+    eq.init(5, 26, 20.0f, 20000.0f);
+    for (int b = 0; b < 5; ++b) {
+        const int64_t first = 26 + 5 * b;
+        eq.setParam(first + 0, bands[b].state);
+        eq.setParam(first + 1, bands[b].frequency);
+        eq.setParam(first + 2, bands[b].gain);
+        eq.setParam(first + 3, bands[b].width);
+    }
+    eq.update(true);
+    if (cascade >= 0) eq.bands[cascade].setCascade(true);
+    eq.referencePath = reference;
+}
+
+std::vector<float> signal(size_t n) {
+    std::vector<float> x(n, 0.0f);
+    uint32_t noise = 5;
+    for (size_t i = 0; i < n; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        const float v = float(noise >> 8) / float(1u << 24) - 0.5f;
+        x[i] = (i / 2000) % 3 == 0 ? v : (i / 2000) % 3 == 1 ? v * 1e-40f : 0.0f;
+    }
+    return x;
+}
+
+} // namespace
+
+TEST(ParamEqPass, OnePassGivesTheSamplesOfOnePassPerBand) {
+    const float on = 1.0f / 128.0f, kept = 3.0f / 128.0f;
+    struct Case {
+        float rate;
+        Band bands[5];
+        int cascade;
+    };
+    const Case cases[] = {
+        // The plug-in's defaults: four flat peaks.
+        {44100.0f, {{kept, 0.5f, 0.5f, 0.5f}, {on, 0.5f, 0.5f, 0.5f}, {on, 0.5f, 0.5f, 0.5f},
+                    {on, 0.5f, 0.5f, 0.5f}, {on, 0.5f, 0.5f, 0.5f}}, -1},
+        // Extreme bands: 20 Hz and 20 kHz (double precision near 0 Hz and Nyquist), full cut and boost.
+        {44100.0f, {{on, 0.0f, 1.0f, 0.0f}, {on, 1.0f, 0.0f, 1.0f}, {on, 0.3f, 1.0f, 0.05f},
+                    {0.0f, 0.5f, 0.5f, 0.5f}, {on, 0.8f, 0.0f, 0.2f}}, -1},
+        {96000.0f, {{on, 0.0f, 0.0f, 1.0f}, {on, 0.05f, 1.0f, 0.0f}, {kept, 0.3f, 1.0f, 0.05f},
+                    {on, 1.0f, 1.0f, 0.5f}, {on, 0.6f, 0.2f, 0.7f}}, -1},
+        {8000.0f, {{on, 1.0f, 1.0f, 1.0f}, {0.0f, 0.5f, 0.5f, 0.5f}, {on, 0.9f, 0.0f, 0.3f},
+                   {on, 0.0f, 1.0f, 0.5f}, {0.0f, 0.5f, 0.5f, 0.5f}}, -1},
+    };
+    for (const Case& c : cases) {
+        CParamEq fast, reference;
+        setUp(fast, c.rate, c.bands, c.cascade, false);
+        setUp(reference, c.rate, c.bands, c.cascade, true);
+        std::vector<float> a = signal(20000), b = a;
+        for (size_t done = 0; done < a.size(); done += 512) {
+            const int64_t n = std::min<int64_t>(512, static_cast<int64_t>(a.size() - done));
+            fast.process(a.data() + done, n);
+            reference.process(b.data() + done, n);
+        }
+        ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof(float) * a.size()), 0) << c.rate;
+        for (float v : a) ASSERT_TRUE(std::isfinite(v)) << c.rate;
+        // The histories the next design takes up are those of the reference too.
+        for (int band = 0; band < 5; ++band) {
+            EXPECT_EQ(fast.bands[band].section.y1, reference.bands[band].section.y1) << band;
+            EXPECT_EQ(fast.bands[band].y2, reference.bands[band].y2) << band;
+        }
+    }
+}
