@@ -511,8 +511,8 @@ TEST(EqConstruction, GridAndPlotFromTheHandleSize) {
 // The value setters belong to the thread that built the view; debug builds stop a call from another.
 TEST(ViewThreads, SettersFromAnotherThreadAreCaughtInDebugBuilds) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    HandleBitmap handle;
-    CParamEqView2* eq = makeEqView(nullptr, handle.bitmap);
+    // No handle bitmap: each death check runs the test again in a child that ends without cleaning up.
+    CParamEqView2* eq = makeEqView(nullptr, nullptr);
     CADSHRView* env = makeEnvelopeView(nullptr);
     EXPECT_DEBUG_DEATH(std::thread([&] { eq->setParam(28, 0.7f); }).join(), "");
     EXPECT_DEBUG_DEATH(std::thread([&] { env->setParameter(2, 0.3f); }).join(), "");
