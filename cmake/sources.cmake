@@ -100,6 +100,8 @@ include(${PROJECT_SOURCE_DIR}/cmake/artwork.cmake)
 add_dependencies(bongrove bongrove_resources)
 file(GLOB BONGROVE_STATIC_RESOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*)
 list(FILTER BONGROVE_STATIC_RESOURCES EXCLUDE REGEX "/\\.[^/]*$")
+# Earlier builds copied resources/.keep into the bundle; a build folder kept from then drops it here.
+file(REMOVE ${BONGROVE_BUNDLE_DIR}/Contents/Resources/.keep)
 if(BONGROVE_STATIC_RESOURCES)
     add_custom_command(TARGET bongrove POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E make_directory ${BONGROVE_BUNDLE_DIR}/Contents/Resources
