@@ -1,5 +1,7 @@
 #include "editor/gui.h"
 
+#include "editor/beat_export.h"
+
 #include "editor/hslider.h"
 #include "editor/widget_kit.h"
 #include "platform/gui/cbitmap.h"
@@ -25,9 +27,14 @@ CGui::CGui(AudioEffectX* effect) : CZemEditor(effect, kNumControlRows) {
     beatsAvailable.store(false);
     readBackSize();
     createControls();
+    // Every parameter change and engine message for the editor arrives through setParameter.
+    if (plug) plug->setEditorParameters(this);
 }
 
 CGui::~CGui() {
+    // Runs while the plug-in is being destroyed: nothing here calls into it.
+    delete exporter;
+    exporter = nullptr;
 #if BONGROVE_HAVE_TEXT_RESOURCE
     for (CTextResource*& r : resources) {
         delete r;
@@ -84,34 +91,8 @@ bool CGui::getRect(ERect** ppRect) {
     return true;
 }
 
-// --- idle and hover -------------------------------------------------------------------------------
-
-void CGui::idleTick() {
-    if (!opened || !frame) return;
-    CZemEditor::idleTick();
-}
+// --- hover ---------------------------------------------------------------------------------------
 
 bool CGui::onHoverControl(int64_t, bool) {
     return true;
-}
-
-// --- reports -------------------------------------------------------------------------------------
-
-void CGui::valueChanged(CControl* control) {
-    if (!control) return;
-    const int64_t tag = control->getTag();
-    const float value = control->getValue();
-    // The logo opens the about box like the about box's own button.
-    const int64_t special = tag == kRowLogo ? kTagOpenAbout : tag;
-    if (handleSpecialTag(special, control, value)) return;
-    const int64_t p = boundParameter(tag);
-    if (p >= 0) setParameterAutomated(static_cast<int32_t>(p), value);
-}
-
-void CGui::beginEdit(int32_t index) {
-    beginControlEdit(index);
-}
-
-void CGui::endEdit(int32_t index) {
-    endControlEdit(index);
 }

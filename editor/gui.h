@@ -8,18 +8,26 @@
 #pragma once
 
 #include "editor/gui_tables.h"
+#include "editor/pending_parameters.h"
+#include "editor/undo_history.h"
 #include "editor/zem_editor.h"
+#include "platform/gui/cfileselector.h"
+#include "plugin/editor_link.h"
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CADSHRView;
+class CBeatExporter;
 class CParamEqView2;
 class CHSlider;
 class CTextResource;
 
 namespace VSTGUI {
 class CBitmap;
+class CTextEdit;
 }
 
 // The editor's own colour and fonts: constant-initialised, never deleted.
@@ -33,7 +41,17 @@ extern const VSTGUI::CFontRef kFontMontserrat28;
 extern const char* const kEditorFontFile;   // "Montserrat-Medium.ttf"
 extern const char* const kEditorFontFamily; // "Montserrat"
 
-class CGui : public CZemEditor {
+// A request of chooseFiles: mode 1 saves, 2 opens several files, anything else opens one.
+struct CFileRequest {
+    int32_t mode = 0;
+    std::string title;
+    std::string initialFolder;
+    std::vector<VSTGUI::CFileExtension> extensions;
+    std::string path;               // the one chosen file
+    std::vector<std::string> paths; // two or more chosen files (at most 100)
+};
+
+class CGui : public CZemEditor, public IEditorParameters {
 public:
     // --- tables (editor/gui_tables.cpp) ---
     static const ControlRow controlTable[kNumControlRows];
@@ -57,10 +75,37 @@ public:
     void idleTick() override;
     bool onHoverControl(int64_t row, bool editing) override;
 
-    // --- reports of the controls ---
+    // --- the parameter and message path (gui_params.cpp) ---
+    // Every parameter (0 to 54) and message (55 to 66) for the editor, on any thread. On the
+    // user-interface thread it acts at once; other threads only store the value (message 63 raises
+    // freeze done) and idle applies it.
+    void setParameter(int32_t index, float value) override;
+    // Applies the stored values, then the base's idle (events, redraw) and the idle tick.
+    void idle() override;
     void valueChanged(VSTGUI::CControl* control) override;
     void beginEdit(int32_t index) override;
     void endEdit(int32_t index) override;
+    void controlBeginEdit(VSTGUI::CControl* control) override;
+    void controlEndEdit(VSTGUI::CControl* control) override;
+    void recordEditBegin(int64_t parameter);
+    void recordEditEnd(int64_t parameter);
+    void recordEditValue(int64_t parameter, float value);
+    void setKnobsEnabled(bool enable);
+    void showBandInfo(int64_t band, bool show);
+    void syncAllParameters();
+    void undo();
+    void redo();
+
+    // --- further operations (gui_helpers.cpp); the layout uses none of them ---
+    static float quantiseValue(float v);
+    void redrawFrame();
+    static const char* sanitizeNumber(const char* text);
+    static float percentTextToValue(VSTGUI::CTextEdit* field);
+    static float gainTextToValue(VSTGUI::CTextEdit* field, bool big);
+    const char* formatControlValue(int64_t row);
+    bool setKnobAnimated(int64_t row, bool on);
+    void showModalPage(int64_t page);
+    int32_t chooseFiles(CFileRequest& request);
 
     // --- building and tearing down ---
     void createControls();
@@ -90,7 +135,13 @@ public:
     VSTGUI::CPoint scalePoint(const VSTGUI::CPoint& p);
 
     // --- state, read by tests and tools ---
-    bool isOpened() const { return opened; }
+    bool isOpened() const { return opened.load(std::memory_order_acquire); }
+    const CUndoHistory& getUndoHistory() const { return undoHistory; }
+    CADSHRView* getEnvelopeView() const { return envelopeView; }
+    CParamEqView2* getEqualiserView() const { return equaliserView; }
+    bool isFreezeDone() const { return freezeDone.load(std::memory_order_acquire); }
+    bool areBeatsAvailable() const { return beatsAvailable.load(std::memory_order_acquire); }
+    int64_t getModalPage() const { return modalPage; }
     VSTGUI::CBitmap* getBitmapByIndex(int64_t index) const override;
     CViewContainer1* getPage(int64_t page) const {
         return pages && page >= 0 && page < pageCount ? pages[page] : nullptr;
@@ -102,6 +153,17 @@ public:
     CTextResource* getResource(int64_t index) const;
 
 protected:
+    // The parameter path's steps on the user-interface thread.
+    void applyParameter(int32_t index, float value);
+    void updateUndoButtons();
+    // The host's begin and end of a view's edit (parameters 0 to 10 only) and the undo side.
+    void beginViewEdit(int64_t parameter);
+    void endViewEdit(int64_t parameter);
+    // Ends, before closing, the edits a drag still holds open.
+    void endOpenEdits();
+    void exportDrop(int64_t row);
+    void createViews();
+
     // The about box with its lines and links.
     void buildAboutBox();
     void setRowVisible(int64_t row, bool visible);
@@ -136,16 +198,23 @@ protected:
     void createSlider(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
                       int64_t b);
 
+    CUndoHistory undoHistory; // survives every close and open
     CADSHRView* envelopeView = nullptr;
     CParamEqView2* equaliserView = nullptr;
     VSTGUI::CBitmap** bitmaps = nullptr;
     CTextResource* resources[kNumResources] = {};
-    bool opened = false;
+    std::atomic<bool> opened{false};
     std::atomic<bool> freezeDone{false};
     std::atomic<bool> beatsAvailable{false};
     float scaleFactor = 1.f;
     bool scaleIsTwo = false;
     bool scaleSettled = false;
+
+    CPendingParameters pendingParameters;
+    bool viewEditOpen[kNumTagLists] = {}; // parameters a view began and has not ended
+    CBeatExporter* exporter = nullptr;    // made at the first export, kept for the editor's life
+    int64_t modalPage = -1;
+    char formattedValue[32] = {};
 
     CHSlider* gangLeader = nullptr; // the current leader of kind-59 rows while they are built
     VSTGUI::CCoord backWidth = 0;

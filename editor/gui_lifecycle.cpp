@@ -3,16 +3,19 @@
 #include "editor/frame_cm.h"
 #include "editor/gui.h"
 #include "editor/gui_views.h"
+#include "editor/gui_views_opt.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cfont.h"
 #include "platform/gui/iplatformwindow.h"
 #include "platform/os/bundle_location.h"
 #include "platform/os/font_registration.h"
+#include "plugin/param_table.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #ifndef BONGROVE_VENDOR
 #define BONGROVE_VENDOR "Bongrove Audio"
@@ -354,6 +357,7 @@ bool CGui::open(void* ptr) {
     createPages();
     createControls();
     attachControls();
+    createViews();
 
     buildAboutBox();
     for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row) setRowVisible(row, false);
@@ -365,15 +369,55 @@ bool CGui::open(void* ptr) {
     setKnobMode(2);
     setRowVisible(kRowUndo, false);
     setRowVisible(kRowRedo, false);
-    opened = true;
+    // From here on values from other threads are stored and applied by this thread's idle.
+    pendingParameters.setOwnerThread(std::this_thread::get_id());
+    pendingParameters.clear();
+    opened.store(true, std::memory_order_release);
     showPage(0);
+    setParameterQuiet(kMsgAskFrozen, 1.0f); // the engine answers with 64 when a hit is frozen
+    syncAllParameters();
+    setParameterQuiet(kMsgAskBeatRatio, 1.0f); // and with 66, the beat length
     showWaitingForTrigger(false);
     setRowVisible(kRowRecordingLabel, false);
     return true;
 }
 
+void CGui::createViews() {
+    CViewContainer1* page = nullptr;
+#if BONGROVE_HAVE_PAGES
+    page = getPage(0);
+#endif
+    if (!page) return;
+#if BONGROVE_HAVE_ENVELOPE_VIEW
+    CADSHRView* envelope = new CADSHRView(CRect(58, 80, 359, 190), 10, CColor(216, 216, 216, 255),
+                                          CColor(111, 111, 111, 255), CColor(0, 0, 0, 0));
+    envelope->setBaseIndex(2);
+    envelope->setListener(this);
+    envelope->setMarkerColour(CColor(216, 216, 216, 255));
+    envelope->setColour(CColor(255, 255, 255, 77), true);
+    page->addView(envelope);
+    page->changeViewZOrder(envelope, 50);
+    envelopeView = envelope;
+#endif
+    CParamEqView2* equaliser =
+        new CParamEqView2(CFrequencyRange{20, 20000, 10}, CRect(604, 73, 922, 197), this, 5, 5001, 26, nullptr,
+                          bitmapAt(kBmpEqHandle), CColor(8, 66, 137, 0), CColor(216, 216, 216, 255),
+                          CColor(255, 148, 0, 255));
+    equaliser->setFillColour(CColor(255, 255, 255, 77), true);
+    page->addView(equaliser);
+    page->changeViewZOrder(equaliser, 50);
+    equaliserView = equaliser;
+    // Band 1 a low shelf, bands 2 to 5 bells.
+    equaliser->setParam(26, 3.0f / 128.0f);
+    for (int64_t p = 31; p <= 46; p += 5) equaliser->setParam(p, 1.0f / 128.0f);
+    equaliser->setDoubleClickEdit(false);
+}
+
 void CGui::close() {
-    opened = false;
+    // A drag still running keeps a host gesture and an undo entry open: both are ended first.
+    if (opened.load(std::memory_order_acquire) && frame) endOpenEdits();
+    opened.store(false, std::memory_order_release);
+    pendingParameters.clear();
     const bool hadFrame = frame != nullptr;
     if (frame) {
         frame->setModalView(nullptr);
@@ -388,5 +432,13 @@ void CGui::close() {
         f->forget();
     }
     gangLeader = nullptr;
+#if BONGROVE_HAVE_ENVELOPE_VIEW
+    if (envelopeView) envelopeView->forget();
+#endif
+    envelopeView = nullptr;
+    if (equaliserView) equaliserView->forget();
+    equaliserView = nullptr;
+    for (bool& open : viewEditOpen) open = false;
+    modalPage = -1;
     if (hadFrame) releaseBitmaps();
 }

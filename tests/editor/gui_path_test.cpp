@@ -1,0 +1,265 @@
+// The editor's parameter and message path through an editor opened offscreen.
+
+#include "open_editor.h"
+
+#include "editor/zem_label.h"
+#include "plugin/param_table.h"
+#include "widgets/text_fields.h"
+
+#include <string>
+#include <thread>
+
+namespace editortest {
+namespace {
+
+using VSTGUI::CPoint;
+
+class EditorPath : public OpenEditor {};
+
+TEST_F(EditorPath, ReplayShowsFreezeOrDisablesTheKnobs) {
+    const struct {
+        int32_t index;
+        float value;
+        bool replayOn;
+    } cases[] = {{kReplay, 0.5f, true}, {kReplay, 0.49f, false}, {kReverseReplay, 0.75f, true},
+                 {kReverseReplay, 0.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << " at " << c.value);
+        gui()->setParameter(c.index, c.value);
+        EXPECT_EQ(visible(kRowFreeze), !c.replayOn);
+        EXPECT_EQ(visible(kRowFreezeLabel), !c.replayOn);
+        for (int64_t row = kRowFirstKnob; row <= kRowLastDisabledKnob; ++row)
+            if (control(row)) EXPECT_EQ(control(row)->getMouseEnabled(), !c.replayOn) << row;
+        EXPECT_EQ(visible(kRowMask), c.replayOn);
+    }
+}
+
+TEST_F(EditorPath, DistortionPositionLightsOneLabel) {
+    const struct {
+        float value;
+        int64_t litRow; // -1: none
+    } cases[] = {{3.0f / 128, 38}, {0.0f, 35}, {1.0f / 128, 36}, {4.0f / 128, -1}, {1.0f, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        plug()->setParameter(kDistPost, c.value);
+        for (int64_t row = 35; row <= 38; ++row) {
+            auto* label = dynamic_cast<VSTGUI::CParamDisplay*>(control(row));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->getFontColor(), VSTGUI::CColor(24, 42, 24, row == c.litRow ? 255 : 127)) << row;
+        }
+    }
+}
+
+TEST_F(EditorPath, BandFrequencyRefreshesTheBandTextGainDoesNot) {
+    auto* info = dynamic_cast<CZemLabel*>(control(kRowBandInfo));
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(visible(kRowBandInfo));
+    plug()->setParameter(27, 0.3f); // band 1 frequency
+    char frequency[64], gain[64];
+    plug()->getParameterDisplay(27, frequency);
+    plug()->getParameterDisplay(28, gain);
+    const std::string first = std::string("1 - ") + frequency + ", " + gain;
+    EXPECT_EQ(std::string(info->getText()), first);
+    EXPECT_FALSE(visible(kRowBandInfo));
+    plug()->setParameter(28, 0.9f); // its gain: the text stays
+    EXPECT_EQ(std::string(info->getText()), first);
+    plug()->setParameter(42, 0.6f); // band 4 frequency
+    plug()->getParameterDisplay(42, frequency);
+    plug()->getParameterDisplay(43, gain);
+    EXPECT_EQ(std::string(info->getText()), std::string("4 - ") + frequency + ", " + gain);
+}
+
+TEST_F(EditorPath, MessagesShowTheRecordingStates) {
+    gui()->setParameter(kMsgRecordingStarted, 1.0f);
+    for (int64_t row : {kRowWaitingLabel, kRowCancel, kRowDotWalk}) EXPECT_FALSE(visible(row)) << row;
+    EXPECT_TRUE(visible(kRowRecordingLabel));
+    EXPECT_FALSE(gui()->areBeatsAvailable());
+    gui()->setParameter(kMsgFrozenReady, 1.0f);
+    EXPECT_TRUE(gui()->areBeatsAvailable());
+    for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row) EXPECT_TRUE(visible(row)) << row;
+    // Messages the editor sends or that carry nothing for it change nothing.
+    for (int32_t index : {55, 56, 60, 62, 65, 67, 70, -1}) gui()->setParameter(index, 1.0f);
+    EXPECT_TRUE(visible(kRowRecordingLabel));
+#if BONGROVE_HAVE_ENVELOPE_VIEW
+    gui()->setParameter(kMsgBeatRatio, 0.25f);
+    ASSERT_NE(gui()->getEnvelopeView(), nullptr);
+    EXPECT_TRUE(gui()->getEnvelopeView()->isMarkerVisible());
+#endif
+}
+
+TEST_F(EditorPath, AHostParameterSetsItsKnobAndLabel) {
+    plug()->setParameter(kAttack, 0.3f);
+    ASSERT_NE(control(21), nullptr);
+    EXPECT_FLOAT_EQ(control(21)->getValue(), 0.3f);
+    char display[64];
+    plug()->getParameterDisplay(kAttack, display);
+    const CZemEditor::ControlRecord* rec = gui()->getRecord(21);
+    ASSERT_NE(rec, nullptr);
+    if (rec->valueLabel) EXPECT_EQ(std::string(rec->valueLabel->getText()), display);
+    // Levels and the lamp.
+    gui()->setParameter(kMsgInputLevel, 0.4f);
+    gui()->setParameter(kMsgOutputLevel, 0.7f);
+    if (control(kRowInputMeter)) EXPECT_FLOAT_EQ(control(kRowInputMeter)->getValue(), 0.4f);
+    if (control(kRowOutputMeter)) EXPECT_FLOAT_EQ(control(kRowOutputMeter)->getValue(), 0.7f);
+}
+
+TEST_F(EditorPath, WhileClosedNothingChanges) {
+    gui()->close();
+    gui()->setParameter(kMsgInputLevel, 0.9f);
+    gui()->setParameter(kMsgRecordingFinished, 1.0f);
+    plug()->setParameter(kAttack, 0.8f);
+    EXPECT_FALSE(gui()->isFreezeDone());
+    open();
+    // The opening reads every value again.
+    EXPECT_FLOAT_EQ(control(21)->getValue(), 0.8f);
+    if (control(kRowInputMeter)) EXPECT_NE(control(kRowInputMeter)->getValue(), 0.9f);
+}
+
+TEST_F(EditorPath, ValueChangedRows) {
+    // FREEZE arms the engine and shows the waiting label.
+    click(kRowFreeze);
+    EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeArmed);
+    EXPECT_TRUE(visible(kRowWaitingLabel));
+    EXPECT_TRUE(visible(kRowCancel));
+    // Cancel before any freeze: back to idle, drop areas stay hidden.
+    gui()->valueChanged(control(kRowCancel));
+    EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeIdle);
+    EXPECT_FALSE(visible(kRowWaitingLabel));
+    for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row) EXPECT_FALSE(visible(row)) << row;
+    // Cancel after a freeze shows them again.
+    ASSERT_TRUE(restoreHit(*plug(), testHit(6000), 120.0f));
+    gui()->close();
+    open();
+    EXPECT_TRUE(visible(kRowDropBeat));
+    gui()->valueChanged(control(kRowFreeze));
+    EXPECT_FALSE(visible(kRowDropBeat));
+    gui()->valueChanged(control(kRowCancel));
+    EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeFrozen);
+    for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row) EXPECT_TRUE(visible(row)) << row;
+    // The logo opens the about box as a modal view; row 41 removes it.
+    gui()->valueChanged(control(kRowLogo));
+    if (gui()->getAboutView()) {
+        EXPECT_EQ(frame()->getModalView(), static_cast<VSTGUI::CView*>(gui()->getAboutView()));
+        gui()->valueChanged(control(kRowAboutClose));
+        EXPECT_EQ(frame()->getModalView(), nullptr);
+    }
+}
+
+TEST_F(EditorPath, AKnobDragIsOneHostGestureAndOneUndoStep) {
+    ASSERT_NE(control(21), nullptr);
+    const float before = plug()->getParameter(kAttack);
+    const CPoint c = centre(21);
+    press(c);
+    moveTo(CPoint(c.x, c.y - 20));
+    moveTo(CPoint(c.x, c.y - 40));
+    release(CPoint(c.x, c.y - 40));
+    idle();
+    const auto begins = rig.host.of(audioMasterBeginEdit);
+    const auto ends = rig.host.of(audioMasterEndEdit);
+    ASSERT_EQ(begins.size(), 1u);
+    EXPECT_EQ(begins[0].index, kAttack);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].index, kAttack);
+    EXPECT_FALSE(rig.host.of(audioMasterAutomate).empty());
+    const float after = plug()->getParameter(kAttack);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(visible(kRowUndo));
+    EXPECT_FALSE(visible(kRowRedo));
+
+    // The undo button: no host bracket, no new entry; the value goes back quietly.
+    rig.host.calls.clear();
+    click(kRowUndo);
+    idle();
+    EXPECT_FLOAT_EQ(plug()->getParameter(kAttack), before);
+    EXPECT_FLOAT_EQ(control(21)->getValue(), before);
+    EXPECT_TRUE(rig.host.of(audioMasterBeginEdit).empty());
+    EXPECT_TRUE(rig.host.of(audioMasterEndEdit).empty());
+    EXPECT_TRUE(rig.host.of(audioMasterAutomate).empty());
+    EXPECT_EQ(rig.host.of(audioMasterUpdateDisplay).size(), 1u);
+    EXPECT_FALSE(visible(kRowUndo));
+    EXPECT_TRUE(visible(kRowRedo));
+    EXPECT_EQ(gui()->getUndoHistory().getPendingCount(), 0);
+    click(kRowRedo);
+    EXPECT_FLOAT_EQ(plug()->getParameter(kAttack), after);
+    EXPECT_TRUE(visible(kRowUndo));
+    EXPECT_FALSE(visible(kRowRedo));
+}
+
+TEST_F(EditorPath, AReplayClickIsQuietAndUndoable) {
+    ASSERT_TRUE(restoreHit(*plug(), testHit(6000), 120.0f));
+    gui()->close();
+    open();
+    ASSERT_TRUE(visible(kRowReplay));
+    click(kRowReplay);
+    idle();
+    EXPECT_TRUE(plug()->isReplayOn());
+    EXPECT_TRUE(rig.host.of(audioMasterAutomate).empty());
+    EXPECT_TRUE(rig.host.of(audioMasterBeginEdit).empty());
+    EXPECT_TRUE(rig.host.of(audioMasterEndEdit).empty());
+    EXPECT_EQ(rig.host.of(audioMasterUpdateDisplay).size(), 1u);
+    EXPECT_TRUE(visible(kRowUndo));
+    gui()->undo();
+    EXPECT_FALSE(plug()->isReplayOn());
+    EXPECT_FALSE(visible(kRowUndo)); // one step only
+}
+
+TEST_F(EditorPath, TheUndoButtonLiesAbovePageZeroAndUndoes) {
+    ASSERT_NE(control(kRowUndo), nullptr);
+    frame()->setDirty(true);
+    idle();
+    const CPoint c = centre(kRowUndo);
+    const guitest::Pixel hidden = guitest::pixelAt(frame()->getBackingSurface(), static_cast<int>(c.x), static_cast<int>(c.y));
+    plug()->setParameter(kAttack, 0.1f);
+    gui()->beginEdit(21);
+    plug()->setParameter(kAttack, 0.6f);
+    gui()->endEdit(21);
+    ASSERT_TRUE(visible(kRowUndo));
+    idle();
+    const guitest::Pixel shown = guitest::pixelAt(frame()->getBackingSurface(), static_cast<int>(c.x), static_cast<int>(c.y));
+    EXPECT_FALSE(shown == hidden);
+    click(kRowUndo);
+    EXPECT_FLOAT_EQ(plug()->getParameter(kAttack), 0.1f);
+}
+
+TEST_F(EditorPath, AValueFromAnotherThreadWaitsForIdleAndNeverBeatsANewerEdit) {
+    std::thread([&] { gui()->setParameter(kAttack, 0.9f); }).join();
+    EXPECT_NE(control(21)->getValue(), 0.9f); // stored only
+    // The user edits the same parameter before the next idle.
+    plug()->setParameter(kAttack, 0.2f);
+    idle();
+    EXPECT_FLOAT_EQ(control(21)->getValue(), 0.2f);
+    // A value from another thread alone is applied at the next idle; 63 raises freeze done only.
+    std::thread([&] {
+        gui()->setParameter(kDensity, 0.7f);
+        gui()->setParameter(kMsgRecordingFinished, 1.0f);
+    }).join();
+    EXPECT_TRUE(gui()->isFreezeDone());
+    idle();
+    EXPECT_FALSE(gui()->isFreezeDone());
+    if (control(29)) EXPECT_FLOAT_EQ(control(29)->getValue(), 0.7f);
+}
+
+TEST_F(EditorPath, ReplaySwitchesFromAnotherThreadEndAsTheEngine) {
+    ASSERT_TRUE(restoreHit(*plug(), testHit(24000), 120.0f));
+    gui()->close();
+    open();
+    ASSERT_GT(plug()->getReverseLength(), 0);
+    const struct {
+        std::vector<std::pair<int32_t, float>> sets;
+    } cases[] = {{{{kReverseReplay, 1.0f}, {kReplay, 1.0f}}},
+                 {{{kReplay, 1.0f}, {kReverseReplay, 1.0f}}},
+                 {{{kReplay, 1.0f}, {kReverseReplay, 0.0f}}},
+                 {{{kReplay, 0.0f}}}};
+    for (const auto& c : cases) {
+        std::thread([&] {
+            for (const auto& s : c.sets) plug()->setParameter(s.first, s.second);
+        }).join();
+        idle();
+        SCOPED_TRACE(plug()->isReplayOn());
+        EXPECT_EQ(visible(kRowFreeze), !plug()->isReplayOn());
+        EXPECT_EQ(visible(kRowMask), plug()->isReplayOn());
+    }
+}
+
+} // namespace
+} // namespace editortest

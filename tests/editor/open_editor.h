@@ -1,0 +1,79 @@
+// An opened editor for the path and lifecycle tests: the plug-in (with its editor) started at a
+// sample rate, the editor opened offscreen on this thread, and helpers to find rows on the frame.
+#pragma once
+
+#include "editor/gui.h"
+#include "editor/gui_views_opt.h"
+#include "editor_fixture.h"
+#include "editor_plug.h"
+#include "gui_test_support.h"
+#include "platform/gui/cframe.h"
+#include "widgets/cpages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace editortest {
+
+class OpenEditor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(rig.gui, nullptr);
+        rig.gui->setScaleFactor(1.0f);
+        startPlug(*rig.plug, 48000.0f);
+        open();
+    }
+    void TearDown() override {
+        if (gui()->isOpened()) gui()->close();
+    }
+    void open() {
+        ASSERT_TRUE(gui()->open(nullptr));
+        ASSERT_NE(frame(), nullptr);
+        rig.host.calls.clear();
+    }
+    CGui* gui() const { return rig.gui; }
+    CPlug* plug() const { return rig.plug; }
+    VSTGUI::CFrame* frame() const { return gui()->getFrame(); }
+    VSTGUI::CControl* control(int64_t row) const { return gui()->getControl(row); }
+    bool visible(int64_t row) const {
+        VSTGUI::CControl* c = control(row);
+        return c && c->isVisible();
+    }
+    // The row's rectangle in frame coordinates.
+    VSTGUI::CRect frameRect(int64_t row) const {
+        VSTGUI::CControl* c = control(row);
+        if (!c) return VSTGUI::CRect();
+        VSTGUI::CRect r = c->getViewSize();
+        const CZemEditor::ControlRecord* rec = gui()->getRecord(row);
+        if (rec && rec->page >= 0)
+            if (CViewContainer1* page = gui()->getPage(rec->page)) {
+                const VSTGUI::CRect& p = page->getViewSize();
+                r.offset(p.left, p.top);
+            }
+        return r;
+    }
+    VSTGUI::CPoint centre(int64_t row) const {
+        const VSTGUI::CRect r = frameRect(row);
+        return VSTGUI::CPoint(std::floor((r.left + r.right) / 2), std::floor((r.top + r.bottom) / 2));
+    }
+    void press(VSTGUI::CPoint where) { frame()->platformOnMouseDown(where, VSTGUI::CButtonState(VSTGUI::kLButton)); }
+    void moveTo(VSTGUI::CPoint where) { frame()->platformOnMouseMoved(where, VSTGUI::CButtonState(VSTGUI::kLButton)); }
+    void release(VSTGUI::CPoint where) { frame()->platformOnMouseUp(where, VSTGUI::CButtonState(VSTGUI::kLButton)); }
+    void click(int64_t row) {
+        const VSTGUI::CPoint c = centre(row);
+        press(c);
+        release(c);
+    }
+    void idle() { gui()->idle(); }
+    int undoSteps() const {
+        bool u = false, r = false;
+        gui()->getUndoHistory().getFlags(u, r);
+        return u ? 1 : 0;
+    }
+
+    PlugWithEditor rig;
+};
+
+} // namespace editortest
