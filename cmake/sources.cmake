@@ -133,8 +133,9 @@ if(BONGROVE_BUILD_TESTS)
         add_executable(${name} ${sources})
         target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
         target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
+        # Each suite's tests carry its folder as a label (ctest -L threads runs the thread tests).
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-            PROPERTIES ENVIRONMENT "BONGROVE_BUNDLE=${BONGROVE_BUNDLE_DIR}")
+            PROPERTIES ENVIRONMENT "BONGROVE_BUNDLE=${BONGROVE_BUNDLE_DIR}" LABELS ${folder})
     endfunction()
 
     bongrove_test_suite(engine_tests engine bongrove_engine)
@@ -149,6 +150,13 @@ if(BONGROVE_BUILD_TESTS)
     endif()
     if(TARGET bongrove_editor)
         bongrove_test_suite(editor_tests editor bongrove_editor bongrove_core bongrove_gui_test_support)
+        # The editor under threads that call it at once: a small binary of its own, built alone in the
+        # ThreadSanitizer pass of scripts/test.sh (ctest -L threads).
+        bongrove_test_suite(thread_tests threads bongrove_editor bongrove_core bongrove_gui_test_support)
+        if(TARGET thread_tests)
+            target_include_directories(thread_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/editor)
+            add_dependencies(thread_tests bongrove)
+        endif()
     endif()
     bongrove_test_suite(plugin_tests plugin bongrove_core)
     if(TARGET bongrove_os)

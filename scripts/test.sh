@@ -2,7 +2,7 @@
 # Builds everything and runs the whole test suite twice: in the normal build and in an
 # AddressSanitizer + UndefinedBehaviorSanitizer build. Window tests run under Xvfb when
 # no display is available. Then a ThreadSanitizer build of the plug-in runs the tests that drive
-# it from several threads at once.
+# it from several threads at once, and the editor's thread tests (ctest -L threads).
 set -eu
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 JOBS="$(nproc)"
@@ -24,9 +24,20 @@ cmake --build "$ROOT/build-sanitize" -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ROOT/build-sanitize"
 
+# On kernels with 32 random mmap bits TSan cannot map its shadow memory; address randomisation is
+# switched off for its runs there.
+NORAND=""
+if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 0)" -ge 32 ] && command -v setarch >/dev/null 2>&1; then
+    NORAND="setarch $(uname -m) -R"
+fi
 cmake -S "$ROOT" -B "$ROOT/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBONGROVE_SANITIZE_THREAD=ON \
     -DBONGROVE_BUILD_BENCH=OFF
-cmake --build "$ROOT/build-tsan" -j"$JOBS" --target bongrove plugin_tests host_tests
+cmake --build "$ROOT/build-tsan" -j"$JOBS" --target bongrove plugin_tests host_tests thread_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-"$ROOT/build-tsan/plugin_tests" --gtest_filter='ThreadOrder.*'
-"$ROOT/build-tsan/host_tests" --gtest_filter='AutomationThread.*:Realtime.ApplyingQueuedChangesAllocatesNothing'
+$NORAND "$ROOT/build-tsan/plugin_tests" --gtest_filter='ThreadOrder.*'
+$NORAND "$ROOT/build-tsan/host_tests" --gtest_filter='AutomationThread.*:Realtime.ApplyingQueuedChangesAllocatesNothing'
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    $NORAND xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$ROOT/build-tsan" -L threads --output-on-failure
+else
+    $NORAND ctest --test-dir "$ROOT/build-tsan" -L threads --output-on-failure
+fi

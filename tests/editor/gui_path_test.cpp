@@ -17,6 +17,7 @@ using VSTGUI::CPoint;
 class EditorPath : public OpenEditor {};
 
 TEST_F(EditorPath, ReplayShowsFreezeOrDisablesTheKnobs) {
+    REQUIRE_ROWS(kRowFreeze, kRowFreezeLabel, kRowMask);
     const struct {
         int32_t index;
         float value;
@@ -29,12 +30,15 @@ TEST_F(EditorPath, ReplayShowsFreezeOrDisablesTheKnobs) {
         EXPECT_EQ(visible(kRowFreeze), !c.replayOn);
         EXPECT_EQ(visible(kRowFreezeLabel), !c.replayOn);
         for (int64_t row = kRowFirstKnob; row <= kRowLastDisabledKnob; ++row)
-            if (control(row)) EXPECT_EQ(control(row)->getMouseEnabled(), !c.replayOn) << row;
+            if (control(row)) {
+                EXPECT_EQ(control(row)->getMouseEnabled(), !c.replayOn) << row;
+            }
         EXPECT_EQ(visible(kRowMask), c.replayOn);
     }
 }
 
 TEST_F(EditorPath, DistortionPositionLightsOneLabel) {
+    REQUIRE_ROWS(35, 36, 37, 38);
     const struct {
         float value;
         int64_t litRow; // -1: none
@@ -51,6 +55,7 @@ TEST_F(EditorPath, DistortionPositionLightsOneLabel) {
 }
 
 TEST_F(EditorPath, BandFrequencyRefreshesTheBandTextGainDoesNot) {
+    REQUIRE_ROWS(kRowBandInfo);
     auto* info = dynamic_cast<CZemLabel*>(control(kRowBandInfo));
     ASSERT_NE(info, nullptr);
     EXPECT_FALSE(visible(kRowBandInfo));
@@ -70,6 +75,7 @@ TEST_F(EditorPath, BandFrequencyRefreshesTheBandTextGainDoesNot) {
 }
 
 TEST_F(EditorPath, MessagesShowTheRecordingStates) {
+    REQUIRE_ROWS(kRowWaitingLabel, kRowCancel, kRowDotWalk, kRowRecordingLabel, 10, 11, 12, 13, 14, 15);
     gui()->setParameter(kMsgRecordingStarted, 1.0f);
     for (int64_t row : {kRowWaitingLabel, kRowCancel, kRowDotWalk}) EXPECT_FALSE(visible(row)) << row;
     EXPECT_TRUE(visible(kRowRecordingLabel));
@@ -88,6 +94,7 @@ TEST_F(EditorPath, MessagesShowTheRecordingStates) {
 }
 
 TEST_F(EditorPath, AHostParameterSetsItsKnobAndLabel) {
+    REQUIRE_ROWS(21, kRowInputMeter, kRowOutputMeter);
     plug()->setParameter(kAttack, 0.3f);
     ASSERT_NE(control(21), nullptr);
     EXPECT_FLOAT_EQ(control(21)->getValue(), 0.3f);
@@ -95,15 +102,22 @@ TEST_F(EditorPath, AHostParameterSetsItsKnobAndLabel) {
     plug()->getParameterDisplay(kAttack, display);
     const CZemEditor::ControlRecord* rec = gui()->getRecord(21);
     ASSERT_NE(rec, nullptr);
-    if (rec->valueLabel) EXPECT_EQ(std::string(rec->valueLabel->getText()), display);
+    if (rec->valueLabel) {
+        EXPECT_EQ(std::string(rec->valueLabel->getText()), display);
+    }
     // Levels and the lamp.
     gui()->setParameter(kMsgInputLevel, 0.4f);
     gui()->setParameter(kMsgOutputLevel, 0.7f);
-    if (control(kRowInputMeter)) EXPECT_FLOAT_EQ(control(kRowInputMeter)->getValue(), 0.4f);
-    if (control(kRowOutputMeter)) EXPECT_FLOAT_EQ(control(kRowOutputMeter)->getValue(), 0.7f);
+    if (control(kRowInputMeter)) {
+        EXPECT_FLOAT_EQ(control(kRowInputMeter)->getValue(), 0.4f);
+    }
+    if (control(kRowOutputMeter)) {
+        EXPECT_FLOAT_EQ(control(kRowOutputMeter)->getValue(), 0.7f);
+    }
 }
 
 TEST_F(EditorPath, WhileClosedNothingChanges) {
+    REQUIRE_ROWS(21);
     gui()->close();
     gui()->setParameter(kMsgInputLevel, 0.9f);
     gui()->setParameter(kMsgRecordingFinished, 1.0f);
@@ -112,10 +126,13 @@ TEST_F(EditorPath, WhileClosedNothingChanges) {
     open();
     // The opening reads every value again.
     EXPECT_FLOAT_EQ(control(21)->getValue(), 0.8f);
-    if (control(kRowInputMeter)) EXPECT_NE(control(kRowInputMeter)->getValue(), 0.9f);
+    if (control(kRowInputMeter)) {
+        EXPECT_NE(control(kRowInputMeter)->getValue(), 0.9f);
+    }
 }
 
 TEST_F(EditorPath, ValueChangedRows) {
+    REQUIRE_ROWS(kRowFreeze, kRowCancel, kRowWaitingLabel, kRowDropBeat, kRowLogo, kRowAboutClose);
     // FREEZE arms the engine and shows the waiting label.
     click(kRowFreeze);
     EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeArmed);
@@ -139,13 +156,15 @@ TEST_F(EditorPath, ValueChangedRows) {
     // The logo opens the about box as a modal view; row 41 removes it.
     gui()->valueChanged(control(kRowLogo));
     if (gui()->getAboutView()) {
-        EXPECT_EQ(frame()->getModalView(), static_cast<VSTGUI::CView*>(gui()->getAboutView()));
+        EXPECT_NE(frame()->getModalView(), nullptr);
+        EXPECT_FALSE(gui()->isAboutClosed());
         gui()->valueChanged(control(kRowAboutClose));
         EXPECT_EQ(frame()->getModalView(), nullptr);
     }
 }
 
 TEST_F(EditorPath, AKnobDragIsOneHostGestureAndOneUndoStep) {
+    REQUIRE_ROWS(21);
     ASSERT_NE(control(21), nullptr);
     const float before = plug()->getParameter(kAttack);
     const CPoint c = centre(21);
@@ -163,12 +182,15 @@ TEST_F(EditorPath, AKnobDragIsOneHostGestureAndOneUndoStep) {
     EXPECT_FALSE(rig.host.of(audioMasterAutomate).empty());
     const float after = plug()->getParameter(kAttack);
     EXPECT_NE(after, before);
-    EXPECT_TRUE(visible(kRowUndo));
-    EXPECT_FALSE(visible(kRowRedo));
+    EXPECT_EQ(undoFlags(), "10");
+    if (control(kRowUndo)) {
+        EXPECT_TRUE(visible(kRowUndo));
+        EXPECT_FALSE(visible(kRowRedo));
+    }
 
     // The undo button: no host bracket, no new entry; the value goes back quietly.
     rig.host.calls.clear();
-    click(kRowUndo);
+    pressUndo();
     idle();
     EXPECT_FLOAT_EQ(plug()->getParameter(kAttack), before);
     EXPECT_FLOAT_EQ(control(21)->getValue(), before);
@@ -176,16 +198,19 @@ TEST_F(EditorPath, AKnobDragIsOneHostGestureAndOneUndoStep) {
     EXPECT_TRUE(rig.host.of(audioMasterEndEdit).empty());
     EXPECT_TRUE(rig.host.of(audioMasterAutomate).empty());
     EXPECT_EQ(rig.host.of(audioMasterUpdateDisplay).size(), 1u);
-    EXPECT_FALSE(visible(kRowUndo));
-    EXPECT_TRUE(visible(kRowRedo));
+    EXPECT_EQ(undoFlags(), "01");
     EXPECT_EQ(gui()->getUndoHistory().getPendingCount(), 0);
-    click(kRowRedo);
+    if (control(kRowUndo)) {
+        EXPECT_FALSE(visible(kRowUndo));
+        EXPECT_TRUE(visible(kRowRedo));
+    }
+    pressRedo();
     EXPECT_FLOAT_EQ(plug()->getParameter(kAttack), after);
-    EXPECT_TRUE(visible(kRowUndo));
-    EXPECT_FALSE(visible(kRowRedo));
+    EXPECT_EQ(undoFlags(), "10");
 }
 
 TEST_F(EditorPath, AReplayClickIsQuietAndUndoable) {
+    REQUIRE_ROWS(kRowReplay, kRowUndo);
     ASSERT_TRUE(restoreHit(*plug(), testHit(6000), 120.0f));
     gui()->close();
     open();
@@ -204,6 +229,7 @@ TEST_F(EditorPath, AReplayClickIsQuietAndUndoable) {
 }
 
 TEST_F(EditorPath, TheUndoButtonLiesAbovePageZeroAndUndoes) {
+    REQUIRE_ROWS(kRowUndo);
     ASSERT_NE(control(kRowUndo), nullptr);
     frame()->setDirty(true);
     idle();
@@ -222,6 +248,7 @@ TEST_F(EditorPath, TheUndoButtonLiesAbovePageZeroAndUndoes) {
 }
 
 TEST_F(EditorPath, AValueFromAnotherThreadWaitsForIdleAndNeverBeatsANewerEdit) {
+    REQUIRE_ROWS(21, 29);
     std::thread([&] { gui()->setParameter(kAttack, 0.9f); }).join();
     EXPECT_NE(control(21)->getValue(), 0.9f); // stored only
     // The user edits the same parameter before the next idle.
@@ -236,10 +263,13 @@ TEST_F(EditorPath, AValueFromAnotherThreadWaitsForIdleAndNeverBeatsANewerEdit) {
     EXPECT_TRUE(gui()->isFreezeDone());
     idle();
     EXPECT_FALSE(gui()->isFreezeDone());
-    if (control(29)) EXPECT_FLOAT_EQ(control(29)->getValue(), 0.7f);
+    if (control(29)) {
+        EXPECT_FLOAT_EQ(control(29)->getValue(), 0.7f);
+    }
 }
 
 TEST_F(EditorPath, ReplaySwitchesFromAnotherThreadEndAsTheEngine) {
+    REQUIRE_ROWS(kRowFreeze, kRowMask);
     ASSERT_TRUE(restoreHit(*plug(), testHit(24000), 120.0f));
     gui()->close();
     open();

@@ -1,0 +1,236 @@
+// Opening, closing, the idle that finishes a recording, and the editor's further operations.
+
+#include "open_editor.h"
+
+#include "plugin/param_table.h"
+#include "widgets/text_fields.h"
+
+#include <X11/Xlib.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace editortest {
+namespace {
+
+using VSTGUI::CPoint;
+
+class EditorLifecycle : public OpenEditor {
+protected:
+    void process(const std::vector<float>& in) {
+        std::vector<float> outL(in.size()), outR(in.size());
+        for (std::size_t pos = 0; pos < in.size(); pos += 512) {
+            const VstInt32 n = static_cast<VstInt32>(std::min<std::size_t>(512, in.size() - pos));
+            float* inputs[2] = {const_cast<float*>(in.data() + pos), const_cast<float*>(in.data() + pos)};
+            float* outputs[2] = {outL.data() + pos, outR.data() + pos};
+            plug()->processReplacing(inputs, outputs, n);
+        }
+    }
+    std::vector<bool> visibility() const {
+        std::vector<bool> out;
+        for (int64_t row = 0; row < kNumControlRows; ++row) out.push_back(visible(row));
+        return out;
+    }
+    std::vector<uint32_t> render() {
+        frame()->setDirty(true);
+        idle();
+        cairo_surface_t* s = frame()->getBackingSurface();
+        cairo_surface_flush(s);
+        const int h = cairo_image_surface_get_height(s), stride = cairo_image_surface_get_stride(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        std::vector<uint32_t> out(static_cast<std::size_t>(h * stride / 4));
+        std::memcpy(out.data(), data, out.size() * 4);
+        return out;
+    }
+};
+
+TEST_F(EditorLifecycle, ReopeningShowsTheSameLayoutWithTheCurrentValues) {
+    plug()->setParameter(kDensity, 0.25f);
+    const std::vector<bool> firstRows = visibility();
+    const std::vector<uint32_t> first = render();
+    for (int64_t row : {kRowUndo, kRowRedo, kRowWaitingLabel, kRowCancel, kRowDotWalk, kRowRecordingLabel,
+                        kRowDropBeat, kRowReverseReplay, kRowBandInfo})
+        EXPECT_FALSE(visible(row)) << row;
+    // An edit makes the undo button appear; the history survives the close, the button does not.
+    plug()->setParameter(kDensity, 0.25f);
+    gui()->beginEdit(29);
+    plug()->setParameter(kDensity, 0.75f);
+    gui()->endEdit(29);
+    EXPECT_EQ(undoFlags(), "10");
+    gui()->close();
+    plug()->setParameter(kDensity, 0.25f);
+    open();
+    EXPECT_EQ(visibility(), firstRows);
+    EXPECT_TRUE(render() == first);
+    EXPECT_EQ(undoFlags(), "10");
+    gui()->close();
+    plug()->setParameter(kAttack, 0.9f);
+    open();
+    EXPECT_EQ(visibility(), firstRows);
+    if (control(21)) {
+        EXPECT_FLOAT_EQ(control(21)->getValue(), 0.9f);
+    }
+    EXPECT_FALSE(render() == first);
+    gui()->undo();
+    EXPECT_FLOAT_EQ(plug()->getParameter(kDensity), 0.25f);
+}
+
+TEST_F(EditorLifecycle, TwentyCyclesLeaveNothingBehind) {
+    for (int i = 0; i < 20; ++i) {
+        gui()->close();
+        EXPECT_EQ(frame(), nullptr);
+        EXPECT_EQ(gui()->getEqualiserView(), nullptr);
+        open();
+        idle();
+    }
+    // A close without an open is harmless, and so is a second close.
+    gui()->close();
+    gui()->close();
+    gui()->idle();
+}
+
+TEST_F(EditorLifecycle, ARecordingThatEndsWhileClosedIsFinishedByTheNextOpening) {
+    gui()->close();
+    plug()->setParameter(kMsgArmRecording, 1.0f);
+    std::vector<float> hit(512, 0.0f);
+    for (std::size_t i = 37; i < 101; ++i) hit[i] = i % 2 ? -0.9f : 0.9f;
+    process(hit);
+    process(std::vector<float>(512 * 120, 0.0f));
+    ASSERT_EQ(plug()->getFreezeState(), CPlug::kFreezeRecording);
+    EXPECT_FALSE(gui()->isFreezeDone()); // 63 is ignored while closed
+    open();
+    process(std::vector<float>(512, 0.0f)); // the engine repeats 63
+    EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeRecording);
+    idle();
+    EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeFrozen);
+    EXPECT_FALSE(visible(kRowRecordingLabel));
+    EXPECT_TRUE(gui()->areBeatsAvailable());
+    for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row)
+        if (control(row)) {
+            EXPECT_TRUE(visible(row)) << row;
+        }
+    // Opening with a hit frozen shows the drop areas again; the beat marker is set at each opening.
+    gui()->close();
+    open();
+    for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row)
+        if (control(row)) {
+            EXPECT_TRUE(visible(row)) << row;
+        }
+#if BONGROVE_HAVE_ENVELOPE_VIEW
+    ASSERT_NE(gui()->getEnvelopeView(), nullptr);
+    EXPECT_TRUE(gui()->getEnvelopeView()->isMarkerVisible());
+#endif
+}
+
+TEST_F(EditorLifecycle, ClosingDuringAKnobDragEndsTheGestureAndTheUndoStep) {
+    REQUIRE_ROWS(21);
+    const CPoint c = centre(21);
+    press(c);
+    moveTo(CPoint(c.x, c.y - 30));
+    ASSERT_EQ(rig.host.of(audioMasterBeginEdit).size(), 1u);
+    gui()->close();
+    const auto ends = rig.host.of(audioMasterEndEdit);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].index, kAttack);
+    EXPECT_EQ(undoFlags(), "10");
+    EXPECT_EQ(gui()->getUndoHistory().getPendingCount(), 0);
+    EXPECT_FALSE(gui()->isEditing());
+
+    open();
+    const CPoint d = centre(21);
+    press(d);
+    moveTo(CPoint(d.x, d.y + 30));
+    release(CPoint(d.x, d.y + 30));
+    EXPECT_EQ(rig.host.of(audioMasterBeginEdit).size(), 1u);
+    EXPECT_EQ(rig.host.of(audioMasterEndEdit).size(), 1u);
+}
+
+TEST(EditorParentWindow, AParentThatNamesNoWindowOpensNothingAndARealOneWorks) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) GTEST_SKIP() << "no X display";
+    TestBundle bundle;
+    PlugWithEditor rig;
+    ASSERT_NE(rig.gui, nullptr);
+    if (rig.gui->getBackWidth() < 1) {
+        XCloseDisplay(display);
+        GTEST_SKIP() << "the bundle holds no artwork";
+    }
+    AEffect* effect = rig.plug->getAeffect();
+    const Window nowhere = 0x3fffff0; // an id no client was given
+    EXPECT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, reinterpret_cast<void*>(nowhere), 0.0f), 0);
+    EXPECT_EQ(rig.gui->getFrame(), nullptr);
+    effect->dispatcher(effect, effEditIdle, 0, 0, nullptr, 0.0f);
+    effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.0f);
+
+    const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1000, 400, 0, 0, 0);
+    XMapWindow(display, parent);
+    XSync(display, False);
+    EXPECT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, reinterpret_cast<void*>(parent), 0.0f), 1);
+    EXPECT_NE(rig.gui->getFrame(), nullptr);
+    for (int i = 0; i < 3; ++i) effect->dispatcher(effect, effEditIdle, 0, 0, nullptr, 0.0f);
+    effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(rig.gui->getFrame(), nullptr);
+    XDestroyWindow(display, parent);
+    XCloseDisplay(display);
+}
+
+TEST(EditorOperations, QuantiseValueIsAStaircaseOf190Values) {
+    EXPECT_EQ(CGui::quantiseValue(8.9f / 8192), 0.0f);
+    EXPECT_EQ(CGui::quantiseValue(9.5f / 8192), 0.010310082f);
+    EXPECT_EQ(CGui::quantiseValue(4096.5f / 8192), 0.80421090f);
+    EXPECT_EQ(CGui::quantiseValue(8191.5f / 8192), 0.97948718f);
+    for (float outside : {0.0f, 1.0f, -0.5f, 2.0f, std::nanf("")}) EXPECT_EQ(CGui::quantiseValue(outside), 0.0f);
+    std::set<float> distinct;
+    float last = 0.0f;
+    for (int i = 0; i < 8192; ++i) {
+        const float q = CGui::quantiseValue((i + 0.5f) / 8192);
+        EXPECT_GE(q, last) << i;
+        last = q;
+        distinct.insert(q);
+    }
+    EXPECT_EQ(distinct.size(), 190u);
+}
+
+TEST(EditorOperations, NumberTextsBecomeValues) {
+    const struct {
+        const char* text;
+        const char* sanitized;
+    } cases[] = {{"12.5 %", "12.5"}, {"-3,25dB", "-3.25"}, {"1.2.3", "1.23"}, {"x-4", "-4"}, {"4-", "4"},
+                 {"--7", "-7"},      {"", ""},             {"abc", ""}};
+    for (const auto& c : cases) EXPECT_STREQ(CGui::sanitizeNumber(c.text), c.sanitized) << c.text;
+    EXPECT_EQ(std::strlen(CGui::sanitizeNumber(std::string(300, '7').c_str())), 127u);
+
+    VSTGUI::CTextEdit* field = new VSTGUI::CTextEdit(VSTGUI::CRect(0, 0, 10, 10), nullptr, -1, "50 %");
+    EXPECT_FLOAT_EQ(CGui::percentTextToValue(field), 0.5f);
+    field->setText("-3.01 dB");
+    EXPECT_FLOAT_EQ(CGui::gainTextToValue(field, false), 0.0f);
+    field->setText("18.06");
+    EXPECT_FLOAT_EQ(CGui::gainTextToValue(field, true), 1.0f);
+    field->forget();
+}
+
+TEST_F(EditorLifecycle, FurtherOperations) {
+    CFileRequest request;
+    request.title = "Pick";
+    request.extensions.emplace_back("Wave", "wav");
+    EXPECT_EQ(gui()->chooseFiles(request), 0); // the kit's selector chooses nothing
+    EXPECT_TRUE(request.path.empty());
+    if (control(21)) {
+        plug()->setParameter(kAttack, 0.5f);
+        EXPECT_STREQ(gui()->formatControlValue(21), "64");
+    }
+    EXPECT_FALSE(gui()->setKnobAnimated(0, true));
+    gui()->showModalPage(1);
+    EXPECT_EQ(gui()->getModalPage(), 1);
+    EXPECT_NE(frame()->getModalView(), nullptr);
+    gui()->showModalPage(-100);
+    EXPECT_EQ(gui()->getModalPage(), 1);
+    gui()->showModalPage(-1);
+    EXPECT_EQ(gui()->getModalPage(), -1);
+    EXPECT_EQ(frame()->getModalView(), nullptr);
+    gui()->redrawFrame();
+}
+
+} // namespace
+} // namespace editortest
