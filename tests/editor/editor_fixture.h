@@ -22,6 +22,7 @@ struct HostCall {
 // Records the host calls of the editor's side: automate, begin and end edit, update display.
 struct RecordingHost {
     std::vector<HostCall> calls;
+    VstTimeInfo time{};
     static RecordingHost*& current() {
         static RecordingHost* host = nullptr;
         return host;
@@ -29,6 +30,8 @@ struct RecordingHost {
     static VstIntPtr callback(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
         if (opcode == audioMasterVersion) return 2400;
         RecordingHost* host = current();
+        // Time information only once a test gives a tempo.
+        if (opcode == audioMasterGetTime) return host && host->time.tempo > 0 ? reinterpret_cast<VstIntPtr>(&host->time) : 0;
         if (host && (opcode == audioMasterAutomate || opcode == audioMasterBeginEdit ||
                      opcode == audioMasterEndEdit || opcode == audioMasterUpdateDisplay))
             host->calls.push_back({opcode, index, opcode == audioMasterAutomate ? opt : 0.f});

@@ -16,7 +16,7 @@ namespace {
 
 using VSTGUI::CPoint;
 
-class EditorLifecycle : public OpenEditor {
+class EditorLifecycle : public LiveEditor {
 protected:
     void process(const std::vector<float>& in) {
         std::vector<float> outL(in.size()), outR(in.size());
@@ -91,6 +91,9 @@ TEST_F(EditorLifecycle, TwentyCyclesLeaveNothingBehind) {
 }
 
 TEST_F(EditorLifecycle, ARecordingThatEndsWhileClosedIsFinishedByTheNextOpening) {
+    host().time.tempo = 120.0;
+    host().time.sampleRate = 48000.0;
+    host().time.flags = kVstTempoValid;
     gui()->close();
     plug()->setParameter(kMsgArmRecording, 1.0f);
     std::vector<float> hit(512, 0.0f);
@@ -110,8 +113,10 @@ TEST_F(EditorLifecycle, ARecordingThatEndsWhileClosedIsFinishedByTheNextOpening)
         if (control(row)) {
             EXPECT_TRUE(visible(row)) << row;
         }
-    // Opening with a hit frozen shows the drop areas again; the beat marker is set at each opening.
+    // Opening with a hit frozen shows the drop areas again; the beat marker is set at each opening
+    // (a long envelope puts the beat inside the view).
     gui()->close();
+    for (int32_t p : {kAttack, kRelease, kHold}) plug()->setParameter(p, 1.0f);
     open();
     for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row)
         if (control(row)) {
@@ -128,9 +133,9 @@ TEST_F(EditorLifecycle, ClosingDuringAKnobDragEndsTheGestureAndTheUndoStep) {
     const CPoint c = centre(21);
     press(c);
     moveTo(CPoint(c.x, c.y - 30));
-    ASSERT_EQ(rig.host.of(audioMasterBeginEdit).size(), 1u);
+    ASSERT_EQ(host().of(audioMasterBeginEdit).size(), 1u);
     gui()->close();
-    const auto ends = rig.host.of(audioMasterEndEdit);
+    const auto ends = host().of(audioMasterEndEdit);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].index, kAttack);
     EXPECT_EQ(undoFlags(), "10");
@@ -142,20 +147,16 @@ TEST_F(EditorLifecycle, ClosingDuringAKnobDragEndsTheGestureAndTheUndoStep) {
     press(d);
     moveTo(CPoint(d.x, d.y + 30));
     release(CPoint(d.x, d.y + 30));
-    EXPECT_EQ(rig.host.of(audioMasterBeginEdit).size(), 1u);
-    EXPECT_EQ(rig.host.of(audioMasterEndEdit).size(), 1u);
+    EXPECT_EQ(host().of(audioMasterBeginEdit).size(), 1u);
+    EXPECT_EQ(host().of(audioMasterEndEdit).size(), 1u);
 }
 
 TEST(EditorParentWindow, AParentThatNamesNoWindowOpensNothingAndARealOneWorks) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) GTEST_SKIP() << "no X display";
-    TestBundle bundle;
+    FixtureArt art;
     PlugWithEditor rig;
     ASSERT_NE(rig.gui, nullptr);
-    if (rig.gui->getBackWidth() < 1) {
-        XCloseDisplay(display);
-        GTEST_SKIP() << "the bundle holds no artwork";
-    }
     AEffect* effect = rig.plug->getAeffect();
     const Window nowhere = 0x3fffff0; // an id no client was given
     EXPECT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, reinterpret_cast<void*>(nowhere), 0.0f), 0);

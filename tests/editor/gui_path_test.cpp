@@ -14,7 +14,7 @@ namespace {
 
 using VSTGUI::CPoint;
 
-class EditorPath : public OpenEditor {};
+class EditorPath : public LiveEditor {};
 
 TEST_F(EditorPath, ReplayShowsFreezeOrDisablesTheKnobs) {
     REQUIRE_ROWS(kRowFreeze, kRowFreezeLabel, kRowMask);
@@ -173,13 +173,13 @@ TEST_F(EditorPath, AKnobDragIsOneHostGestureAndOneUndoStep) {
     moveTo(CPoint(c.x, c.y - 40));
     release(CPoint(c.x, c.y - 40));
     idle();
-    const auto begins = rig.host.of(audioMasterBeginEdit);
-    const auto ends = rig.host.of(audioMasterEndEdit);
+    const auto begins = host().of(audioMasterBeginEdit);
+    const auto ends = host().of(audioMasterEndEdit);
     ASSERT_EQ(begins.size(), 1u);
     EXPECT_EQ(begins[0].index, kAttack);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].index, kAttack);
-    EXPECT_FALSE(rig.host.of(audioMasterAutomate).empty());
+    EXPECT_FALSE(host().of(audioMasterAutomate).empty());
     const float after = plug()->getParameter(kAttack);
     EXPECT_NE(after, before);
     EXPECT_EQ(undoFlags(), "10");
@@ -189,15 +189,15 @@ TEST_F(EditorPath, AKnobDragIsOneHostGestureAndOneUndoStep) {
     }
 
     // The undo button: no host bracket, no new entry; the value goes back quietly.
-    rig.host.calls.clear();
+    host().calls.clear();
     pressUndo();
     idle();
     EXPECT_FLOAT_EQ(plug()->getParameter(kAttack), before);
     EXPECT_FLOAT_EQ(control(21)->getValue(), before);
-    EXPECT_TRUE(rig.host.of(audioMasterBeginEdit).empty());
-    EXPECT_TRUE(rig.host.of(audioMasterEndEdit).empty());
-    EXPECT_TRUE(rig.host.of(audioMasterAutomate).empty());
-    EXPECT_EQ(rig.host.of(audioMasterUpdateDisplay).size(), 1u);
+    EXPECT_TRUE(host().of(audioMasterBeginEdit).empty());
+    EXPECT_TRUE(host().of(audioMasterEndEdit).empty());
+    EXPECT_TRUE(host().of(audioMasterAutomate).empty());
+    EXPECT_EQ(host().of(audioMasterUpdateDisplay).size(), 1u);
     EXPECT_EQ(undoFlags(), "01");
     EXPECT_EQ(gui()->getUndoHistory().getPendingCount(), 0);
     if (control(kRowUndo)) {
@@ -218,10 +218,10 @@ TEST_F(EditorPath, AReplayClickIsQuietAndUndoable) {
     click(kRowReplay);
     idle();
     EXPECT_TRUE(plug()->isReplayOn());
-    EXPECT_TRUE(rig.host.of(audioMasterAutomate).empty());
-    EXPECT_TRUE(rig.host.of(audioMasterBeginEdit).empty());
-    EXPECT_TRUE(rig.host.of(audioMasterEndEdit).empty());
-    EXPECT_EQ(rig.host.of(audioMasterUpdateDisplay).size(), 1u);
+    EXPECT_TRUE(host().of(audioMasterAutomate).empty());
+    EXPECT_TRUE(host().of(audioMasterBeginEdit).empty());
+    EXPECT_TRUE(host().of(audioMasterEndEdit).empty());
+    EXPECT_EQ(host().of(audioMasterUpdateDisplay).size(), 1u);
     EXPECT_TRUE(visible(kRowUndo));
     gui()->undo();
     EXPECT_FALSE(plug()->isReplayOn());

@@ -1,14 +1,11 @@
-#define REQUIRE_ROWS(...)                                                                          \
-    do {                                                                                           \
-        if (!haveRows({__VA_ARGS__})) GTEST_SKIP() << "a widget kind of these rows is not built yet"; \
-    } while (0)
 
-// An opened editor for the path and lifecycle tests: the plug-in (with its editor) started at a
-// sample rate, the editor opened offscreen on this thread, and helpers to find rows on the frame.
+// An opened editor for the path and lifecycle tests: the stand-in art, the plug-in (with its editor)
+// started at a sample rate, the editor opened offscreen on this thread, and helpers to find rows on the frame.
 #pragma once
 
 #include "editor/gui.h"
 #include "editor/gui_views_opt.h"
+#include "editor_art.h"
 #include "editor_fixture.h"
 #include "editor_plug.h"
 #include "gui_test_support.h"
@@ -24,35 +21,37 @@
 #include <string>
 #include <vector>
 
+#define REQUIRE_ROWS(...)                                                                          \
+    do {                                                                                           \
+        if (!haveRows({__VA_ARGS__})) GTEST_SKIP() << "a widget kind of these rows is not built yet"; \
+    } while (0)
+
 namespace editortest {
 
-// Points the resource lookups at the built bundle (the test process is no plug-in module).
-struct TestBundle {
-    TestBundle() {
-        if (const char* bundle = std::getenv("BONGROVE_BUNDLE"))
-            setBundleResourceFolder(resourceFolderOf(bundle));
-    }
-};
 
-class OpenEditor : public ::testing::Test {
+class LiveEditor : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(rig.gui, nullptr);
-        if (rig.gui->getBackWidth() < 1) GTEST_SKIP() << "the bundle holds no artwork";
-        rig.gui->setScaleFactor(1.0f);
-        startPlug(*rig.plug, 48000.0f);
+        art = std::make_unique<FixtureArt>();
+        rigHolder = std::make_unique<PlugWithEditor>();
+        ASSERT_NE(rigHolder->gui, nullptr);
+        rigHolder->gui->setScaleFactor(1.0f);
+        startPlug(*rigHolder->plug, 48000.0f);
         open();
     }
     void TearDown() override {
-        if (gui() && gui()->isOpened()) gui()->close();
+        if (rigHolder && gui() && gui()->isOpened()) gui()->close();
+        rigHolder.reset();
+        art.reset();
     }
     void open() {
         ASSERT_TRUE(gui()->open(nullptr));
         ASSERT_NE(frame(), nullptr);
-        rig.host.calls.clear();
+        host().calls.clear();
     }
-    CGui* gui() const { return rig.gui; }
-    CPlug* plug() const { return rig.plug; }
+    CGui* gui() const { return rigHolder->gui; }
+    CPlug* plug() const { return rigHolder->plug; }
+    RecordingHost& host() const { return rigHolder->host; }
     VSTGUI::CFrame* frame() const { return gui()->getFrame(); }
     VSTGUI::CControl* control(int64_t row) const { return gui()->getControl(row); }
     bool visible(int64_t row) const {
@@ -112,8 +111,8 @@ protected:
             gui()->redo();
     }
 
-    TestBundle bundle;
-    PlugWithEditor rig;
+    std::unique_ptr<FixtureArt> art;
+    std::unique_ptr<PlugWithEditor> rigHolder;
 };
 
 } // namespace editortest

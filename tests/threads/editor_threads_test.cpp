@@ -12,7 +12,7 @@
 namespace editortest {
 namespace {
 
-class EditorThreads : public OpenEditor {};
+class EditorThreads : public LiveEditor {};
 
 float hostValue(int32_t index, int round) {
     return static_cast<float>((index * 7 + round) % 101) / 100.0f;
