@@ -2,6 +2,9 @@
 // sends) allocate nothing: the editor's setter only stores. Allocations are counted per thread by
 // this binary's operator new.
 
+// The replacement operators below pair malloc with free; GCC cannot see that they match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include "open_editor.h"
 
 #include "plugin/param_table.h"
@@ -63,9 +66,17 @@ TEST_F(EditorAudioThread, BlocksWithTheEditorOpenAllocateNothing) {
     });
     audio.join();
     EXPECT_EQ(allocations, 0u);
-    // What the audio thread sent arrives with the next idle: the recording is finished there.
+    // What the audio thread sent arrives with the next idle: the recording is finished there, and
+    // the plug-in's answer (64) comes with the next block at the latest.
     idle();
     EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeFrozen);
+    std::thread([&] {
+        std::vector<float> silence(512, 0.0f), outL(512), outR(512);
+        float* inputs[2] = {silence.data(), silence.data()};
+        float* outputs[2] = {outL.data(), outR.data()};
+        plug()->processReplacing(inputs, outputs, 512);
+    }).join();
+    idle();
     EXPECT_TRUE(gui()->areBeatsAvailable());
 }
 
