@@ -200,6 +200,10 @@ void CFrame::platformDrawRect(const CRect& /*rect*/) {
 // --- editor services ------------------------------------------------------------------------------
 
 void CFrame::doIdleStuff() {
+    if (dispatchDepth > 0) {
+        idle();
+        return;
+    }
     if (pEditor) pEditor->doIdleStuff();
 }
 
@@ -339,6 +343,7 @@ void CFrame::clearMouseViews(const CPoint& where, const CButtonState& buttons) {
 }
 
 CMouseEventResult CFrame::onMouseDown(CPoint& where, const CButtonState& buttons) {
+    DispatchScope dispatch(this);
     lastMouse = where;
     hasMouse = true;
     hideTooltip();
@@ -364,6 +369,7 @@ CMouseEventResult CFrame::onMouseDown(CPoint& where, const CButtonState& buttons
 }
 
 CMouseEventResult CFrame::onMouseUp(CPoint& where, const CButtonState& buttons) {
+    DispatchScope dispatch(this);
     lastMouse = where;
     hasMouse = true;
     // The release goes to the view that took the press, also when a modal view appeared meanwhile.
@@ -373,6 +379,7 @@ CMouseEventResult CFrame::onMouseUp(CPoint& where, const CButtonState& buttons) 
 }
 
 CMouseEventResult CFrame::onMouseMoved(CPoint& where, const CButtonState& buttons) {
+    DispatchScope dispatch(this);
     lastMouse = where;
     hasMouse = true;
     lastMoveTicks = getTicks();
@@ -394,6 +401,7 @@ CMouseEventResult CFrame::onMouseMoved(CPoint& where, const CButtonState& button
 }
 
 CMouseEventResult CFrame::onMouseExited(CPoint& where, const CButtonState& buttons) {
+    DispatchScope dispatch(this);
     hideTooltip();
     clearMouseViews(where, buttons);
     hasMouse = false;
@@ -401,6 +409,7 @@ CMouseEventResult CFrame::onMouseExited(CPoint& where, const CButtonState& butto
 }
 
 bool CFrame::onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) {
+    DispatchScope dispatch(this);
     lastMouse = where;
     hasMouse = true;
     hideTooltip();
@@ -414,6 +423,7 @@ bool CFrame::onWheel(const CPoint& where, const float& distance, const CButtonSt
 }
 
 int32_t CFrame::onKeyDown(VstKeyCode& keyCode) {
+    DispatchScope dispatch(this);
     int32_t result = -1;
     if (CView* focus = pFocusView) {
         CBaseObjectGuard guard(focus);
@@ -427,6 +437,7 @@ int32_t CFrame::onKeyDown(VstKeyCode& keyCode) {
 }
 
 int32_t CFrame::onKeyUp(VstKeyCode& keyCode) {
+    DispatchScope dispatch(this);
     int32_t result = -1;
     if (CView* focus = pFocusView) {
         CBaseObjectGuard guard(focus);

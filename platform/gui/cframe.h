@@ -47,7 +47,14 @@ public:
 
     // --- editor services ---
     VSTGUIEditorInterface* getEditor() const { return pEditor; }
+    // Outside event dispatch: the editor's idle processing. While a mouse, wheel or key event is being
+    // dispatched (a control calls it from inside its handler), only the frame's own idle() runs: the
+    // dirty views are redrawn, and the editor's idle (which may reach the host, or remove the very view
+    // that is handling the event) waits for the next idle from outside.
     void doIdleStuff();
+    // True while an event is being dispatched (onMouseDown ... onKeyUp, and the platformOn... entry
+    // points through them).
+    bool isDispatching() const { return dispatchDepth > 0; }
     uint32_t getTicks() const;
     // The editor's knob mode (kCircularMode when it has none).
     virtual int32_t getKnobMode() const;
@@ -137,6 +144,12 @@ private:
     std::atomic<bool> wholeFrameInvalid{true};
     std::vector<CRect> pendingRects; // user-interface thread only
     bool inIdle = false;
+    int32_t dispatchDepth = 0; // events being dispatched (nested dispatch counts each level)
+    struct DispatchScope {
+        explicit DispatchScope(CFrame* f) : frame(f) { ++frame->dispatchDepth; }
+        ~DispatchScope() { --frame->dispatchDepth; }
+        CFrame* frame;
+    };
 
     std::vector<CView*> mouseViews; // the views under the pointer, outermost first
     CPoint lastMouse;

@@ -367,6 +367,22 @@ TEST_F(FrameTest, EditorServicesAreForwarded) {
     EXPECT_EQ(frame->getCursor(), 3);
 }
 
+TEST_F(FrameTest, IdleRequestsInsideAnEventOnlyRedrawTheFrame) {
+    ProbeView* v = add(CRect(0, 0, 50, 50), "v");
+    v->onDown = [this](ProbeView* self) {
+        self->setDirty(true);
+        frame->doIdleStuff(); // from inside the press: the frame redraws, the editor is not called
+    };
+    frame->idle();
+    const int before = v->draws;
+    press(10, 10);
+    EXPECT_EQ(v->draws, before + 1);
+    EXPECT_TRUE(editor.calls.empty());
+    EXPECT_FALSE(frame->isDispatching());
+    frame->doIdleStuff();
+    EXPECT_EQ(editor.calls, std::vector<std::string>{"idle"});
+}
+
 TEST_F(FrameTest, TooltipShowsAfterTheDelay) {
     ProbeView* v = add(CRect(0, 0, 50, 50), "v");
     const char text[] = "Drop a Beat";
