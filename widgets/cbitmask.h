@@ -1,0 +1,65 @@
+// A bit array and a two-dimensional bit mask on it.
+//
+// CBitArray: bit i is bit (i mod 8), counted from the least significant bit, of byte i / 8; the byte
+// count is (bits + 7) / 8. Out-of-range indices touch no memory.
+//
+// CBitMatrix: point (x, y) is bit y * width + x. Its file format (also what load reads):
+//   byte 0: width / 255, byte 1: width mod 255, byte 2: height / 255, byte 3: height mod 255,
+//   then the bit bytes as in memory.
+// Sizes are two base-255 digits, so widths and heights up to 65279 can be written. A load whose bit
+// block has the wrong length sets the error flag and leaves an empty 0 x 0 matrix, which no point hits.
+#pragma once
+
+#include <cstdint>
+
+class CBitArray {
+public:
+    explicit CBitArray(int64_t bits);
+    virtual ~CBitArray();
+    CBitArray(const CBitArray&) = delete;
+    CBitArray& operator=(const CBitArray&) = delete;
+
+    // A negative count counts as 0. All bits clear afterwards.
+    void resize(int64_t bits);
+    // False when the index is negative or its byte lies beyond the bytes (the spare bits of the last
+    // byte are accepted).
+    bool setBit(int64_t index, bool value);
+    bool getBit(int64_t index, bool& value) const;
+    void getInfo(int64_t& bits, int64_t& bytes, unsigned char*& data) const;
+
+    // The byte count for a number of bits.
+    static int64_t byteCountFor(int64_t bits) { return bits > 0 ? (bits + 7) / 8 : 0; }
+
+protected:
+    int64_t bitCount = 0;
+    int64_t byteCount = 0;
+    unsigned char* bytes = nullptr;
+};
+
+class CBitMatrix : public CBitArray {
+public:
+    // The largest width or height that the file format holds.
+    static constexpr int64_t kMaxFileSize = 255 * 255 + 254;
+
+    CBitMatrix(int64_t width, int64_t height);
+    ~CBitMatrix() override = default;
+
+    // False (nothing written) when x is outside [0, width) or y outside [0, height).
+    bool set(int64_t x, int64_t y, bool value);
+    // Outside the matrix: value false, result true.
+    bool get(int64_t x, int64_t y, bool& value) const;
+    // True only when the whole file was written and closed. Refuses (false, no file) a matrix wider or
+    // taller than the format holds; does not write through a symbolic link.
+    bool save(const char* path) const;
+    // Four bytes or fewer change nothing.
+    void load(const void* data, int64_t length);
+
+    int64_t getWidth() const { return width; }
+    int64_t getHeight() const { return height; }
+    bool hasError() const { return error; }
+
+protected:
+    int64_t width = 0;
+    int64_t height = 0;
+    bool error = false;
+};
