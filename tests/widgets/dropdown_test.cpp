@@ -192,11 +192,12 @@ TEST_F(Dropdown, TrackMouseAndLostFocus) {
     EXPECT_FALSE(s->isOpen());
     EXPECT_EQ(frame->getFocusView(), s);
     button->onMouseUp(p, kLButton);
-    // Alt only lets the editor idle.
+    // Alt only asks for idle processing; inside the press the frame only redraws and does not call
+    // the editor's idle.
     editor.calls.clear();
     EXPECT_EQ(press(130, 30, kLButton | kAlt), kMouseEventHandled);
     EXPECT_FALSE(s->isOpen());
-    EXPECT_EQ(editor.calls, (std::vector<std::string>{"idle"}));
+    EXPECT_TRUE(editor.calls.empty());
     // The mouse switch reaches the button.
     s->setMouseEnabled(false);
     EXPECT_FALSE(button->getMouseEnabled());
