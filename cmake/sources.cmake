@@ -180,6 +180,10 @@ if(BONGROVE_BUILD_TESTS)
             target_compile_definitions(art_tests PRIVATE
                 BONGROVE_ARTGEN_PATH="$<TARGET_FILE:bongrove_artgen>"
                 BONGROVE_FONT_FILE="${BONGROVE_FONT_FILE}")
+            # The bundle's mask file read by the widgets' bit mask.
+            if(TARGET bongrove_widgets)
+                target_link_libraries(art_tests PRIVATE bongrove_widgets)
+            endif()
         endif()
     endif()
     # The built module's editor in real windows: the host helper and the window tests' fixture.

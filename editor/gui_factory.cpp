@@ -271,31 +271,9 @@ void CGui::createGroup(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int
     group->setValue(0);
     if (g.bitmapMode > 0)
         for (int64_t i = 1; i < n; ++i) group->setItemBitmap(i, bitmapAt(bitmap + i), frames);
-    int64_t k = 1, lines = 0, ox = 0, oy = 0;
-    const int64_t p = g.perLine;
-    for (int64_t i = 1; i < n; ++i) {
-        if (g.direction == 0) {
-            if (k != p) {
-                ox += g.dx;
-            } else {
-                ++lines;
-                ox = ((n - lines * p - 1) * g.dx) / 2;
-                oy += g.dy;
-                k = 1;
-            }
-        } else {
-            if (k != p) {
-                oy += g.dy;
-            } else {
-                ++lines;
-                oy = ((n - lines * p - 1) * g.dy) / 2;
-                ox += g.dx;
-                k = 1;
-            }
-        }
-        ++k;
-        group->moveChild(i, static_cast<CCoord>(ox), static_cast<CCoord>(oy));
-    }
+    const std::vector<GroupOffset> offsets = groupOffsets(n, g.direction, g.perLine, g.dx, g.dy);
+    for (int64_t i = 1; i < n; ++i)
+        group->moveChild(i, static_cast<CCoord>(offsets[i].x), static_cast<CCoord>(offsets[i].y));
     if (g.bitmapMode == 2) {
         CRect previous = r;
         for (int64_t i = 1; i < n; ++i) {

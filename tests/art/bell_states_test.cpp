@@ -1,6 +1,7 @@
 // "BELL_states.bin": a 40 x 40 disc in the bit-mask format.
 
 #include "art/art_test_support.h"
+#include "widgets/cbitmask.h"
 
 #include <gtest/gtest.h>
 
@@ -32,4 +33,19 @@ TEST(BellStates, IsAFortyPixelDiscWithItsSizeHeader) {
     // Symmetric about the centre.
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) ASSERT_EQ(bitAt(file, x, y), bitAt(file, 39 - x, 39 - y)) << x << "," << y;
+}
+
+TEST(BellStates, LoadsIntoABitMatrixWithoutErrorAsTheDisc) {
+    const std::string file = readFile(resourceFolder() + "BELL_states.bin");
+    CBitMatrix mask(0, 0);
+    mask.load(file.data(), static_cast<int64_t>(file.size()));
+    EXPECT_FALSE(mask.hasError());
+    ASSERT_EQ(mask.getWidth(), 40);
+    ASSERT_EQ(mask.getHeight(), 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            bool value = false;
+            ASSERT_TRUE(mask.get(x, y, value));
+            ASSERT_EQ(value, bitAt(file, x, y)) << x << "," << y;
+        }
 }

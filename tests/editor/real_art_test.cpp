@@ -5,7 +5,9 @@
 #include "editor/widget_kit.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/os/bundle_location.h"
+#include "widgets/cbitmask.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -113,4 +115,36 @@ TEST_F(RealArt, NeighbouringKnobBodiesDoNotOverlap) {
     for (size_t i = 0; i < bodies.size(); ++i)
         for (size_t j = i + 1; j < bodies.size(); ++j)
             EXPECT_FALSE(overlap(bodies[i], bodies[j])) << "rows " << knobs[i] << " and " << knobs[j];
+}
+
+TEST_F(RealArt, ADrumButtonTakesTheBundlesDiscAsItsHitMask) {
+#if BONGROVE_HAVE_DRUM
+    // Frames 0 count as two; resource 0 is "BELL_states.bin", a 40-pixel disc.
+    gui->createControl(0, kKindDrumButton, kBmpKnob, -1, 0, 700, 100, 0, -1, -1, -1, kResourceBell);
+    auto* drum = dynamic_cast<CDrumButton*>(gui->getControl(0));
+    ASSERT_NE(drum, nullptr);
+    ASSERT_NE(drum->getMask(), nullptr);
+    EXPECT_FALSE(drum->getMask()->hasError());
+    const CRect r = drum->getViewSize();
+    EXPECT_EQ(r.getHeight(), std::floor(std::trunc(gui->getBitmapByIndex(kBmpKnob)->getHeight()) / 2));
+    ASSERT_GE(r.getWidth(), 40);
+    ASSERT_GE(r.getHeight(), 40);
+    CViewContainer* page = gui->getPage(0);
+    page->addView(drum);
+    CFrame* frame = gui->getFrame();
+    const CPoint inside(r.left + 20, r.top + 20);
+    const CPoint corner(r.left + 1, r.top + 1);
+    EXPECT_TRUE(drum->hitTest(inside));
+    EXPECT_FALSE(drum->hitTest(corner));
+    CPoint at = inside;
+    frame->platformOnMouseDown(at, kLButton);
+    EXPECT_EQ(page->getMouseDownView(), drum);
+    frame->platformOnMouseUp(at, kLButton);
+    at = corner;
+    frame->platformOnMouseDown(at, kLButton);
+    EXPECT_NE(page->getMouseDownView(), drum);
+    frame->platformOnMouseUp(at, kLButton);
+#else
+    GTEST_SKIP() << "this build's widget library has no drum button";
+#endif
 }
