@@ -5,7 +5,9 @@
 #include "editor/widget_kit.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/os/bundle_location.h"
+#if __has_include("widgets/cbitmask.h")
 #include "widgets/cbitmask.h"
+#endif
 
 #include <cmath>
 #include <cstdlib>
