@@ -34,7 +34,7 @@ struct RowExpectation {
 
 const std::type_index kNone = typeid(void);
 
-// What opening makes of each row: rows 1, 2, 4-7, 10-15 and 42 start hidden.
+// What opening makes of each row: rows 1, 2, 4-7, 10-15, 42 and 43 start hidden.
 const RowExpectation kRows[] = {
     {0, kNone, Holder::none, false, false},
     {1, typeid(CLed), Holder::frame, false, false},
@@ -79,7 +79,7 @@ const RowExpectation kRows[] = {
     {40, typeid(CCButtonMO), Holder::page0, true, true},
     {41, typeid(CLed), Holder::page1, true, false},
     {42, typeid(CZemLabel), Holder::page0, false, false},
-    {43, typeid(CPane), Holder::page0, true, false},
+    {43, typeid(CPane), Holder::page0, false, false},
 };
 
 class ControlTable : public OpenEditor {
@@ -190,6 +190,8 @@ TEST_F(ControlTable, UndoAndRedoShownAfterOpeningLieOverThePageAndTakePresses) {
         const CPoint at = centre(frameRectOf(led));
         // The stand-in onoff.png is one colour; the page under it is back.png's.
         EXPECT_EQ(pixel(at), artColour("onoff.png")) << "row " << row;
+        // Pressing one may hide the other (an empty history): show it again for its own press.
+        led->setVisible(true);
         frame->platformOnMouseMoved(at, 0);
         frame->platformOnMouseDown(at, kLButton);
         EXPECT_EQ(frame->getMouseDownView(), led) << "row " << row;
