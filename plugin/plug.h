@@ -88,7 +88,8 @@ public:
     void refreshDisplay() { updateDisplay(); }
     void copyParameters(VstInt32 source, VstInt32 destination, VstInt32 count);
 
-    // Freezing and the rendered beats.
+    // Freezing and the rendered beats. The export readers render and copy under a short guard that
+    // resume also takes when it replaces the freeze storage; the audio thread never takes it.
     void finishFreeze() override;
     float** getExportBuffer(int64_t& frames, int64_t& channels, float& rate, bool fourBeats, bool spare,
                             bool reverse);
@@ -198,6 +199,7 @@ private:
     CBuffer reverseBuffer;
     CBuffer exportBuffer;
     CBuffer reversedExportBuffer;
+    std::mutex exportGuard;
 
     int64_t lowpassType;
     CButterFilter dampingTwoPole;

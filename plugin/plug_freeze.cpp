@@ -40,6 +40,8 @@ void CPlug::freezeHit(bool buildReverse) {
 
 void CPlug::sizeFreezeBuffers(int64_t frames) {
     if (frames < 1 || channelCount < 1) return;
+    // No export reader may render from storage that is being replaced.
+    std::lock_guard<std::mutex> guard(exportGuard);
     const bool moves =
         frames > frozenBuffer.capacity || channelCount > frozenBuffer.channelCount || !frozenBuffer.channels;
     if (!moves) {
@@ -89,6 +91,7 @@ void CPlug::setReplaySourceFromState() {
 
 float** CPlug::getExportBuffer(int64_t& frames, int64_t& channels, float& rate, bool fourBeats,
                                bool /*spare*/, bool reverse) {
+    std::lock_guard<std::mutex> guard(exportGuard);
     const int64_t length = frozenLength;
     frames = length;
     channels = 1;

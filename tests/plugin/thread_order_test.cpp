@@ -5,6 +5,9 @@
 
 #include "plug_fixture.h"
 
+#include <atomic>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -177,4 +180,53 @@ TEST_F(ThreadOrder, LoadsFromAnotherThreadDuringABlock) {
         EXPECT_TRUE(snapshot(run(hitAt(512, 100))) == reference) << load.name;
         EXPECT_EQ(parameterMessages(), referenceMessages) << load.name;
     }
+}
+
+// The editor renders a beat for a drag on its own thread while the host resumes at other rates,
+// which replaces the freeze storage: the render never reads storage that the resume released.
+TEST_F(ThreadOrder, ExportRendersWhileResumeReplacesTheStorage) {
+    start();
+    // A state chunk with a frozen hit of 20000 samples at 120 beats per minute.
+    std::vector<unsigned char> chunk;
+    auto be = [&chunk](uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) chunk.push_back(static_cast<unsigned char>(v >> s));
+    };
+    auto le = [&chunk](float f) {
+        uint32_t v;
+        std::memcpy(&v, &f, 4);
+        for (int s = 0; s < 32; s += 8) chunk.push_back(static_cast<unsigned char>(v >> s));
+    };
+    be(0x4BB4AA55u);
+    be(1);
+    be(kNumParams);
+    be(44100);
+    for (int32_t i = 0; i < kNumParams; ++i) le(plug->getParameter(i));
+    be(20000);
+    for (int i = 0; i < 20000; ++i) le(0.5f * std::sin(0.01f * static_cast<float>(i)));
+    le(120.0f);
+    ASSERT_EQ(plug->setChunk(chunk.data(), static_cast<VstInt32>(chunk.size()), false),
+              static_cast<VstInt32>(chunk.size()));
+    ASSERT_EQ(plug->getFreezeState(), CPlug::kFreezeFrozen);
+
+    std::atomic<bool> running{true};
+    std::atomic<int> renders{0};
+    std::thread editorThread([&] {
+        while (running.load()) {
+            int64_t frames = 0, channels = 0;
+            float rate = 0.0f;
+            for (bool fourBeats : {false, true})
+                for (bool reverse : {false, true})
+                    plug->getDropBuffer(frames, channels, rate, fourBeats, false, reverse);
+            ++renders;
+        }
+    });
+    for (int k = 0; k < 20; ++k) {
+        plug->suspend();
+        plug->setSampleRate(k % 2 ? 44100.0f : 96000.0f);
+        plug->resume();
+    }
+    while (renders.load() < 5) std::this_thread::yield();
+    running.store(false);
+    editorThread.join();
+    EXPECT_EQ(plug->getFrozenLength(), 20000);
 }
