@@ -65,7 +65,9 @@ void* TestHost::entrySymbol(const std::string& modulePath, const char* name) {
 }
 
 AEffect* TestHost::load(const std::string& modulePath) {
-    if (!module_) module_ = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The module stays mapped after dlclose: the libraries it brought in (fontconfig keeps its
+    // configuration for the life of the process) are still known when the leak checker runs at exit.
+    if (!module_) module_ = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!module_) return nullptr;
     EntryProc entry = reinterpret_cast<EntryProc>(dlsym(module_, "VSTPluginMain"));
     if (!entry) return nullptr;
