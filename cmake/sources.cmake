@@ -150,6 +150,9 @@ if(BONGROVE_BUILD_TESTS)
     endif()
     if(TARGET bongrove_editor)
         bongrove_test_suite(editor_tests editor bongrove_editor bongrove_core bongrove_gui_test_support)
+        if(TARGET editor_tests)
+            target_sources(editor_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/host/allocation_counter.cpp)
+        endif()
         # The editor under threads that call it at once: a small binary of its own, built alone in the
         # ThreadSanitizer pass of scripts/test.sh (ctest -L threads).
         bongrove_test_suite(thread_tests threads bongrove_editor bongrove_core bongrove_gui_test_support)

@@ -128,7 +128,9 @@ TEST_F(ControlTable, EveryRowMakesItsClassInItsContainerWithItsTagAndVisibility)
         EXPECT_EQ(c->getTag(), (row.kind == kKindPane || row.kind == kKindDotWalk) ? -1 : static_cast<int32_t>(e.row)) << "row " << e.row;
         EXPECT_EQ(c->isVisible(), e.visible) << "row " << e.row;
         EXPECT_EQ(gui->getRecord(e.row)->hoverable, e.hoverable) << "row " << e.row;
-        if (row.parameter >= 0) EXPECT_FLOAT_EQ(c->getDefaultValue(), kParamTable[row.parameter].defaultValue);
+        if (row.parameter >= 0) {
+            EXPECT_FLOAT_EQ(c->getDefaultValue(), kParamTable[row.parameter].defaultValue);
+        }
     }
 }
 

@@ -6,9 +6,12 @@
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<std::size_t> allocations{0};
+thread_local bool countingThisThread = false;
+thread_local std::size_t threadAllocations = 0;
 
 void count() {
     if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (countingThisThread) ++threadAllocations;
 }
 } // namespace
 
@@ -70,5 +73,13 @@ std::size_t stop() {
 }
 bool mallocIsCounted() {
     return BONGROVE_COUNT_MALLOC;
+}
+void startThisThread() {
+    threadAllocations = 0;
+    countingThisThread = true;
+}
+std::size_t stopThisThread() {
+    countingThisThread = false;
+    return threadAllocations;
 }
 } // namespace allocation_counter
