@@ -92,30 +92,9 @@ public:
     RecordingEqView* view = nullptr;
 };
 
-class EqViewWindowTest : public X11Test {
+class EqViewWindowTest : public EditorWindowTest<EqEditor> {
 protected:
-    void SetUp() override {
-        X11Test::SetUp();
-        if (IsSkipped()) return;
-        if (!haveXTest(dpy)) GTEST_SKIP() << "no XTEST extension";
-        testHost = TestHostState{};
-        parent = createTopLevel(dpy, kParentX, kParentY, kWidth, kHeight, 0x202020);
-        effect = new TestEffect;
-        editor = new EqEditor(effect);
-        movePointer(dpy, 5, 5);
-    }
-    void TearDown() override {
-        if (effect) {
-            if (editor->isOpen()) dispatch(effEditClose);
-            delete effect;
-        }
-        if (dpy && parent) XDestroyWindow(dpy, parent);
-        testHost = TestHostState{};
-        X11Test::TearDown();
-    }
-    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr) {
-        return effect->dispatcher(opcode, index, value, ptr, 0.0f);
-    }
+    EqViewWindowTest() : EditorWindowTest(kParentX, kParentY, kWidth, kHeight, 0x202020) {}
     bool idleUntil(const std::function<bool()>& done) {
         return runUntil(done, [&] {
             dispatch(effEditIdle);
@@ -130,10 +109,6 @@ protected:
             pointerTo(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
         releaseButton(dpy, button);
     }
-
-    Window parent = None;
-    TestEffect* effect = nullptr;
-    EqEditor* editor = nullptr;
 };
 
 TEST_F(EqViewWindowTest, DragsDeliverExactlyOneButton) {

@@ -34,36 +34,10 @@ std::vector<Window> childrenOf(Display* d, Window w) {
     return result;
 }
 
-class FrameWindowTest : public X11Test {
+class FrameWindowTest : public EditorWindowTest<TestEditor> {
 protected:
-    void SetUp() override {
-        X11Test::SetUp();
-        if (IsSkipped()) return;
-        if (!haveXTest(dpy)) GTEST_SKIP() << "no XTEST extension";
-        testHost = TestHostState{};
-        parent = createTopLevel(dpy, kParentX, kParentY, kSceneWidth, kSceneHeight, 0xff00ff);
-        effect = new TestEffect;
-        editor = new TestEditor(effect);
-        movePointer(dpy, 5, 5); // away from everything
-    }
-    void TearDown() override {
-        if (effect) {
-            if (editor->isOpen()) dispatch(effEditClose);
-            delete effect;
-        }
-        if (dpy && parent) XDestroyWindow(dpy, parent);
-        testHost = TestHostState{};
-        X11Test::TearDown();
-    }
+    FrameWindowTest() : EditorWindowTest(kParentX, kParentY, kSceneWidth, kSceneHeight, 0xff00ff) {}
 
-    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr) {
-        return effect->dispatcher(opcode, index, value, ptr, 0.0f);
-    }
-    void* parentPtr() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(parent)); }
-    X11FrameWindow* window() const {
-        CFrame* f = editor->getFrame();
-        return f ? dynamic_cast<X11FrameWindow*>(f->getPlatformWindow()) : nullptr;
-    }
     // One host idle round: the editor's idle, then the test's own connection (the drop target's
     // when there is one).
     void idle() {
@@ -179,10 +153,7 @@ protected:
         return n;
     }
 
-    Window parent = None;
     XdndTestTarget* target = nullptr;
-    TestEffect* effect = nullptr;
-    TestEditor* editor = nullptr;
 };
 
 const CRect kWholeScene(0, 0, kSceneWidth, kSceneHeight);

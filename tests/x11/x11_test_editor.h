@@ -8,6 +8,7 @@
 #include "platform/gui/vstgui.h"
 #include "platform/vst/audio_effect_x.h"
 #include "platform/x11/aeffguieditor.h"
+#include "platform/x11/x11_frame_window.h"
 
 #include <functional>
 #include <string>
@@ -134,6 +135,50 @@ public:
     RecordingListener listener;
     TestScene scene;
     int opens = 0;
+};
+
+// A test effect with an editor of type EditorT, under a top-level window that stands in for the
+// host's parent. Each test's fixture gives the parent's place, size and colour.
+template <class EditorT>
+class EditorWindowTest : public X11Test {
+protected:
+    EditorWindowTest(int x, int y, int width, int height, unsigned long background)
+        : parentX(x), parentY(y), parentWidth(width), parentHeight(height), parentBackground(background) {}
+    void SetUp() override {
+        X11Test::SetUp();
+        if (IsSkipped()) return;
+        if (!haveXTest(dpy)) GTEST_SKIP() << "no XTEST extension";
+        testHost = TestHostState{};
+        parent = createTopLevel(dpy, parentX, parentY, parentWidth, parentHeight, parentBackground);
+        effect = new TestEffect;
+        editor = new EditorT(effect);
+        movePointer(dpy, 5, 5); // away from everything
+    }
+    void TearDown() override {
+        if (effect) {
+            if (editor->isOpen()) dispatch(effEditClose);
+            delete effect;
+        }
+        if (dpy && parent) XDestroyWindow(dpy, parent);
+        testHost = TestHostState{};
+        X11Test::TearDown();
+    }
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr) {
+        return effect->dispatcher(opcode, index, value, ptr, 0.0f);
+    }
+    void* parentPtr() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(parent)); }
+    VSTGUI::X11FrameWindow* window() const {
+        VSTGUI::CFrame* f = editor->getFrame();
+        return f ? dynamic_cast<VSTGUI::X11FrameWindow*>(f->getPlatformWindow()) : nullptr;
+    }
+
+    Window parent = None;
+    TestEffect* effect = nullptr; // owns the editor
+    EditorT* editor = nullptr;
+
+private:
+    int parentX, parentY, parentWidth, parentHeight;
+    unsigned long parentBackground;
 };
 
 } // namespace x11test

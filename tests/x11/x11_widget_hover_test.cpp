@@ -81,34 +81,13 @@ public:
     CSimpleKnob* simple = nullptr;
 };
 
-class KnobHoverWindowTest : public X11Test {
+class KnobHoverWindowTest : public EditorWindowTest<KnobEditor> {
 protected:
+    KnobHoverWindowTest() : EditorWindowTest(kParentX, kParentY, kWidth, kHeight, 0xff00ff) {}
     void SetUp() override {
-        X11Test::SetUp();
+        EditorWindowTest::SetUp();
         if (IsSkipped()) return;
-        if (!haveXTest(dpy)) GTEST_SKIP() << "no XTEST extension";
         if (DefaultVisual(dpy, DefaultScreen(dpy))->c_class != TrueColor) GTEST_SKIP() << "needs TrueColor";
-        testHost = TestHostState{};
-        parent = createTopLevel(dpy, kParentX, kParentY, kWidth, kHeight, 0xff00ff);
-        effect = new TestEffect;
-        editor = new KnobEditor(effect);
-        movePointer(dpy, 5, 5);
-    }
-    void TearDown() override {
-        if (effect) {
-            if (editor->isOpen()) dispatch(effEditClose);
-            delete effect;
-        }
-        if (dpy && parent) XDestroyWindow(dpy, parent);
-        testHost = TestHostState{};
-        X11Test::TearDown();
-    }
-    VstIntPtr dispatch(VstInt32 opcode, VstIntPtr value = 0, void* ptr = nullptr) {
-        return effect->dispatcher(opcode, 0, value, ptr, 0.0f);
-    }
-    X11FrameWindow* window() const {
-        CFrame* f = editor->getFrame();
-        return f ? dynamic_cast<X11FrameWindow*>(f->getPlatformWindow()) : nullptr;
     }
     void idle() {
         dispatch(effEditIdle);
@@ -142,7 +121,7 @@ protected:
         return idleUntil([&] { return windowPixel(x, y) == rgb; });
     }
     void openAndShow() {
-        ASSERT_EQ(dispatch(effEditOpen, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(parent))), 1);
+        ASSERT_EQ(dispatch(effEditOpen, 0, 0, parentPtr()), 1);
         ASSERT_NE(window(), nullptr);
         ASSERT_TRUE(idleUntil([&] {
             XWindowAttributes a;
@@ -150,10 +129,6 @@ protected:
         }));
         for (int i = 0; i < 3; ++i) idle();
     }
-
-    Window parent = None;
-    TestEffect* effect = nullptr;
-    KnobEditor* editor = nullptr;
 };
 
 TEST_F(KnobHoverWindowTest, HoverLooksFollowThePointerInAndOutOfTheWindow) {
