@@ -67,16 +67,17 @@ void display(const Canvas& c, const Box& v) {
     cairo_stroke(cr);
 }
 
-// A round well under a knob with a dotted scale through 270 degrees.
-void knobWell(const Canvas& c, double cx, double cy) {
+// A round recess of radius r: a rim dark above and lit below, a soft vertical fill and an inner
+// shadow of the given blur and drop.
+void roundWell(const Canvas& c, double cx, double cy, double r, double rimShade, Rgb top, Rgb bottom,
+               double blur, double dx, double dy, double shadow) {
     cairo_t* cr = c.cr;
-    const double r = 19.5;
     const Box b{cx - r, cy - r, 2 * r, 2 * r};
     auto shape = [&](cairo_t* t) { cairo_new_sub_path(t); cairo_arc(t, cx, cy, r, 0, 2 * kPi); };
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r + 0.5, 0, 2 * kPi);
     cairo_pattern_t* rim = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-    cairo_pattern_add_color_stop_rgba(rim, 0, 0, 0, 0, 0.18);
+    cairo_pattern_add_color_stop_rgba(rim, 0, 0, 0, 0, rimShade);
     cairo_pattern_add_color_stop_rgba(rim, 0.55, 1, 1, 1, 0);
     cairo_pattern_add_color_stop_rgba(rim, 1, 1, 1, 1, 0.9);
     cairo_set_source(cr, rim);
@@ -84,8 +85,14 @@ void knobWell(const Canvas& c, double cx, double cy) {
     cairo_stroke(cr);
     cairo_pattern_destroy(rim);
     shape(cr);
-    fillVertical(cr, cy - r, cy + r, Rgb{204, 198, 188}, Rgb{218, 212, 202});
-    innerShadow(c, b, shape, 2.5, 0.5, 1.4, Rgb{40, 34, 26}, 0.4);
+    fillVertical(cr, cy - r, cy + r, top, bottom);
+    innerShadow(c, b, shape, blur, dx, dy, Rgb{40, 34, 26}, shadow);
+}
+
+// A round well under a knob with a dotted scale through 270 degrees.
+void knobWell(const Canvas& c, double cx, double cy) {
+    cairo_t* cr = c.cr;
+    roundWell(c, cx, cy, 19.5, 0.18, Rgb{204, 198, 188}, Rgb{218, 212, 202}, 2.5, 0.5, 1.4, 0.4);
     // Scale dots from the lower left, clockwise over the top, to the lower right.
     for (int i = 0; i <= 10; ++i) {
         const double a = (135 + 27.0 * i) * kPi / 180;
@@ -172,22 +179,7 @@ void rightStrip(const Canvas& c) {
 void stoneSeat(const Canvas& c) {
     cairo_t* cr = c.cr;
     const double cx = kStoneX + kStoneW / 2.0, cy = kStoneY + kStoneW / 2.0;
-    const double r = 47.5;
-    const Box b{cx - r, cy - r, 2 * r, 2 * r};
-    auto shape = [&](cairo_t* t) { cairo_new_sub_path(t); cairo_arc(t, cx, cy, r, 0, 2 * kPi); };
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r + 0.5, 0, 2 * kPi);
-    cairo_pattern_t* rim = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-    cairo_pattern_add_color_stop_rgba(rim, 0, 0, 0, 0, 0.2);
-    cairo_pattern_add_color_stop_rgba(rim, 0.55, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(rim, 1, 1, 1, 1, 0.9);
-    cairo_set_source(cr, rim);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    cairo_pattern_destroy(rim);
-    shape(cr);
-    fillVertical(cr, cy - r, cy + r, Rgb{196, 190, 180}, Rgb{214, 208, 198});
-    innerShadow(c, b, shape, 4, 0.8, 2.4, Rgb{40, 34, 26}, 0.45);
+    roundWell(c, cx, cy, 47.5, 0.2, Rgb{196, 190, 180}, Rgb{214, 208, 198}, 4, 0.8, 2.4, 0.45);
     for (int i = 0; i <= 20; ++i) {
         const double a = (135 + 13.5 * i) * kPi / 180;
         const bool major = i % 5 == 0;
