@@ -2,13 +2,10 @@
 // out of the window.
 #include <gtest/gtest.h>
 
-#include "x11/x11_test_editor.h"
+#include "x11/x11_widget_window.h"
 
-#include "platform/x11/x11_frame_window.h"
 #include "widgets/cknobs.h"
 
-#include <X11/Xutil.h>
-#include <cairo.h>
 #include <cstdint>
 
 using namespace VSTGUI;
@@ -20,25 +17,6 @@ constexpr int kParentX = 120;
 constexpr int kParentY = 110;
 constexpr int kWidth = 240;
 constexpr int kHeight = 160;
-
-// A bitmap of frames stacked vertically, each filled with one colour (0xRRGGBB).
-CBitmap* makeStrip(int width, int frameHeight, std::initializer_list<uint32_t> colours) {
-    const int frames = static_cast<int>(colours.size());
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, frameHeight * frames);
-    cairo_t* cr = cairo_create(s);
-    int f = 0;
-    for (uint32_t c : colours) {
-        cairo_set_source_rgb(cr, ((c >> 16) & 0xff) / 255.0, ((c >> 8) & 0xff) / 255.0, (c & 0xff) / 255.0);
-        cairo_rectangle(cr, 0, f * frameHeight, width, frameHeight);
-        cairo_fill(cr);
-        ++f;
-    }
-    cairo_destroy(cr);
-    auto* platform = new IPlatformBitmap(s);
-    auto* bitmap = new CBitmap(platform);
-    platform->forget();
-    return bitmap;
-}
 
 class KnobEditor : public AEffGUIEditor {
 public:
@@ -81,54 +59,9 @@ public:
     CSimpleKnob* simple = nullptr;
 };
 
-class KnobHoverWindowTest : public EditorWindowTest<KnobEditor> {
+class KnobHoverWindowTest : public WidgetWindowTest<KnobEditor> {
 protected:
-    KnobHoverWindowTest() : EditorWindowTest(kParentX, kParentY, kWidth, kHeight, 0xff00ff) {}
-    void SetUp() override {
-        EditorWindowTest::SetUp();
-        if (IsSkipped()) return;
-        if (DefaultVisual(dpy, DefaultScreen(dpy))->c_class != TrueColor) GTEST_SKIP() << "needs TrueColor";
-    }
-    void idle() {
-        dispatch(effEditIdle);
-        drain({dpy});
-    }
-    bool idleUntil(const std::function<bool()>& done) {
-        return runUntil(done, [&] { idle(); });
-    }
-    // The window's pixel at a frame point, as 0xRRGGBB cut to 8 bits a channel.
-    uint32_t windowPixel(int x, int y) {
-        XSync(window()->display(), False);
-        XImage* image = XGetImage(dpy, window()->window(), x, y, 1, 1, AllPlanes, ZPixmap);
-        if (!image) return 0xdeadbeef;
-        const unsigned long p = XGetPixel(image, 0, 0);
-        const Visual* v = DefaultVisual(dpy, DefaultScreen(dpy));
-        uint32_t rgb = 0;
-        int position = 16;
-        for (unsigned long mask : {v->red_mask, v->green_mask, v->blue_mask}) {
-            int shift = 0, bits = 0;
-            while (mask && ((mask >> shift) & 1) == 0) ++shift;
-            while (((mask >> (shift + bits)) & 1) != 0) ++bits;
-            const auto value = static_cast<uint32_t>((p & mask) >> shift);
-            const uint32_t full = bits >= 8 ? (value >> (bits - 8)) : (value * 255 / ((1u << bits) - 1));
-            rgb |= (full & 0xff) << position;
-            position -= 8;
-        }
-        XDestroyImage(image);
-        return rgb;
-    }
-    bool showsUntil(int x, int y, uint32_t rgb) {
-        return idleUntil([&] { return windowPixel(x, y) == rgb; });
-    }
-    void openAndShow() {
-        ASSERT_EQ(dispatch(effEditOpen, 0, 0, parentPtr()), 1);
-        ASSERT_NE(window(), nullptr);
-        ASSERT_TRUE(idleUntil([&] {
-            XWindowAttributes a;
-            return XGetWindowAttributes(dpy, window()->window(), &a) && a.map_state == IsViewable;
-        }));
-        for (int i = 0; i < 3; ++i) idle();
-    }
+    KnobHoverWindowTest() : WidgetWindowTest(kParentX, kParentY, kWidth, kHeight, 0xff00ff) {}
 };
 
 TEST_F(KnobHoverWindowTest, HoverLooksFollowThePointerInAndOutOfTheWindow) {
