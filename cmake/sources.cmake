@@ -189,13 +189,15 @@ if(BONGROVE_BUILD_TESTS)
             endif()
         endif()
     endif()
-    # The built module's editor in real windows: the host helper and the window tests' fixture.
+    # The built module's editor in real windows: the host helper, the window tests' fixture and their
+    # XDND drop target.
     if(TARGET bongrove_gui_host)
         bongrove_test_suite(host_window_tests host_window ${CMAKE_DL_LIBS} PkgConfig::X11 PkgConfig::XTST
             PkgConfig::CAIRO)
         if(TARGET host_window_tests)
             target_sources(host_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/host/test_host.cpp
                 ${PROJECT_SOURCE_DIR}/tests/x11/x11_test_support.cpp
+                ${PROJECT_SOURCE_DIR}/tests/x11/xdnd_test_target.cpp
                 ${PROJECT_SOURCE_DIR}/tests/x11/leak_suppressions.cpp)
             add_dependencies(host_window_tests bongrove)
             # One test drives the editor in this process, at a scale the host cannot choose.

@@ -19,7 +19,6 @@
 using namespace editortest;
 using namespace VSTGUI;
 
-#if BONGROVE_HAVE_LEDS && BONGROVE_HAVE_PANES
 namespace {
 
 enum class Holder { none, frame, page0, page1 };
@@ -217,8 +216,6 @@ TEST_F(ControlTable, TheFilterSwitchSetsItsParameterQuietlyAndTheHostRedrawsOnce
     gui->idle();
     EXPECT_EQ(p->host.of(audioMasterUpdateDisplay).size(), 1u);
 }
-
-#endif
 
 TEST(LedGroupLayout, SixLedsThreeToALineStartEachNewLineAtTheTruncatedOffset) {
     // Rows of 10 pixels' step, lines 7 apart: a new line begins where k reaches p, its offset

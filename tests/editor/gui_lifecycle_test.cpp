@@ -68,9 +68,7 @@ TEST_F(EditorLifecycle, ReopeningShowsTheSameLayoutWithTheCurrentValues) {
     plug()->setParameter(kAttack, 0.9f);
     open();
     EXPECT_EQ(visibility(), firstRows);
-    if (control(21)) {
-        EXPECT_FLOAT_EQ(control(21)->getValue(), 0.9f);
-    }
+    EXPECT_FLOAT_EQ(control(21)->getValue(), 0.9f);
     EXPECT_FALSE(render() == first);
     gui()->undo();
     EXPECT_FLOAT_EQ(plug()->getParameter(kDensity), 0.25f);
@@ -109,27 +107,18 @@ TEST_F(EditorLifecycle, ARecordingThatEndsWhileClosedIsFinishedByTheNextOpening)
     EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeFrozen);
     EXPECT_FALSE(visible(kRowRecordingLabel));
     EXPECT_TRUE(gui()->areBeatsAvailable());
-    for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row)
-        if (control(row)) {
-            EXPECT_TRUE(visible(row)) << row;
-        }
+    for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row) EXPECT_TRUE(visible(row)) << row;
     // Opening with a hit frozen shows the drop areas again; the beat marker is set at each opening
     // (a long envelope puts the beat inside the view).
     gui()->close();
     for (int32_t p : {kAttack, kRelease, kHold}) plug()->setParameter(p, 1.0f);
     open();
-    for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row)
-        if (control(row)) {
-            EXPECT_TRUE(visible(row)) << row;
-        }
-#if BONGROVE_HAVE_ENVELOPE_VIEW
+    for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row) EXPECT_TRUE(visible(row)) << row;
     ASSERT_NE(gui()->getEnvelopeView(), nullptr);
     EXPECT_TRUE(gui()->getEnvelopeView()->isMarkerVisible());
-#endif
 }
 
 TEST_F(EditorLifecycle, ClosingDuringAKnobDragEndsTheGestureAndTheUndoStep) {
-    REQUIRE_ROWS(21);
     const CPoint c = centre(21);
     press(c);
     moveTo(CPoint(c.x, c.y - 30));
@@ -217,10 +206,8 @@ TEST_F(EditorLifecycle, FurtherOperations) {
     request.extensions.emplace_back("Wave", "wav");
     EXPECT_EQ(gui()->chooseFiles(request), 0); // the kit's selector chooses nothing
     EXPECT_TRUE(request.path.empty());
-    if (control(21)) {
-        plug()->setParameter(kAttack, 0.5f);
-        EXPECT_STREQ(gui()->formatControlValue(21), "64");
-    }
+    plug()->setParameter(kAttack, 0.5f);
+    EXPECT_STREQ(gui()->formatControlValue(21), "64");
     EXPECT_FALSE(gui()->setKnobAnimated(0, true));
     gui()->showModalPage(1);
     EXPECT_EQ(gui()->getModalPage(), 1);

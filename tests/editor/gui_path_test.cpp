@@ -17,7 +17,6 @@ using VSTGUI::CPoint;
 class EditorPath : public LiveEditor {};
 
 TEST_F(EditorPath, ReplayShowsFreezeOrDisablesTheKnobs) {
-    REQUIRE_ROWS(kRowFreeze, kRowFreezeLabel, kRowMask);
     const struct {
         int32_t index;
         float value;
@@ -29,16 +28,15 @@ TEST_F(EditorPath, ReplayShowsFreezeOrDisablesTheKnobs) {
         gui()->setParameter(c.index, c.value);
         EXPECT_EQ(visible(kRowFreeze), !c.replayOn);
         EXPECT_EQ(visible(kRowFreezeLabel), !c.replayOn);
-        for (int64_t row = kRowFirstKnob; row <= kRowLastDisabledKnob; ++row)
-            if (control(row)) {
-                EXPECT_EQ(control(row)->getMouseEnabled(), !c.replayOn) << row;
-            }
+        for (int64_t row = kRowFirstKnob; row <= kRowLastDisabledKnob; ++row) {
+            ASSERT_NE(control(row), nullptr) << row;
+            EXPECT_EQ(control(row)->getMouseEnabled(), !c.replayOn) << row;
+        }
         EXPECT_EQ(visible(kRowMask), c.replayOn);
     }
 }
 
 TEST_F(EditorPath, DistortionPositionLightsOneLabel) {
-    REQUIRE_ROWS(35, 36, 37, 38);
     const struct {
         float value;
         int64_t litRow; // -1: none
@@ -55,7 +53,6 @@ TEST_F(EditorPath, DistortionPositionLightsOneLabel) {
 }
 
 TEST_F(EditorPath, BandFrequencyRefreshesTheBandTextGainDoesNot) {
-    REQUIRE_ROWS(kRowBandInfo);
     auto* info = dynamic_cast<CZemLabel*>(control(kRowBandInfo));
     ASSERT_NE(info, nullptr);
     EXPECT_FALSE(visible(kRowBandInfo));
@@ -75,7 +72,6 @@ TEST_F(EditorPath, BandFrequencyRefreshesTheBandTextGainDoesNot) {
 }
 
 TEST_F(EditorPath, MessagesShowTheRecordingStates) {
-    REQUIRE_ROWS(kRowWaitingLabel, kRowCancel, kRowDotWalk, kRowRecordingLabel, 10, 11, 12, 13, 14, 15);
     gui()->setParameter(kMsgRecordingStarted, 1.0f);
     for (int64_t row : {kRowWaitingLabel, kRowCancel, kRowDotWalk}) EXPECT_FALSE(visible(row)) << row;
     EXPECT_TRUE(visible(kRowRecordingLabel));
@@ -86,15 +82,12 @@ TEST_F(EditorPath, MessagesShowTheRecordingStates) {
     // Messages the editor sends or that carry nothing for it change nothing.
     for (int32_t index : {55, 56, 60, 62, 65, 67, 70, -1}) gui()->setParameter(index, 1.0f);
     EXPECT_TRUE(visible(kRowRecordingLabel));
-#if BONGROVE_HAVE_ENVELOPE_VIEW
     gui()->setParameter(kMsgBeatRatio, 0.25f);
     ASSERT_NE(gui()->getEnvelopeView(), nullptr);
     EXPECT_TRUE(gui()->getEnvelopeView()->isMarkerVisible());
-#endif
 }
 
 TEST_F(EditorPath, AHostParameterSetsItsKnobAndLabel) {
-    REQUIRE_ROWS(21, kRowInputMeter, kRowOutputMeter);
     plug()->setParameter(kAttack, 0.3f);
     ASSERT_NE(control(21), nullptr);
     EXPECT_FLOAT_EQ(control(21)->getValue(), 0.3f);
@@ -102,22 +95,16 @@ TEST_F(EditorPath, AHostParameterSetsItsKnobAndLabel) {
     plug()->getParameterDisplay(kAttack, display);
     const CZemEditor::ControlRecord* rec = gui()->getRecord(21);
     ASSERT_NE(rec, nullptr);
-    if (rec->valueLabel) {
-        EXPECT_EQ(std::string(rec->valueLabel->getText()), display);
-    }
+    ASSERT_NE(rec->valueLabel, nullptr);
+    EXPECT_EQ(std::string(rec->valueLabel->getText()), display);
     // Levels and the lamp.
     gui()->setParameter(kMsgInputLevel, 0.4f);
     gui()->setParameter(kMsgOutputLevel, 0.7f);
-    if (control(kRowInputMeter)) {
-        EXPECT_FLOAT_EQ(control(kRowInputMeter)->getValue(), 0.4f);
-    }
-    if (control(kRowOutputMeter)) {
-        EXPECT_FLOAT_EQ(control(kRowOutputMeter)->getValue(), 0.7f);
-    }
+    EXPECT_FLOAT_EQ(control(kRowInputMeter)->getValue(), 0.4f);
+    EXPECT_FLOAT_EQ(control(kRowOutputMeter)->getValue(), 0.7f);
 }
 
 TEST_F(EditorPath, WhileClosedNothingChanges) {
-    REQUIRE_ROWS(21);
     gui()->close();
     gui()->setParameter(kMsgInputLevel, 0.9f);
     gui()->setParameter(kMsgRecordingFinished, 1.0f);
@@ -126,13 +113,10 @@ TEST_F(EditorPath, WhileClosedNothingChanges) {
     open();
     // The opening reads every value again.
     EXPECT_FLOAT_EQ(control(21)->getValue(), 0.8f);
-    if (control(kRowInputMeter)) {
-        EXPECT_NE(control(kRowInputMeter)->getValue(), 0.9f);
-    }
+    EXPECT_NE(control(kRowInputMeter)->getValue(), 0.9f);
 }
 
 TEST_F(EditorPath, ValueChangedRows) {
-    REQUIRE_ROWS(kRowFreeze, kRowCancel, kRowWaitingLabel, kRowDropBeat, kRowLogo, kRowAboutClose);
     // FREEZE arms the engine and shows the waiting label.
     click(kRowFreeze);
     EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeArmed);
@@ -155,16 +139,14 @@ TEST_F(EditorPath, ValueChangedRows) {
     for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row) EXPECT_TRUE(visible(row)) << row;
     // The logo opens the about box as a modal view; row 41 removes it.
     gui()->valueChanged(control(kRowLogo));
-    if (gui()->getAboutView()) {
-        EXPECT_NE(frame()->getModalView(), nullptr);
-        EXPECT_FALSE(gui()->isAboutClosed());
-        gui()->valueChanged(control(kRowAboutClose));
-        EXPECT_EQ(frame()->getModalView(), nullptr);
-    }
+    ASSERT_NE(gui()->getAboutView(), nullptr);
+    EXPECT_NE(frame()->getModalView(), nullptr);
+    EXPECT_FALSE(gui()->isAboutClosed());
+    gui()->valueChanged(control(kRowAboutClose));
+    EXPECT_EQ(frame()->getModalView(), nullptr);
 }
 
 TEST_F(EditorPath, AKnobDragIsOneHostGestureAndOneUndoStep) {
-    REQUIRE_ROWS(21);
     ASSERT_NE(control(21), nullptr);
     const float before = plug()->getParameter(kAttack);
     const CPoint c = centre(21);
@@ -183,10 +165,8 @@ TEST_F(EditorPath, AKnobDragIsOneHostGestureAndOneUndoStep) {
     const float after = plug()->getParameter(kAttack);
     EXPECT_NE(after, before);
     EXPECT_EQ(undoFlags(), "10");
-    if (control(kRowUndo)) {
-        EXPECT_TRUE(visible(kRowUndo));
-        EXPECT_FALSE(visible(kRowRedo));
-    }
+    EXPECT_TRUE(visible(kRowUndo));
+    EXPECT_FALSE(visible(kRowRedo));
 
     // The undo button: no host bracket, no new entry; the value goes back quietly.
     host().calls.clear();
@@ -200,17 +180,53 @@ TEST_F(EditorPath, AKnobDragIsOneHostGestureAndOneUndoStep) {
     EXPECT_EQ(host().of(audioMasterUpdateDisplay).size(), 1u);
     EXPECT_EQ(undoFlags(), "01");
     EXPECT_EQ(gui()->getUndoHistory().getPendingCount(), 0);
-    if (control(kRowUndo)) {
-        EXPECT_FALSE(visible(kRowUndo));
-        EXPECT_TRUE(visible(kRowRedo));
-    }
+    EXPECT_FALSE(visible(kRowUndo));
+    EXPECT_TRUE(visible(kRowRedo));
     pressRedo();
     EXPECT_FLOAT_EQ(plug()->getParameter(kAttack), after);
     EXPECT_EQ(undoFlags(), "10");
 }
 
+TEST_F(EditorPath, AnEqualiserHandleDragIsOneQuietUndoStepOfTwoEntries) {
+    CParamEqView2* eq = gui()->getEqualiserView();
+    ASSERT_NE(eq, nullptr);
+    // Band 2's handle: a left drag moves its frequency (32) and gain (33) in one bracket each.
+    const int32_t frequency = 32, gain = 33;
+    const float frequencyBefore = plug()->getParameter(frequency), gainBefore = plug()->getParameter(gain);
+    const CPoint from = eq->band(1).handlePoint; // page 0 lies at the frame's origin
+    press(from);
+    moveTo(CPoint(from.x + 20, from.y - 10));
+    moveTo(CPoint(from.x + 40, from.y - 20));
+    release(CPoint(from.x + 40, from.y - 20));
+    idle();
+    const float frequencyAfter = plug()->getParameter(frequency), gainAfter = plug()->getParameter(gain);
+    EXPECT_NE(frequencyAfter, frequencyBefore);
+    EXPECT_NE(gainAfter, gainBefore);
+    // Parameters beyond the host's eleven: no automation, no host bracket, one display update.
+    EXPECT_TRUE(host().of(audioMasterAutomate).empty());
+    EXPECT_TRUE(host().of(audioMasterBeginEdit).empty());
+    EXPECT_TRUE(host().of(audioMasterEndEdit).empty());
+    EXPECT_EQ(host().of(audioMasterUpdateDisplay).size(), 1u);
+    EXPECT_EQ(undoFlags(), "10");
+    EXPECT_EQ(gui()->getUndoHistory().entryCount(false), 2);
+    EXPECT_TRUE(visible(kRowUndo));
+
+    pressUndo();
+    EXPECT_FLOAT_EQ(plug()->getParameter(frequency), frequencyBefore);
+    EXPECT_FLOAT_EQ(plug()->getParameter(gain), gainBefore);
+    EXPECT_FLOAT_EQ(eq->band(1).frequencyValue, frequencyBefore);
+    EXPECT_EQ(undoFlags(), "01");
+    EXPECT_EQ(gui()->getUndoHistory().entryCount(true), 2);
+    pressRedo();
+    EXPECT_FLOAT_EQ(plug()->getParameter(frequency), frequencyAfter);
+    EXPECT_FLOAT_EQ(plug()->getParameter(gain), gainAfter);
+    EXPECT_FLOAT_EQ(eq->band(1).frequencyValue, frequencyAfter);
+    EXPECT_EQ(undoFlags(), "10");
+    EXPECT_TRUE(host().of(audioMasterBeginEdit).empty());
+    EXPECT_TRUE(host().of(audioMasterAutomate).empty());
+}
+
 TEST_F(EditorPath, AReplayClickIsQuietAndUndoable) {
-    REQUIRE_ROWS(kRowReplay, kRowUndo);
     ASSERT_TRUE(restoreHit(*plug(), testHit(6000), 120.0f));
     gui()->close();
     open();
@@ -229,7 +245,6 @@ TEST_F(EditorPath, AReplayClickIsQuietAndUndoable) {
 }
 
 TEST_F(EditorPath, TheUndoButtonLiesAbovePageZeroAndUndoes) {
-    REQUIRE_ROWS(kRowUndo);
     ASSERT_NE(control(kRowUndo), nullptr);
     frame()->setDirty(true);
     idle();
@@ -248,7 +263,6 @@ TEST_F(EditorPath, TheUndoButtonLiesAbovePageZeroAndUndoes) {
 }
 
 TEST_F(EditorPath, AValueFromAnotherThreadWaitsForIdleAndNeverBeatsANewerEdit) {
-    REQUIRE_ROWS(21, 29);
     std::thread([&] { gui()->setParameter(kAttack, 0.9f); }).join();
     EXPECT_NE(control(21)->getValue(), 0.9f); // stored only
     // The user edits the same parameter before the next idle.
@@ -263,13 +277,10 @@ TEST_F(EditorPath, AValueFromAnotherThreadWaitsForIdleAndNeverBeatsANewerEdit) {
     EXPECT_TRUE(gui()->isFreezeDone());
     idle();
     EXPECT_FALSE(gui()->isFreezeDone());
-    if (control(29)) {
-        EXPECT_FLOAT_EQ(control(29)->getValue(), 0.7f);
-    }
+    EXPECT_FLOAT_EQ(control(29)->getValue(), 0.7f);
 }
 
 TEST_F(EditorPath, ReplaySwitchesFromAnotherThreadEndAsTheEngine) {
-    REQUIRE_ROWS(kRowFreeze, kRowMask);
     ASSERT_TRUE(restoreHit(*plug(), testHit(24000), 120.0f));
     gui()->close();
     open();

@@ -17,14 +17,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 #include <vector>
-
-#define REQUIRE_ROWS(...)                                                                          \
-    do {                                                                                           \
-        if (!haveRows({__VA_ARGS__})) GTEST_SKIP() << "a widget kind of these rows is not built yet"; \
-    } while (0)
 
 namespace editortest {
 
@@ -84,32 +78,15 @@ protected:
         release(c);
     }
     void idle() { gui()->idle(); }
-    // True when every row has its control; the widget kinds come from the widget library, and a
-    // test of rows whose kind is not built yet is skipped.
-    bool haveRows(std::initializer_list<int64_t> rows) const {
-        for (int64_t row : rows)
-            if (!control(row)) return false;
-        return true;
-    }
     // The history's flags as two digits: can undo, can redo.
     std::string undoFlags() const {
         bool u = false, r = false;
         gui()->getUndoHistory().getFlags(u, r);
         return std::string(u ? "1" : "0") + (r ? "1" : "0");
     }
-    // The undo or redo button when it is built, else the editor's operation.
-    void pressUndo() {
-        if (control(kRowUndo))
-            click(kRowUndo);
-        else
-            gui()->undo();
-    }
-    void pressRedo() {
-        if (control(kRowRedo))
-            click(kRowRedo);
-        else
-            gui()->redo();
-    }
+    // The undo and redo buttons, pressed with the mouse.
+    void pressUndo() { click(kRowUndo); }
+    void pressRedo() { click(kRowRedo); }
 
     std::unique_ptr<FixtureArt> art;
     std::unique_ptr<PlugWithEditor> rigHolder;

@@ -5,9 +5,7 @@
 #include "editor/widget_kit.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/os/bundle_location.h"
-#if __has_include("widgets/cbitmask.h")
 #include "widgets/cbitmask.h"
-#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -17,24 +15,6 @@ using namespace editortest;
 using namespace VSTGUI;
 
 namespace {
-
-// Whether this build's widget library has the class the kind needs.
-bool kindBuilt(int64_t kind) {
-    switch (kind) {
-    case kKindButton:
-    case kKindButtonMomentary:
-    case kKindLedMomentary:
-    case kKindHoverButton:
-    case kKindLedGroup:
-        return BONGROVE_HAVE_LEDS;
-    case kKindPane:
-    case kKindDragPaneTwoState:
-    case kKindDotWalk:
-        return BONGROVE_HAVE_PANES;
-    default:
-        return true;
-    }
-}
 
 class RealArt : public ::testing::Test {
 protected:
@@ -79,7 +59,7 @@ TEST_F(RealArt, EveryRowThatNamesABitmapGetsItsControlInsideTheEditor) {
     const CRect editor(0, 0, gui->getBackWidth(), gui->getBackHeight());
     for (int64_t row = 0; row < kNumControlRows; ++row) {
         const ControlRow& r = CGui::controlTable[row];
-        if (r.bitmap < 0 || !kindBuilt(r.kind)) continue;
+        if (r.bitmap < 0) continue;
         ASSERT_NE(gui->getControl(row), nullptr) << "row " << row;
         const CRect at = placed(row);
         EXPECT_GE(at.left, editor.left) << row;
@@ -98,7 +78,8 @@ TEST_F(RealArt, RowsShownTogetherDoNotOverlap) {
         {10, 11}, {11, 12}, {12, 13},           // the drop areas side by side
     };
     for (const auto& [a, b] : pairs) {
-        if (!gui->getControl(a) || !gui->getControl(b)) continue; // kinds this build does not make
+        ASSERT_NE(gui->getControl(a), nullptr) << a;
+        ASSERT_NE(gui->getControl(b), nullptr) << b;
         EXPECT_FALSE(overlap(placed(a), placed(b))) << "rows " << a << " and " << b;
     }
 }
@@ -120,7 +101,6 @@ TEST_F(RealArt, NeighbouringKnobBodiesDoNotOverlap) {
 }
 
 TEST_F(RealArt, ADrumButtonTakesTheBundlesDiscAsItsHitMask) {
-#if BONGROVE_HAVE_DRUM
     // Frames 0 count as two; resource 0 is "BELL_states.bin", a 40-pixel disc.
     gui->createControl(0, kKindDrumButton, kBmpKnob, -1, 0, 700, 100, 0, -1, -1, -1, kResourceBell);
     auto* drum = dynamic_cast<CDrumButton*>(gui->getControl(0));
@@ -146,7 +126,4 @@ TEST_F(RealArt, ADrumButtonTakesTheBundlesDiscAsItsHitMask) {
     frame->platformOnMouseDown(at, kLButton);
     EXPECT_NE(page->getMouseDownView(), drum);
     frame->platformOnMouseUp(at, kLButton);
-#else
-    GTEST_SKIP() << "this build's widget library has no drum button";
-#endif
 }
