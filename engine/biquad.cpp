@@ -12,19 +12,7 @@ constexpr float kSingleQ = 0.7071f;
 constexpr float kCascadeQFirst = 0.54118f; // 1 / (2 cos(pi/8))
 constexpr float kCascadeQSecond = 1.3065f; // 1 / (2 cos(3 pi/8))
 
-// One direct-form-I step, the input flushed in the buffer and the output flushed on the way out.
-inline void step(CBiquad& s, float& sample) {
-    const float in = flushDenormal(sample);
-    s.x2 = s.x1;
-    s.x1 = s.x0;
-    s.x0 = in;
-    const float y = flushDenormal(s.a0 * s.x0 + s.a1 * s.x1 + s.a2 * s.x2 - s.b1 * s.y1 - s.b2 * s.y2);
-    sample = y;
-    s.y2 = s.y1;
-    s.y1 = y;
-}
-
-// The same step through the double-precision recursion.
+// One direct-form-I step through the double-precision recursion, the input flushed in the buffer.
 inline void stepPrecise(CBiquad& s, float& sample) {
     const float in = flushDenormal(sample);
     s.x2 = s.x1;
@@ -68,7 +56,25 @@ void CBiquad::process(float* buffer, int64_t count) {
     if (precise) {
         for (int64_t i = 0; i < count; ++i) stepPrecise(*this, buffer[i]);
     } else {
-        for (int64_t i = 0; i < count; ++i) step(*this, buffer[i]);
+        // The history is kept in locals: the buffer's floats could otherwise alias the fields,
+        // which would make every sample store and reload them.
+        const float c0 = a0, c1 = a1, c2 = a2, d1 = b1, d2 = b2;
+        float h0 = x0, h1 = x1, h2 = x2, o1 = y1, o2 = y2;
+        for (int64_t i = 0; i < count; ++i) {
+            const float in = flushDenormal(buffer[i]);
+            h2 = h1;
+            h1 = h0;
+            h0 = in;
+            const float y = flushDenormal(c0 * h0 + c1 * h1 + c2 * h2 - d1 * o1 - d2 * o2);
+            buffer[i] = y;
+            o2 = o1;
+            o1 = y;
+        }
+        x0 = h0;
+        x1 = h1;
+        x2 = h2;
+        y1 = o1;
+        y2 = o2;
         // A later design in double precision goes on from this history.
         section.y1 = y1;
         section.y2 = y2;
@@ -288,6 +294,17 @@ void CBiquad::setCascade(bool on) {
         gain = chained ? A * A * A * A : A * A;
         delete chained;
         chained = nullptr;
+    }
+    // A peak made by designPeak has a centre and a Q but no edges, and a band centred between two
+    // missing edges has no frequency (its Q would be 0 / 0): the edges are worked out from the
+    // centre and Q instead, so that the redesign keeps the band.
+    if ((type == kPeaking || type == kBandpass) && !(lowerEdge > 0.0f && upperEdge > lowerEdge) &&
+        sampleRate > 0.0f && omega > 0.0f && Q > 0.0f) {
+        const double centre = double(omega) * double(sampleRate) / kTwoPiDouble;
+        const double half = 0.5 / double(Q);
+        const double lower = centre * (std::sqrt(1.0 + half * half) - half);
+        lowerEdge = static_cast<float>(lower);
+        upperEdge = static_cast<float>(lower + centre / double(Q));
     }
     design(type, sampleRate, lowerEdge, upperEdge, gain, kSingleQ);
 }

@@ -33,7 +33,7 @@ CPlug::CPlug(audioMasterCallback audioMaster)
       replayLatched(false), reverseOn(false), attackTime(0.0f), holdTime(0.0f), releaseTime(0.0f),
       envelopeLength(0.0f), beatLength(0.0f), tempo(0.0f), freezeState(kFreezeIdle), hasFrozen(false),
       frozenLength(0), reverseLength(0), capacity(0), tempoAtFreeze(-1.0f), lowpassType(kLowpassTwoPole),
-      channelCount(2), maxBlockSize(-1), chunkData(nullptr), editorParameters(nullptr),
+      referenceProcessing(false), channelCount(2), maxBlockSize(-1), chunkData(nullptr), editorParameters(nullptr),
       audioThread(std::thread::id()), processing(false), hitHandOver(kHitNone), pendingHitRate(0),
       pendingHitTempo(0.0f) {
     recordEnvelope.setBaseIndex(kAttack);

@@ -5,6 +5,7 @@
 #include "engine/adshr.h"
 #include "engine/buffer.h"
 #include "engine/butter_filter.h"
+#include "engine/filter_cascade.h"
 #include "engine/meta_adshr.h"
 #include "engine/one_pole_filter.h"
 #include "engine/param_eq.h"
@@ -64,6 +65,7 @@ public:
     void setReferenceProcessing(bool on) {
         reverb.referencePath = on;
         equaliser.referencePath = on;
+        referenceProcessing = on;
     }
 
     // The one path for parameters (0 to 54) and messages (55 to 67). Safe from any thread: while
@@ -148,6 +150,10 @@ private:
     void takeHandedOverHit();
     void processBlock(float** inputs, float** outputs, int64_t offset, int64_t n);
     void runEffectChain(float* work, int64_t n);
+    // True when neither output smoother would change over a block.
+    bool smoothersSettled() const;
+    // The filters after the reverb, each in a pass of its own.
+    void runFilters(float* work, int64_t n);
     void sizeWorkBuffers();
     void sizeFreezeBuffers(int64_t frames);
     void setReplaySourceFromState();
@@ -207,6 +213,10 @@ private:
     COnePoleFilter dampingOnePole;
     CButterFilter dcHighpass;
     COnePoleFilter detector;
+    // The filters after the reverb, run in one pass per block; and whether each filter runs a pass of
+    // its own instead (the reference).
+    CFilterCascade filterRow;
+    bool referenceProcessing;
 
     int64_t channelCount;
     int64_t maxBlockSize;

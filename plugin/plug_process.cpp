@@ -134,11 +134,59 @@ void CPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
     }
 }
 
+bool CPlug::smoothersSettled() const {
+    // A smoother whose next step towards its target gives its present state again stays there, so
+    // every step of the block would give that value.
+    auto settled = [this](const COnePoleFilter& f, float target) {
+        if (f.mode == 1 || referenceProcessing) return false;
+        const float next =
+            flushDenormal(static_cast<float>(static_cast<double>(target) * f.a0 + static_cast<double>(f.state) * f.b1));
+        return std::memcmp(&next, &f.state, sizeof(float)) == 0;
+    };
+    return settled(wetSmoother, wetTarget) && settled(drySmoother, dryTarget);
+}
+
 void CPlug::runEffectChain(float* work, int64_t n) {
     if (distortionPosition == 1) distort(work, n);
     float* channels[1] = {work};
     reverb.process(channels, n, 1);
     if (distortionPosition == 2) distort(work, n);
+    if (referenceProcessing) {
+        runFilters(work, n);
+        return;
+    }
+    // The damping lowpass, the equaliser and the DC highpass in one pass; a distortion after the
+    // equaliser splits the pass in two.
+    filterRow.clear();
+    switch (lowpassType) {
+    case kLowpassTwoPole:
+        filterRow.addButter(dampingTwoPole);
+        break;
+    case kLowpassFourPole:
+        filterRow.addButter(dampingFourPole);
+        break;
+    case kLowpassOnePole:
+        filterRow.addOnePole(dampingOnePole);
+        break;
+    default:
+        break;
+    }
+    filterRow.addEqualiser(equaliser);
+    if (distortionPosition != 3) filterRow.addButter(dcHighpass);
+    if (filterRow.overflow) { // more sections than a row holds (cascaded bands): a pass each
+        runFilters(work, n);
+        return;
+    }
+    filterRow.process(work, n);
+    if (distortionPosition == 3) {
+        distort(work, n);
+        filterRow.clear();
+        filterRow.addButter(dcHighpass);
+        filterRow.process(work, n);
+    }
+}
+
+void CPlug::runFilters(float* work, int64_t n) {
     switch (lowpassType) {
     case kLowpassTwoPole:
         dampingTwoPole.process(work, n);
@@ -245,12 +293,18 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
         if (fired) replayPool.start(t);
         float* replayed[1] = {work};
         replayPool.render(replayed, n, 1);
-        for (int64_t ch = 0; ch < channels; ++ch)
-            for (int64_t i = 0; i < n; ++i) {
-                const float wet = wetSmoother.process(wetTarget);
-                const float dry = drySmoother.process(dryTarget);
-                out[ch][i] = dry * in[ch][i] + wet * work[i];
-            }
+        if (smoothersSettled()) {
+            const float wet = wetSmoother.state, dry = drySmoother.state;
+            for (int64_t ch = 0; ch < channels; ++ch)
+                for (int64_t i = 0; i < n; ++i) out[ch][i] = dry * in[ch][i] + wet * work[i];
+        } else {
+            for (int64_t ch = 0; ch < channels; ++ch)
+                for (int64_t i = 0; i < n; ++i) {
+                    const float wet = wetSmoother.process(wetTarget);
+                    const float dry = drySmoother.process(dryTarget);
+                    out[ch][i] = dry * in[ch][i] + wet * work[i];
+                }
+        }
         if (outputGain != 1.0f)
             for (int64_t ch = 0; ch < channels; ++ch)
                 for (int64_t i = 0; i < n; ++i) out[ch][i] *= outputGain;
@@ -263,29 +317,31 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     }
 
     // 9. Live path: the envelopes that each hit restarts shape the processed signal.
-    if (fired) {
-        const float* env = liveEnvelopes.render(t);
-        for (int64_t ch = 0; ch < channels; ++ch)
-            for (int64_t i = 0; i < t; ++i) {
-                const float wet = wetSmoother.process(wetTarget);
-                const float dry = drySmoother.process(dryTarget);
-                out[ch][i] = dry * in[ch][i] + work[i] * env[i] * wet;
-            }
-        liveEnvelopes.restart();
-        env = liveEnvelopes.render(n - t);
-        for (int64_t ch = 0; ch < channels; ++ch)
-            for (int64_t i = t; i < n; ++i) {
-                const float wet = wetSmoother.process(wetTarget);
-                const float dry = drySmoother.process(dryTarget);
-                out[ch][i] = dry * in[ch][i] + work[i] * env[i - t] * wet;
-            }
-    } else {
-        const float* env = liveEnvelopes.render(n);
-        for (int64_t i = 0; i < n; ++i) {
+    // out[ch][from..to) from the envelope's samples env[0..to - from); the smoothers step once per
+    // sample unless they have settled, when every step would give their present value again.
+    const bool settled = smoothersSettled();
+    auto mixLive = [&](int64_t ch, int64_t from, int64_t to, const float* env) {
+        const float* x = in[ch];
+        float* y = out[ch];
+        if (settled) {
+            const float wet = wetSmoother.state, dry = drySmoother.state;
+            for (int64_t i = from; i < to; ++i) y[i] = dry * x[i] + work[i] * env[i - from] * wet;
+            return;
+        }
+        for (int64_t i = from; i < to; ++i) {
             const float wet = wetSmoother.process(wetTarget);
             const float dry = drySmoother.process(dryTarget);
-            out[0][i] = dry * in[0][i] + work[i] * env[i] * wet;
+            y[i] = dry * x[i] + work[i] * env[i - from] * wet;
         }
+    };
+    if (fired) {
+        const float* env = liveEnvelopes.render(t);
+        for (int64_t ch = 0; ch < channels; ++ch) mixLive(ch, 0, t, env);
+        liveEnvelopes.restart();
+        env = liveEnvelopes.render(n - t);
+        for (int64_t ch = 0; ch < channels; ++ch) mixLive(ch, t, n, env);
+    } else {
+        mixLive(0, 0, n, liveEnvelopes.render(n));
     }
     if (outputGain != 1.0f)
         for (int64_t i = 0; i < n; ++i) out[0][i] *= outputGain;

@@ -61,6 +61,9 @@ TEST(ParamEqPass, OnePassGivesTheSamplesOfOnePassPerBand) {
                     {on, 1.0f, 1.0f, 0.5f}, {on, 0.6f, 0.2f, 0.7f}}, -1},
         {8000.0f, {{on, 1.0f, 1.0f, 1.0f}, {0.0f, 0.5f, 0.5f, 0.5f}, {on, 0.9f, 0.0f, 0.3f},
                    {on, 0.0f, 1.0f, 0.5f}, {0.0f, 0.5f, 0.5f, 0.5f}}, -1},
+        // A band designed by update and then cascaded.
+        {44100.0f, {{kept, 0.5f, 0.5f, 0.5f}, {on, 0.2f, 1.0f, 0.5f}, {on, 0.45f, 0.9f, 0.2f},
+                    {on, 0.6f, 0.1f, 0.5f}, {on, 0.7f, 0.5f, 0.5f}}, 2},
     };
     for (const Case& c : cases) {
         CParamEq fast, reference;

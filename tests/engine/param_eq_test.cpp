@@ -172,3 +172,29 @@ TEST_F(ParamEqTest, ResetClearsEveryBand) {
         EXPECT_EQ(eq.bands[b].y1, 0.0f);
     }
 }
+
+// A band designed by update has a centre and a Q but no edges; switching its cascade on afterwards
+// redesigns it from them: the same centre gain, split over two stages, and nothing that is not a
+// number.
+TEST_F(ParamEqTest, CascadeAfterUpdateKeepsTheBand) {
+    eq.setParam(37, 0.45f);     // band 3 at 448 Hz
+    eq.setParam(38, 1.0f);      // factor 4
+    eq.setParam(39, 4 / 19.0f); // Q 2
+    eq.update(false);
+    CBiquad& band = eq.bands[2];
+    const float omega = band.omega;
+    band.setCascade(true);
+    ASSERT_NE(band.chained, nullptr);
+    for (const CBiquad* s = &band; s; s = s->chained) {
+        EXPECT_TRUE(std::isfinite(s->a0) && std::isfinite(s->a1) && std::isfinite(s->a2) &&
+                    std::isfinite(s->b1) && std::isfinite(s->b2));
+        EXPECT_NEAR(s->omega, omega, 1e-6f);
+        EXPECT_NEAR(s->Q, 2.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(s->A, std::sqrt(2.0f));
+    }
+    const double centre = 20.0 * std::pow(1000.0, 0.45);
+    EXPECT_NEAR(measuredGain([&](float* s, int64_t n) { band.process(s, n); }, centre, 44100), 4.0, 0.02);
+    band.setCascade(false);
+    EXPECT_NEAR(band.Q, 2.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(band.A, 2.0f);
+}
