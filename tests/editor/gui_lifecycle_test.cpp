@@ -140,6 +140,39 @@ TEST_F(EditorLifecycle, ClosingDuringAKnobDragEndsTheGestureAndTheUndoStep) {
     EXPECT_EQ(host().of(audioMasterEndEdit).size(), 1u);
 }
 
+TEST_F(EditorLifecycle, ClosingDuringAViewDragEndsItsBracketsAndTheUndoStep) {
+    // The envelope's attack handle edits a host parameter (2); the equaliser's band 2 handle two
+    // parameters the host does not know (32, 33).
+    for (const bool envelope : {true, false}) {
+        SCOPED_TRACE(envelope ? "envelope" : "equaliser");
+        const CPoint from = envelope ? CPoint(gui()->getEnvelopeView()->handle(0).x, gui()->getEnvelopeView()->handle(0).y)
+                                     : gui()->getEqualiserView()->band(1).handlePoint;
+        press(from);
+        moveTo(CPoint(from.x + 20, from.y - 10));
+        EXPECT_EQ(host().of(audioMasterBeginEdit).size(), envelope ? 1u : 0u);
+        gui()->close();
+        const auto ends = host().of(audioMasterEndEdit);
+        ASSERT_EQ(ends.size(), envelope ? 1u : 0u);
+        if (envelope) {
+            EXPECT_EQ(ends[0].index, kAttack);
+        }
+        EXPECT_EQ(undoFlags(), "10");
+        EXPECT_EQ(gui()->getUndoHistory().getPendingCount(), 0);
+        EXPECT_EQ(gui()->getUndoHistory().entryCount(false), envelope ? 1 : 2);
+        open();
+        // The reopened editor takes a new drag as one bracket.
+        const CPoint again = envelope ? CPoint(gui()->getEnvelopeView()->handle(0).x, gui()->getEnvelopeView()->handle(0).y)
+                                      : gui()->getEqualiserView()->band(1).handlePoint;
+        press(again);
+        moveTo(CPoint(again.x + 10, again.y));
+        release(CPoint(again.x + 10, again.y));
+        EXPECT_EQ(host().of(audioMasterBeginEdit).size(), envelope ? 1u : 0u);
+        EXPECT_EQ(host().of(audioMasterEndEdit).size(), envelope ? 1u : 0u);
+        EXPECT_EQ(gui()->getUndoHistory().getPendingCount(), 0);
+        host().calls.clear();
+    }
+}
+
 TEST(EditorParentWindow, AParentThatNamesNoWindowOpensNothingAndARealOneWorks) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) GTEST_SKIP() << "no X display";

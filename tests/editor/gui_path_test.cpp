@@ -52,6 +52,25 @@ TEST_F(EditorPath, DistortionPositionLightsOneLabel) {
     }
 }
 
+TEST_F(EditorPath, TheEnvelopeViewTakesTheShapedTimes) {
+    CADSHRView* view = gui()->getEnvelopeView();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        int32_t index;
+        float value;
+        float time;
+    } cases[] = {{kAttack, 1.0f, 0.75f},     {kAttack, 0.5f, 0.19125075f}, {kAttack, 0.0f, 0.005001f},
+                 {kRelease, 1.0f, 1.5f},     {kRelease, 0.5f, 0.37875075f}, {kRelease, 0.0f, 0.005001f},
+                 {kHold, 1.0f, 1.0f},        {kHold, 0.5f, 0.25f},          {kHold, 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << " at " << c.value);
+        plug()->setParameter(c.index, c.value);
+        const float shown = c.index == kAttack ? view->attackTime : c.index == kRelease ? view->releaseTime
+                                                                                         : view->holdTime;
+        EXPECT_NEAR(shown, c.time, 1e-6f);
+    }
+}
+
 TEST_F(EditorPath, BandFrequencyRefreshesTheBandTextGainDoesNot) {
     auto* info = dynamic_cast<CZemLabel*>(control(kRowBandInfo));
     ASSERT_NE(info, nullptr);
