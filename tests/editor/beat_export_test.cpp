@@ -291,14 +291,23 @@ TEST_F(BeatExport, NoExportWithoutAUsableHomeOrABeat) {
 }
 
 TEST_F(BeatExport, AFolderThatTakesNoFilesGivesNoExport) {
-    if (::geteuid() == 0) GTEST_SKIP() << "folder modes do not stop root";
     freeze();
-    dir.makeDirs("home/Documents/ZEM/bongrove");
-    ::chmod(folder().c_str(), 0555);
     std::string path;
+    // A file where the export folder belongs stops every user, root too; it is left as it was.
+    dir.makeDirs("home/Documents/ZEM");
+    dir.writeFile("home/Documents/ZEM/bongrove", "not a folder");
     EXPECT_FALSE(exportRow(10, path));
     EXPECT_TRUE(path.empty());
-    ::chmod(folder().c_str(), 0755);
+    EXPECT_EQ(readWholeFile(home + "/Documents/ZEM/bongrove"), "not a folder");
+    ASSERT_EQ(::unlink((home + "/Documents/ZEM/bongrove").c_str()), 0);
+    dir.makeDirs("home/Documents/ZEM/bongrove");
+    // A folder without write permission stops everybody but root.
+    if (::geteuid() != 0) {
+        ::chmod(folder().c_str(), 0555);
+        EXPECT_FALSE(exportRow(10, path));
+        EXPECT_TRUE(path.empty());
+        ::chmod(folder().c_str(), 0755);
+    }
     ASSERT_TRUE(exportRow(10, path));
     EXPECT_EQ(path, folder() + "bongrovedrop1.wav");
 }

@@ -4,10 +4,12 @@
 
 #include "editor/zem_label.h"
 #include "plugin/param_table.h"
+#include "widgets/cfaders.h"
 #include "widgets/text_fields.h"
 
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace editortest {
 namespace {
@@ -121,6 +123,28 @@ TEST_F(EditorPath, AHostParameterSetsItsKnobAndLabel) {
     gui()->setParameter(kMsgOutputLevel, 0.7f);
     EXPECT_FLOAT_EQ(control(kRowInputMeter)->getValue(), 0.4f);
     EXPECT_FLOAT_EQ(control(kRowOutputMeter)->getValue(), 0.7f);
+}
+
+TEST_F(EditorPath, AudioBlocksMoveTheMetersAndLightTheFaderAtTheNextIdle) {
+    auto* fader = dynamic_cast<CTowerFader*>(control(kRowThreshold));
+    ASSERT_NE(fader, nullptr);
+    ASSERT_NE(fader->highlightBitmap, nullptr);
+    const float inputBefore = control(kRowInputMeter)->getValue();
+    const float outputBefore = control(kRowOutputMeter)->getValue();
+    // A short burst, processed on a thread of its own as a host's audio thread would.
+    std::vector<float> in(512, 0.0f), outL(512), outR(512);
+    for (std::size_t i = 37; i < 101; ++i) in[i] = i % 2 ? -0.9f : 0.9f;
+    std::thread([&] {
+        float* inputs[2] = {in.data(), in.data()};
+        float* outputs[2] = {outL.data(), outR.data()};
+        plug()->processReplacing(inputs, outputs, 512);
+    }).join();
+    EXPECT_EQ(control(kRowInputMeter)->getValue(), inputBefore); // stored only
+    EXPECT_FALSE(fader->highlighted);
+    idle();
+    EXPECT_GT(control(kRowInputMeter)->getValue(), inputBefore);
+    EXPECT_GT(control(kRowOutputMeter)->getValue(), outputBefore);
+    EXPECT_TRUE(fader->highlighted);
 }
 
 TEST_F(EditorPath, WhileClosedNothingChanges) {
