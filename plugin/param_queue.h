@@ -12,7 +12,8 @@
 
 class CParamQueue {
 public:
-    static constexpr int32_t kIndexCount = 68; // parameters 0 to 54 and messages 55 to 67
+    // Parameters 0 to 54, messages 55 to 67, and one request of the plug-in's own.
+    static constexpr int32_t kIndexCount = 69;
     static constexpr std::size_t kCapacity = 1024;
 
     struct Change {
@@ -25,7 +26,7 @@ public:
     CParamQueue(const CParamQueue&) = delete;
     CParamQueue& operator=(const CParamQueue&) = delete;
 
-    // Any thread. An index outside 0 to 67 is dropped.
+    // Any thread. An index outside 0 to kIndexCount - 1 is dropped.
     void push(int32_t index, float value, bool loading);
 
     // The consumer only: hands every change to apply (a callable taking a Change), the ring in the

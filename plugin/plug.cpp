@@ -32,9 +32,10 @@ CPlug::CPlug(audioMasterCallback audioMaster)
       distortionPosition(0), outputGain(1.0f), dryTarget(0.0f), wetTarget(0.0f), replayOn(false),
       replayLatched(false), reverseOn(false), attackTime(0.0f), holdTime(0.0f), releaseTime(0.0f),
       envelopeLength(0.0f), beatLength(0.0f), tempo(0.0f), freezeState(kFreezeIdle), hasFrozen(false),
-      frozenLength(0), reverseLength(0), capacity(0), tempoAtFreeze(-1.0f), lowpassType(kLowpassTwoPole),
+      frozenLength(0), reverseLength(0), capacity(0), tempoAtFreeze(-1.0f),
+      exportStorage(new ExportStorage), exportHandedOut(false), storageRate(0.0), lowpassType(kLowpassTwoPole),
       referenceProcessing(false), channelCount(2), maxBlockSize(-1), chunkData(nullptr), editorParameters(nullptr),
-      audioThread(std::thread::id()), processing(false), hitHandOver(kHitNone), pendingHitRate(0),
+      audioThread(std::thread::id()), processing(false), firstBlockGate(0), hitHandOver(kHitNone), pendingHitRate(0),
       pendingHitTempo(0.0f) {
     recordEnvelope.setBaseIndex(kAttack);
     liveEnvelopes.setBaseIndex(kAttack);

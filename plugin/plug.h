@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -90,8 +91,12 @@ public:
     void refreshDisplay() { updateDisplay(); }
     void copyParameters(VstInt32 source, VstInt32 destination, VstInt32 count);
 
-    // Freezing and the rendered beats. The export readers render and copy under a short guard that
-    // resume also takes when it replaces the freeze storage; the audio thread never takes it.
+    // Freezing and the rendered beats. While the plug-in processes, finishFreeze called off the
+    // audio thread only asks for the freeze, which the audio thread makes at the start of its next
+    // block. The threads other than the audio thread read and replace the freeze storage under a
+    // short guard; the audio thread never takes it. A rendered beat stays valid until the next
+    // getDropBuffer, also across a resume that replaces the storage: the old storage is kept for
+    // its reader until then.
     void finishFreeze() override;
     float** getExportBuffer(int64_t& frames, int64_t& channels, float& rate, bool fourBeats, bool spare,
                             bool reverse);
@@ -119,12 +124,12 @@ public:
     bool isLatched() const { return latched; }
     int32_t getFreezeState() const { return freezeState.load(std::memory_order_acquire); }
     bool getHasFrozen() const { return hasFrozen.load(std::memory_order_acquire); }
-    int64_t getFrozenLength() const { return frozenLength; }
+    int64_t getFrozenLength() const { return frozenLength.load(std::memory_order_acquire); }
     int64_t getReverseLength() const { return reverseLength; }
     int64_t getCapacity() const { return capacity; }
-    float getBeatLength() const { return beatLength; }
+    float getBeatLength() const { return beatLength.load(std::memory_order_relaxed); }
     float getTempo() const { return tempo; }
-    float getTempoAtFreeze() const { return tempoAtFreeze; }
+    float getTempoAtFreeze() const { return tempoAtFreeze.load(std::memory_order_relaxed); }
     const float* getFrozenSamples() const {
         return frozenBuffer.channels ? frozenBuffer.channels[0] : nullptr;
     }
@@ -141,9 +146,21 @@ private:
     void dispatchParameter(VstInt32 index, float value, bool loadingNow);
     // Acts on the engine; returns the value the editor is told.
     float applyParameter(VstInt32 index, float value, bool loadingNow);
-    // True when a change made now on this thread must wait for the audio thread.
-    bool defersChange() const;
+    // True when a change made now on this thread must wait for the audio thread. Otherwise it is
+    // made now, and enteredGate tells whether the call entered the first-block gate, which it
+    // leaves (leaveGate) once the change is made.
+    bool defersChange(bool& enteredGate);
+    void leaveGate();
+    // The thread of the running blocks, whose changes never wait and never take the export guard.
+    bool onAudioThread() const;
+    // At the audio thread's first block: closes the gate; false while a change is still being
+    // made inside it.
+    bool closeFirstBlockGate();
     void applyQueuedChanges();
+    // finishFreeze's work on the audio thread: freezeRecording, then message 64.
+    void finishFreezeNow();
+    // Turns what was recorded into the frozen hit (no message).
+    void freezeRecording();
     // The frozen hit of a state chunk, handed from the thread that restores the chunk to the audio
     // thread. claimHitStaging returns the hand-over's earlier state (none or waiting).
     int32_t claimHitStaging();
@@ -155,11 +172,17 @@ private:
     // The filters after the reverb, each in a pass of its own.
     void runFilters(float* work, int64_t n);
     void sizeWorkBuffers();
+    // Both under the export guard.
     void sizeFreezeBuffers(int64_t frames);
+    void sizeExportStorage(int64_t frames);
     void setReplaySourceFromState();
     int64_t reverseReplayLength() const;
+    // Builds the reverse beat and enters the frozen state; the caller sends 64.
     void freezeHit(bool buildReverse);
+    // Makes a restored hit the frozen hit (samples null: already in the frozen buffer), without
+    // messages; announceHit then sends 64 twice, the first for the freeze and the second for the load.
     bool takeHit(const float* samples, int64_t length, float savedTempo);
+    void announceHit();
     void takePendingHit();
 
     // Engine members, in construction order.
@@ -189,7 +212,8 @@ private:
     float holdTime;
     float releaseTime;
     float envelopeLength;
-    float beatLength;
+    // Also read by the export readers.
+    std::atomic<float> beatLength;
     float tempo;
 
     CReverb reverb;
@@ -197,14 +221,25 @@ private:
 
     std::atomic<int32_t> freezeState;
     std::atomic<bool> hasFrozen;
-    int64_t frozenLength;
+    // The writer publishes the samples before the length that covers them (release).
+    std::atomic<int64_t> frozenLength;
     int64_t reverseLength;
     int64_t capacity;
-    float tempoAtFreeze;
+    std::atomic<float> tempoAtFreeze;
     CBuffer frozenBuffer;
     CBuffer reverseBuffer;
-    CBuffer exportBuffer;
-    CBuffer reversedExportBuffer;
+
+    // The rendered beats. The storage the next render writes into, and the one that the last
+    // getDropBuffer handed out when a resume has replaced it since; both belong to the export
+    // guard, like the rate of the freeze storage (the rate at the last resume).
+    struct ExportStorage {
+        CBuffer forwards;
+        CBuffer reversed;
+    };
+    std::unique_ptr<ExportStorage> exportStorage;
+    std::unique_ptr<ExportStorage> retiredExport;
+    bool exportHandedOut;
+    double storageRate;
     std::mutex exportGuard;
 
     int64_t lowpassType;
@@ -228,9 +263,18 @@ private:
     CParamQueue paramQueue;
     std::atomic<std::thread::id> audioThread;
     std::atomic<bool> processing;
+    // Until the first block after resume the audio thread is not known: other threads still make
+    // their changes at once, each counted in the gate while it does. The first block closes the
+    // gate (from then on they queue), and while a change is still being made inside it, that block
+    // renders silence instead of waiting.
+    static constexpr int32_t kGateClosed = 1 << 30;
+    std::atomic<int32_t> firstBlockGate;
 
     // A hit from a state chunk that waits for the freeze buffers (before resume) or for the audio
     // thread (while processing). The staging belongs to whoever the hand-over state names.
+    // The request that finishFreeze queues for the audio thread (after the messages' indices).
+    static constexpr int32_t kFinishFreezeRequest = CParamQueue::kIndexCount - 1;
+
     enum HitHandOver : int32_t { kHitNone = 0, kHitWaiting = 1, kHitTaking = 2, kHitHostBusy = 3 };
     std::atomic<int32_t> hitHandOver;
     std::vector<float> pendingHit;

@@ -36,9 +36,10 @@ void CPlug::takeHandedOverHit() {
         return;
     }
     // The staging keeps its storage: nothing is released on the audio thread.
-    if (wholeHertz(sampleRateValue) == pendingHitRate)
-        takeHit(pendingHit.data(), static_cast<int64_t>(pendingHit.size()), pendingHitTempo);
+    const bool taken = wholeHertz(sampleRateValue) == pendingHitRate &&
+                       takeHit(pendingHit.data(), static_cast<int64_t>(pendingHit.size()), pendingHitTempo);
     hitHandOver.store(kHitNone, std::memory_order_release);
+    if (taken) announceHit();
 }
 
 VstInt32 CPlug::getChunk(void** data, bool /*isPreset*/) {
@@ -50,17 +51,24 @@ VstInt32 CPlug::getChunk(void** data, bool /*isPreset*/) {
     // state the host restored last, and so the one to save.
     const int32_t before = claimHitStaging();
     const bool waiting = before == kHitWaiting && pendingHitRate == wholeHertz(sampleRateValue);
-    // Only a hit that was frozen is saved; an unfinished first recording is not.
-    const int64_t length = waiting ? static_cast<int64_t>(pendingHit.size()) : hasFrozen ? frozenLength : 0;
-    const float* hit = waiting                 ? pendingHit.data()
-                       : frozenBuffer.channels ? frozenBuffer.channels[0]
-                                               : nullptr;
-    const bool waitingTempoValid = std::isfinite(pendingHitTempo) && pendingHitTempo >= 1.0f;
-    const float hitTempo = waiting && waitingTempoValid ? pendingHitTempo : tempoAtFreeze;
-    const uint64_t size = chunkByteSize(kNumParams, length);
-    delete[] chunkData;
-    chunkData = new unsigned char[size]();
-    writeChunk(chunkData, wholeHertz(sampleRateValue), stored, kNumParams, length, hit, hitTempo);
+    uint64_t size = 0;
+    {
+        // No resume replaces the freeze storage meanwhile.
+        std::lock_guard<std::mutex> guard(exportGuard);
+        // Only a hit that was frozen is saved; an unfinished first recording is not.
+        const int64_t length = waiting    ? static_cast<int64_t>(pendingHit.size())
+                               : hasFrozen ? frozenLength.load(std::memory_order_acquire)
+                                           : 0;
+        const float* hit = waiting                 ? pendingHit.data()
+                           : frozenBuffer.channels ? frozenBuffer.channels[0]
+                                                   : nullptr;
+        const bool waitingTempoValid = std::isfinite(pendingHitTempo) && pendingHitTempo >= 1.0f;
+        const float hitTempo = waiting && waitingTempoValid ? pendingHitTempo : getTempoAtFreeze();
+        size = chunkByteSize(kNumParams, length);
+        delete[] chunkData;
+        chunkData = new unsigned char[size]();
+        writeChunk(chunkData, wholeHertz(sampleRateValue), stored, kNumParams, length, hit, hitTempo);
+    }
     hitHandOver.store(before, std::memory_order_release);
     *data = chunkData;
     return static_cast<VstInt32>(size);
@@ -99,13 +107,20 @@ VstInt32 CPlug::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
         return byteSize;
     }
 
-    if (!early && !defersChange()) {
-        // Nothing processes meanwhile: the hit is taken at once.
+    bool enteredGate = false;
+    if (!early && !defersChange(enteredGate)) {
+        // Nothing processes meanwhile: the hit is taken at once (under the export guard, unless
+        // this is the audio thread itself).
+        std::unique_lock<std::mutex> guard(exportGuard, std::defer_lock);
+        if (!onAudioThread()) guard.lock();
         const int64_t taken = std::min<int64_t>(length, capacity);
         float* frozen = frozenBuffer.channels[0];
         for (int64_t i = 0; i < taken; ++i) frozen[i] = reader.hitSample(static_cast<uint64_t>(i));
-        takeHit(nullptr, taken, savedTempo);
+        const bool took = takeHit(nullptr, taken, savedTempo);
+        if (guard.owns_lock()) guard.unlock();
         hitHandOver.store(kHitNone, std::memory_order_release);
+        if (took) announceHit();
+        if (enteredGate) leaveGate();
         return byteSize;
     }
 
@@ -128,18 +143,22 @@ bool CPlug::takeHit(const float* samples, int64_t length, float savedTempo) {
     // A tempo that gives no beat keeps the current tempo; the hit is restored without a reverse beat.
     const bool tempoValid = std::isfinite(savedTempo) && savedTempo >= 1.0f;
     if (tempoValid) {
-        tempoAtFreeze = savedTempo;
+        tempoAtFreeze.store(savedTempo, std::memory_order_relaxed);
         tempo = savedTempo;
-        beatLength = 60.0f / savedTempo;
+        beatLength.store(60.0f / savedTempo, std::memory_order_relaxed);
     }
-    frozenLength = taken;
+    frozenLength.store(taken, std::memory_order_release);
     freezeState.store(kFreezeIdle, std::memory_order_release);
     freezeHit(tempoValid);
     freezeState.store(kFreezeFrozen, std::memory_order_release);
     hasFrozen = true;
-    setParameter(kMsgFrozenReady, 1.0f);
     replayPool.setSource(frozenBuffer.channels, 1, taken);
     return true;
+}
+
+void CPlug::announceHit() {
+    setParameter(kMsgFrozenReady, 1.0f);
+    setParameter(kMsgFrozenReady, 1.0f);
 }
 
 void CPlug::takePendingHit() {
@@ -149,9 +168,13 @@ void CPlug::takePendingHit() {
         hitHandOver.store(kHitWaiting, std::memory_order_release);
         return;
     }
-    if (before == kHitWaiting && wholeHertz(sampleRateValue) == pendingHitRate)
-        takeHit(pendingHit.data(), static_cast<int64_t>(pendingHit.size()), pendingHitTempo);
+    bool taken = false;
+    if (before == kHitWaiting && wholeHertz(sampleRateValue) == pendingHitRate) {
+        std::lock_guard<std::mutex> guard(exportGuard);
+        taken = takeHit(pendingHit.data(), static_cast<int64_t>(pendingHit.size()), pendingHitTempo);
+    }
     pendingHit.clear();
     pendingHit.shrink_to_fit();
     hitHandOver.store(kHitNone, std::memory_order_release);
+    if (taken) announceHit();
 }

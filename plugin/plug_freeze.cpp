@@ -8,55 +8,100 @@
 #include <cstring>
 
 void CPlug::finishFreeze() {
-    if (frozenLength == 0) {
-        setParameter(kMsgFrozenReady, 1.0f);
+    // While the audio thread runs, it alone writes the hit, the reverse beat and their lengths.
+    bool enteredGate = false;
+    if (defersChange(enteredGate)) {
+        paramQueue.push(kFinishFreezeRequest, 1.0f, false);
+        return;
+    }
+    if (onAudioThread()) {
+        finishFreezeNow();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(exportGuard);
+        freezeRecording();
+    }
+    setParameter(kMsgFrozenReady, 1.0f);
+    if (enteredGate) leaveGate();
+}
+
+void CPlug::finishFreezeNow() {
+    freezeRecording();
+    setParameter(kMsgFrozenReady, 1.0f);
+}
+
+void CPlug::freezeRecording() {
+    if (frozenLength.load(std::memory_order_acquire) == 0) {
         reverseLength = 0;
         return;
     }
-    tempoAtFreeze = tempo;
+    tempoAtFreeze.store(tempo, std::memory_order_relaxed);
     freezeHit(true);
 }
 
 void CPlug::freezeHit(bool buildReverse) {
     float* reverse = reverseBuffer.channels ? reverseBuffer.channels[0] : nullptr;
     const int64_t room = reverse ? reverseBuffer.frames : 0;
+    const float beatSeconds = getBeatLength();
     const int64_t beat =
-        beatLength > 0.0f ? checkedFrameCount(static_cast<double>(beatLength) * sampleRateValue) : -1;
+        beatSeconds > 0.0f ? checkedFrameCount(static_cast<double>(beatSeconds) * sampleRateValue) : -1;
     const int64_t fade = checkedFrameCount(sampleRateValue * static_cast<double>(0.01f));
     // A reverse beat needs a known beat of at least two fades that fits the buffer.
     const bool usable = buildReverse && reverse && fade >= 1 && beat >= 2 * fade && beat <= room;
 
     clearSamples(reverse, std::min(room, std::max(reverseLength, usable ? beat : int64_t{0})));
     if (usable) {
-        buildReverseBeat(frozenBuffer.channels[0], frozenLength, beat, fade, reverse);
+        buildReverseBeat(frozenBuffer.channels[0], frozenLength.load(std::memory_order_acquire), beat, fade,
+                         reverse);
         reverseLength = beat;
     } else {
         reverseLength = 0;
     }
     hasFrozen = true;
     freezeState.store(kFreezeFrozen, std::memory_order_release);
-    setParameter(kMsgFrozenReady, 1.0f);
+}
+
+void CPlug::sizeExportStorage(int64_t frames) {
+    // Only channel 0 of a rendered beat is ever used.
+    ExportStorage& current = *exportStorage;
+    if (current.forwards.channels && frames <= current.forwards.capacity) {
+        // The samples stay where they are; a reader of the last beat is not disturbed.
+        current.forwards.resize(frames, 1);
+        current.reversed.resize(frames, 1);
+        return;
+    }
+    std::unique_ptr<ExportStorage> fresh(new ExportStorage);
+    fresh->forwards.resize(frames, 1);
+    fresh->reversed.resize(frames, 1);
+    fresh->forwards.clear();
+    fresh->reversed.clear();
+    // The beat that the last getDropBuffer handed out stays readable until the next one.
+    if (exportHandedOut) retiredExport = std::move(exportStorage);
+    exportStorage = std::move(fresh);
+    exportHandedOut = false;
 }
 
 void CPlug::sizeFreezeBuffers(int64_t frames) {
     if (frames < 1 || channelCount < 1) return;
     // No export reader may render from storage that is being replaced.
     std::lock_guard<std::mutex> guard(exportGuard);
+    storageRate = sampleRateValue;
+    sizeExportStorage(frames);
+    const int64_t length = frozenLength.load(std::memory_order_relaxed);
     const bool moves =
         frames > frozenBuffer.capacity || channelCount > frozenBuffer.channelCount || !frozenBuffer.channels;
     if (!moves) {
         frozenBuffer.resize(frames, channelCount);
         reverseBuffer.resize(frames, channelCount);
-        exportBuffer.resize(frames, channelCount);
-        reversedExportBuffer.resize(frames, channelCount);
         capacity = frozenBuffer.frames;
-        frozenLength = std::min(frozenLength, capacity);
+        frozenLength.store(std::min(length, capacity), std::memory_order_release);
         reverseLength = std::min(reverseLength, capacity);
         return;
     }
 
     // The storage is replaced: keep the hit and its reverse beat, and let no replay read the old one.
-    const int64_t keepFrozen = std::min(frozenLength, frames);
+    const int64_t keepFrozen = std::min(length, frames);
     const int64_t keepReverse = reverseLength <= frames ? reverseLength : 0;
     std::vector<float> oldFrozen, oldReverse;
     if (keepFrozen > 0 && frozenBuffer.channels)
@@ -67,17 +112,13 @@ void CPlug::sizeFreezeBuffers(int64_t frames) {
 
     frozenBuffer.resize(frames, channelCount);
     reverseBuffer.resize(frames, channelCount);
-    exportBuffer.resize(frames, channelCount);
-    reversedExportBuffer.resize(frames, channelCount);
     frozenBuffer.clear();
     reverseBuffer.clear();
-    exportBuffer.clear();
-    reversedExportBuffer.clear();
     capacity = frozenBuffer.frames;
 
     if (!oldFrozen.empty()) std::memcpy(frozenBuffer.channels[0], oldFrozen.data(), oldFrozen.size() * 4);
     if (!oldReverse.empty()) std::memcpy(reverseBuffer.channels[0], oldReverse.data(), oldReverse.size() * 4);
-    frozenLength = static_cast<int64_t>(oldFrozen.size());
+    frozenLength.store(static_cast<int64_t>(oldFrozen.size()), std::memory_order_release);
     reverseLength = static_cast<int64_t>(oldReverse.size());
     setReplaySourceFromState();
 }
@@ -86,23 +127,30 @@ void CPlug::setReplaySourceFromState() {
     if (reverseOn && reverseLength > 0)
         replayPool.setSource(reverseBuffer.channels, 1, reverseReplayLength());
     else
-        replayPool.setSource(frozenBuffer.channels, 1, frozenLength);
+        replayPool.setSource(frozenBuffer.channels, 1, frozenLength.load(std::memory_order_relaxed));
 }
 
 float** CPlug::getExportBuffer(int64_t& frames, int64_t& channels, float& rate, bool fourBeats,
                                bool /*spare*/, bool reverse) {
     std::lock_guard<std::mutex> guard(exportGuard);
-    const int64_t length = frozenLength;
+    // The caller asks for the next beat: the one handed out before is no longer read.
+    retiredExport.reset();
+    exportHandedOut = true;
+    CBuffer& exportBuffer = exportStorage->forwards;
+    CBuffer& reversedExportBuffer = exportStorage->reversed;
+    // The hit's samples up to its length are published before the length.
+    const int64_t length = frozenLength.load(std::memory_order_acquire);
     frames = length;
     channels = 1;
-    rate = static_cast<float>(sampleRateValue);
+    // The rate of the storage, which a sample-rate change reaches at the next resume.
+    rate = static_cast<float>(storageRate);
     if (!exportBuffer.channels || !frozenBuffer.channels || capacity < 1) {
         frames = 0;
         return exportBuffer.channels;
     }
     float* out = exportBuffer.channels[0];
     const float* hit = frozenBuffer.channels[0];
-    const float beatProduct = rate * beatLength;
+    const float beatProduct = rate * getBeatLength();
     const int64_t beat = checkedFrameCount(static_cast<double>(beatProduct));
 
     if (!fourBeats && !reverse) {

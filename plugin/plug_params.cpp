@@ -10,10 +10,42 @@ void CPlug::tellEditor(VstInt32 index, float value) {
     if (editorParameters) editorParameters->setParameter(index, value);
 }
 
-bool CPlug::defersChange() const {
+namespace {
+// The plug-in whose change this thread is making at once inside the first-block gate: the changes
+// that change makes in turn are made at once too, in their place.
+thread_local const void* changingInsideGate = nullptr;
+} // namespace
+
+bool CPlug::onAudioThread() const {
+    return processing.load(std::memory_order_acquire) &&
+           audioThread.load(std::memory_order_acquire) == std::this_thread::get_id();
+}
+
+bool CPlug::defersChange(bool& enteredGate) {
+    enteredGate = false;
     if (!processing.load(std::memory_order_acquire)) return false;
-    const std::thread::id audio = audioThread.load(std::memory_order_acquire);
-    return audio != std::thread::id() && audio != std::this_thread::get_id();
+    if (audioThread.load(std::memory_order_acquire) == std::this_thread::get_id()) return false;
+    if (changingInsideGate == this) return false;
+    // Before the first block a change is made at once, unless that block has begun.
+    int32_t gate = firstBlockGate.load(std::memory_order_acquire);
+    while (!(gate & kGateClosed))
+        if (firstBlockGate.compare_exchange_weak(gate, gate + 1, std::memory_order_acquire)) {
+            enteredGate = true;
+            changingInsideGate = this;
+            return false;
+        }
+    return true;
+}
+
+void CPlug::leaveGate() {
+    changingInsideGate = nullptr;
+    firstBlockGate.fetch_sub(1, std::memory_order_release);
+}
+
+bool CPlug::closeFirstBlockGate() {
+    const int32_t before = firstBlockGate.fetch_or(kGateClosed, std::memory_order_acq_rel);
+    if ((before & ~kGateClosed) == 0) return true;
+    return (firstBlockGate.load(std::memory_order_acquire) & ~kGateClosed) == 0;
 }
 
 void CPlug::setParameter(VstInt32 index, float value) {
@@ -40,16 +72,22 @@ void CPlug::setParameter(VstInt32 index, float value) {
     }
 
     const bool loadingNow = loading.load(std::memory_order_relaxed);
-    if (defersChange()) {
-        paramQueue.push(index, value, loadingNow);
+    bool enteredGate = false;
+    if (defersChange(enteredGate)) {
+        // Indices beyond the messages are nobody's: they are not handed over.
+        if (index < kFinishFreezeRequest) paramQueue.push(index, value, loadingNow);
         return;
     }
     dispatchParameter(index, value, loadingNow);
+    if (enteredGate) leaveGate();
 }
 
 void CPlug::applyQueuedChanges() {
     paramQueue.drain([this](const CParamQueue::Change& change) {
-        dispatchParameter(change.index, change.value, change.loading);
+        if (change.index == kFinishFreezeRequest)
+            finishFreezeNow();
+        else
+            dispatchParameter(change.index, change.value, change.loading);
     });
 }
 
@@ -127,7 +165,7 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow) {
         if (value > 0.5f) {
             reverseOn = false;
             setParameter(kReverseReplay, 0.0f);
-            replayPool.setSource(frozenBuffer.channels, 1, frozenLength);
+            replayPool.setSource(frozenBuffer.channels, 1, frozenLength.load(std::memory_order_relaxed));
         }
         replayOn = value > 0.5f;
         break;
@@ -161,7 +199,7 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow) {
 
 int64_t CPlug::reverseReplayLength() const {
     // The beat may have changed since the freeze; the buffer holds silence beyond the reverse beat.
-    const int64_t length = checkedFrameCount(static_cast<double>(beatLength) * sampleRateValue);
+    const int64_t length = checkedFrameCount(static_cast<double>(getBeatLength()) * sampleRateValue);
     return std::min(std::max<int64_t>(length, 0), reverseBuffer.frames);
 }
 
@@ -177,8 +215,9 @@ void CPlug::copyParameters(VstInt32 source, VstInt32 destination, VstInt32 count
 
 void CPlug::updateBeatRatio() {
     if (!(tempo >= 1.0f) || sampleRateValue < 1.0) return;
-    beatLength = 60.0f / tempo;
+    const float beat = 60.0f / tempo;
+    beatLength.store(beat, std::memory_order_relaxed);
     envelopeLength =
         static_cast<float>(static_cast<double>(attackTime + holdTime + releaseTime) / sampleRateValue);
-    if (envelopeLength >= 0.0001f) setParameter(kMsgBeatRatio, beatLength / envelopeLength);
+    if (envelopeLength >= 0.0001f) setParameter(kMsgBeatRatio, beat / envelopeLength);
 }

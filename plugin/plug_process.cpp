@@ -77,6 +77,9 @@ bool CPlug::setSpeakerArrangement(VstSpeakerArrangement* input, VstSpeakerArrang
 void CPlug::resume() {
     // The audio thread is stopped now: what it had not yet applied is applied here, first.
     processing.store(false, std::memory_order_release);
+    // The host may process on another thread from now on: it is known again at its first block.
+    audioThread.store(std::thread::id(), std::memory_order_release);
+    firstBlockGate.store(0, std::memory_order_release);
     applyQueuedChanges();
     getTimeInfo(0xffff);
     if (sampleRateSet && sampleRateValue != rateAtLastResume) {
@@ -114,8 +117,17 @@ void CPlug::distort(float* samples, int64_t count) {
 void CPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
     // Whatever other threads changed since the last block takes effect now, on this thread.
     const std::thread::id self = std::this_thread::get_id();
-    if (audioThread.load(std::memory_order_relaxed) != self)
+    if (audioThread.load(std::memory_order_relaxed) != self) {
+        if (!closeFirstBlockGate()) {
+            // Another thread is still changing the engine: this block neither waits nor reads it.
+            if (outputs && frames > 0) {
+                clearSamples(outputs[0], frames);
+                clearSamples(outputs[1], frames);
+            }
+            return;
+        }
         audioThread.store(self, std::memory_order_release);
+    }
     applyQueuedChanges();
     takeHandedOverHit();
     if (!outputs || frames <= 0) return;
@@ -221,7 +233,7 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     // 2. A finished recording waits for the editor to freeze it.
     if (getFreezeState() == kFreezeRecording && recordEnvelope.isFinished()) {
         setParameter(kMsgRecordingFinished, 1.0f);
-        replayPool.setSource(frozenBuffer.channels, 1, frozenLength);
+        replayPool.setSource(frozenBuffer.channels, 1, frozenLength.load(std::memory_order_relaxed));
     }
 
     // 3. Equaliser bands changed since the last block.
@@ -272,7 +284,7 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
                 if (getFreezeState() == kFreezeArmed) {
                     freezeState.store(kFreezeRecording, std::memory_order_release);
                     setParameter(kMsgRecordingStarted, 1.0f);
-                    frozenLength = 0;
+                    frozenLength.store(0, std::memory_order_release);
                     recordingStarted = true;
                 }
                 break;
@@ -353,10 +365,12 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
         const int64_t c0 = recordingStarted ? t : 0;
         const float* env = recordEnvelope.render(n - c0);
         // Never negative: a recording stops growing at the capacity and never shrinks.
-        const int64_t m = std::max<int64_t>(0, std::min(n - c0, capacity - frozenLength));
-        float* frozen = frozenBuffer.channels[0] + frozenLength;
+        const int64_t length = frozenLength.load(std::memory_order_relaxed);
+        const int64_t m = std::max<int64_t>(0, std::min(n - c0, capacity - length));
+        float* frozen = frozenBuffer.channels[0] + length;
         for (int64_t j = 0; j < m; ++j) frozen[j] = work[c0 + j] * env[j];
-        frozenLength += m;
+        // The samples are written before the length that makes them part of the hit.
+        frozenLength.store(length + m, std::memory_order_release);
     }
 
     // The right output repeats the left one.

@@ -35,16 +35,16 @@ TEST_F(EditorAudioThread, BlocksWithTheEditorOpenAllocateNothing) {
     });
     audio.join();
     EXPECT_EQ(allocations, 0u);
-    // What the audio thread sent arrives with the next idle: the recording is finished there, and
-    // the plug-in's answer (64) comes with the next block at the latest.
+    // What the audio thread sent arrives with the next idle: the recording is finished there; the
+    // audio thread makes the freeze at the start of its next block and answers with 64.
     idle();
-    EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeFrozen);
     std::thread([&] {
         std::vector<float> silence(512, 0.0f), outL(512), outR(512);
         float* inputs[2] = {silence.data(), silence.data()};
         float* outputs[2] = {outL.data(), outR.data()};
         plug()->processReplacing(inputs, outputs, 512);
     }).join();
+    EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeFrozen);
     idle();
     EXPECT_TRUE(gui()->areBeatsAvailable());
 }

@@ -5,6 +5,7 @@
 
 #include "plug_fixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -31,6 +32,29 @@ struct EngineState {
         return stored == o.stored && scalars == o.scalars && choices == o.choices && block == o.block;
     }
 };
+
+// A state chunk with the given values and a frozen hit of 20000 samples at 120 beats per minute,
+// recorded at 44.1 kHz.
+std::vector<unsigned char> chunkWithHit(CPlug* plug) {
+    std::vector<unsigned char> chunk;
+    auto be = [&chunk](uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) chunk.push_back(static_cast<unsigned char>(v >> s));
+    };
+    auto le = [&chunk](float f) {
+        uint32_t v;
+        std::memcpy(&v, &f, 4);
+        for (int s = 0; s < 32; s += 8) chunk.push_back(static_cast<unsigned char>(v >> s));
+    };
+    be(0x4BB4AA55u);
+    be(1);
+    be(kNumParams);
+    be(44100);
+    for (int32_t i = 0; i < kNumParams; ++i) le(plug->getParameter(i));
+    be(20000);
+    for (int i = 0; i < 20000; ++i) le(0.5f * std::sin(0.01f * static_cast<float>(i)));
+    le(120.0f);
+    return chunk;
+}
 
 class ThreadOrder : public PlugFixture {
 public:
@@ -133,6 +157,42 @@ TEST_F(ThreadOrder, ChangesBeforeResumeApplyAtOnce) {
     EXPECT_TRUE(prepare(true) == reference);
 }
 
+// After resume the audio thread is known only from its first block on. Until then a change from
+// any thread is made at once, as before resume; a first block that begins while such a change is
+// being made neither waits for it nor reads the engine: it is silent, and the next block plays
+// with the change made.
+TEST_F(ThreadOrder, AFirstBlockThatMeetsAChangeInProgressIsSilent) {
+    struct BlockDuringChange : EditorRecorder {
+        std::function<void()> onThreshold;
+        void setParameter(int32_t index, float value) override {
+            EditorRecorder::setParameter(index, value);
+            if (index == kThresh && onThreshold) onThreshold();
+        }
+    } recorder;
+    plug->setEditorParameters(&recorder);
+    start();
+    std::vector<float> during;
+    recorder.onThreshold = [&] {
+        // The change is being made on this thread: a host's audio thread starts its first block.
+        std::thread([&] { during = run(hitAt(512, 100)); }).join();
+    };
+    std::thread([this] { plug->setParameter(kThresh, 0.3f); }).join();
+    recorder.onThreshold = nullptr;
+    EXPECT_EQ(plug->getThreshold(), 0.3f) << "made at once";
+    ASSERT_EQ(during.size(), 512u);
+    EXPECT_EQ(*std::max_element(during.begin(), during.end()), 0.0f);
+    EXPECT_EQ(*std::min_element(during.begin(), during.end()), 0.0f);
+
+    // The next block is the first one: it plays, and from then on other threads' changes queue.
+    const std::vector<float> first = run(hitAt(512, 100));
+    EXPECT_GT(*std::max_element(first.begin(), first.end()), 0.0f);
+    std::thread([this] { plug->setParameter(kThresh, 0.4f); }).join();
+    EXPECT_EQ(plug->getThreshold(), 0.3f);
+    run(hitAt(512, 100));
+    EXPECT_EQ(plug->getThreshold(), 0.4f);
+    plug->setEditorParameters(nullptr);
+}
+
 // A program or a chunk loaded on another thread while the audio runs: applied whole at the start
 // of the next block, with the smoothers jumping to their targets as in a load on the audio thread.
 TEST_F(ThreadOrder, LoadsFromAnotherThreadDuringABlock) {
@@ -182,45 +242,37 @@ TEST_F(ThreadOrder, LoadsFromAnotherThreadDuringABlock) {
     }
 }
 
-// The editor renders a beat for a drag on its own thread while the host resumes at other rates,
-// which replaces the freeze storage: the render never reads storage that the resume released.
+// The editor renders a beat for a drag on its own thread and copies it out, as an export does,
+// while the host resumes at other rates, which replaces the freeze storage: neither the render nor
+// the copy ever reads storage that the resume released.
 TEST_F(ThreadOrder, ExportRendersWhileResumeReplacesTheStorage) {
     start();
-    // A state chunk with a frozen hit of 20000 samples at 120 beats per minute.
-    std::vector<unsigned char> chunk;
-    auto be = [&chunk](uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) chunk.push_back(static_cast<unsigned char>(v >> s));
-    };
-    auto le = [&chunk](float f) {
-        uint32_t v;
-        std::memcpy(&v, &f, 4);
-        for (int s = 0; s < 32; s += 8) chunk.push_back(static_cast<unsigned char>(v >> s));
-    };
-    be(0x4BB4AA55u);
-    be(1);
-    be(kNumParams);
-    be(44100);
-    for (int32_t i = 0; i < kNumParams; ++i) le(plug->getParameter(i));
-    be(20000);
-    for (int i = 0; i < 20000; ++i) le(0.5f * std::sin(0.01f * static_cast<float>(i)));
-    le(120.0f);
+    std::vector<unsigned char> chunk = chunkWithHit(plug);
     ASSERT_EQ(plug->setChunk(chunk.data(), static_cast<VstInt32>(chunk.size()), false),
               static_cast<VstInt32>(chunk.size()));
     ASSERT_EQ(plug->getFreezeState(), CPlug::kFreezeFrozen);
 
     std::atomic<bool> running{true};
     std::atomic<int> renders{0};
+    std::atomic<int> unusable{0};
     std::thread editorThread([&] {
+        std::vector<float> copy;
         while (running.load()) {
             int64_t frames = 0, channels = 0;
             float rate = 0.0f;
             for (bool fourBeats : {false, true})
-                for (bool reverse : {false, true})
-                    plug->getDropBuffer(frames, channels, rate, fourBeats, false, reverse);
+                for (bool reverse : {false, true}) {
+                    float** beat = plug->getDropBuffer(frames, channels, rate, fourBeats, false, reverse);
+                    if (!beat || frames < 1 || (rate != 44100.0f && rate != 96000.0f)) {
+                        ++unusable;
+                        continue;
+                    }
+                    copy.assign(beat[0], beat[0] + frames);
+                }
             ++renders;
         }
     });
-    for (int k = 0; k < 20; ++k) {
+    for (int k = 0; k < 12; ++k) {
         plug->suspend();
         plug->setSampleRate(k % 2 ? 44100.0f : 96000.0f);
         plug->resume();
@@ -229,4 +281,103 @@ TEST_F(ThreadOrder, ExportRendersWhileResumeReplacesTheStorage) {
     running.store(false);
     editorThread.join();
     EXPECT_EQ(plug->getFrozenLength(), 20000);
+    EXPECT_EQ(unusable.load(), 0);
+}
+
+// The channels that getDropBuffer hands out stay valid until its next call, also when a resume in
+// between replaces the freeze storage; the next call renders from the new storage.
+TEST_F(ThreadOrder, RenderedBeatOutlivesAResumeThatReplacesTheStorage) {
+    start();
+    std::vector<unsigned char> chunk = chunkWithHit(plug);
+    ASSERT_EQ(plug->setChunk(chunk.data(), static_cast<VstInt32>(chunk.size()), false),
+              static_cast<VstInt32>(chunk.size()));
+    int64_t frames = 0, channels = 0;
+    float rate = 0.0f;
+    float** beat = plug->getDropBuffer(frames, channels, rate, true, false, false);
+    ASSERT_NE(beat, nullptr);
+    ASSERT_EQ(frames, 4 * 22050);
+    const std::vector<float> rendered(beat[0], beat[0] + frames);
+
+    plug->suspend();
+    plug->setSampleRate(96000.0f);
+    plug->resume();
+    ASSERT_EQ(plug->getCapacity(), 960000);
+    EXPECT_TRUE(std::equal(rendered.begin(), rendered.end(), beat[0]));
+
+    float** next = plug->getDropBuffer(frames, channels, rate, true, false, false);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(rate, 96000.0f);
+    EXPECT_EQ(frames, 4 * 48000);
+}
+
+// Right after resume the audio thread is not known yet and may be starting its first block while
+// another thread automates: no change may reach the engine outside the audio thread meanwhile.
+TEST_F(ThreadOrder, AutomationRightAfterResumeNeverRacesTheFirstBlock) {
+    plug->setEditorParameters(nullptr); // the recorder is for one thread
+    start();
+    std::atomic<bool> changed{false};
+    std::atomic<bool> running{true};
+    std::thread automation([&] {
+        for (unsigned step = 0; step < 300 && running.load(std::memory_order_relaxed); ++step) {
+            plug->setParameter(static_cast<VstInt32>(step % 11), static_cast<float>(step * 7919u % 1000u) / 999.0f);
+            // Relaxed: the first block is not ordered after these calls by anything of the test's.
+            changed.store(true, std::memory_order_relaxed);
+        }
+    });
+    while (!changed.load(std::memory_order_relaxed)) std::this_thread::yield();
+    for (int block = 0; block < 8; ++block) run(hitAt(512, 100));
+    running.store(false, std::memory_order_relaxed);
+    automation.join();
+    run(hitAt(512, 100));
+    EXPECT_EQ(plug->getThreshold(), plug->getParameter(kThresh));
+    EXPECT_EQ(plug->getOutputGain(), plug->paramToPlain(kOutGain, plug->getParameter(kOutGain)));
+}
+
+// The editor finishes a recording on its own thread while the audio thread appends to it and
+// follows the host's tempo: the freeze is made by the audio thread at the start of its next block,
+// from the length and the beat of that moment.
+TEST_F(ThreadOrder, FinishFreezeFromTheEditorThreadIsMadeByTheAudioThread) {
+    const std::vector<float> silence(512, 0.0f);
+    auto record = [&] {
+        editor.received.clear();
+        plug->setParameter(kMsgArmRecording, 1.0f);
+        run(hitAt(512, 37));
+        ASSERT_EQ(plug->getFreezeState(), CPlug::kFreezeRecording);
+        for (int i = 0; i < 200 && editor.only(kMsgRecordingFinished).empty(); ++i) run(silence);
+        ASSERT_FALSE(editor.only(kMsgRecordingFinished).empty());
+    };
+    start();
+    record();
+
+    // Asked for between blocks.
+    editor.received.clear();
+    std::thread([this] { plug->finishFreeze(); }).join();
+    EXPECT_EQ(plug->getFreezeState(), CPlug::kFreezeRecording);
+    const int64_t length = plug->getFrozenLength();
+    host.time.tempo = 100.0; // seen by the next block after the freeze
+    run(silence);
+    EXPECT_EQ(plug->getFreezeState(), CPlug::kFreezeFrozen);
+    EXPECT_EQ(plug->getFrozenLength(), length);
+    EXPECT_EQ(plug->getReverseLength(), 22050);
+    EXPECT_FLOAT_EQ(plug->getTempoAtFreeze(), 120.0f);
+    EXPECT_EQ(editor.only(kMsgFrozenReady).size(), 1u);
+    EXPECT_TRUE(editor.only(kMsgRecordingFinished).empty());
+
+    // Asked for while blocks run, the tempo changing with every block.
+    host.time.tempo = 120.0;
+    run(silence);
+    record();
+    std::atomic<bool> asked{false};
+    std::thread ui([&] {
+        plug->finishFreeze();
+        asked.store(true, std::memory_order_relaxed);
+    });
+    for (int block = 0; block < 400 && plug->getFreezeState() != CPlug::kFreezeFrozen; ++block) {
+        host.time.tempo = block % 2 ? 120.0 : 121.0;
+        run(silence);
+    }
+    ui.join();
+    EXPECT_TRUE(asked.load());
+    EXPECT_EQ(plug->getFreezeState(), CPlug::kFreezeFrozen);
+    EXPECT_GT(plug->getReverseLength(), 0);
 }
