@@ -31,7 +31,9 @@ constexpr int kRounds = 7;
 constexpr int kBlocksPerRound = 1000;
 const char* const kPeerPath = "/usr/lib/vst/MaFreeverb-vst.so";
 
-enum Mode { kLive, kReplay, kSilence };
+// Silence follows one hit whose tail is still dying away; quiet has had no hit at all, so the chain
+// holds nothing but zeros (as after a tail that has died away to exact zeros).
+enum Mode { kLive, kReplay, kSilence, kQuiet };
 
 VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
     static const VstTimeInfo time = [] {
@@ -174,7 +176,7 @@ void BM_PluginProcess(benchmark::State& state, Mode mode) {
         state.SkipWithError("module did not load or did not take the frozen hit");
         return;
     }
-    Signal signal(mode != kSilence);
+    Signal signal(mode != kSilence && mode != kQuiet);
     for (auto _ : state) {
         plug.process(signal.next());
         benchmark::ClobberMemory();
@@ -184,6 +186,7 @@ void BM_PluginProcess(benchmark::State& state, Mode mode) {
 BENCHMARK_CAPTURE(BM_PluginProcess, live, kLive);
 BENCHMARK_CAPTURE(BM_PluginProcess, replay, kReplay);
 BENCHMARK_CAPTURE(BM_PluginProcess, silence, kSilence);
+BENCHMARK_CAPTURE(BM_PluginProcess, quiet, kQuiet);
 
 double nsPerFrame(Instance& plug, Signal& signal, int blocks) {
     const auto start = std::chrono::steady_clock::now();
@@ -203,15 +206,16 @@ void BM_PeerComparison(benchmark::State& state) {
         state.SkipWithError("peer module missing");
         return;
     }
-    const char* const names[] = {"live", "replay", "silence"};
+    const char* const names[] = {"live", "replay", "silence", "quiet"};
     for (auto _ : state) {
-        for (Mode mode : {kLive, kReplay, kSilence}) {
+        for (Mode mode : {kLive, kReplay, kSilence, kQuiet}) {
             Instance ours(BONGROVE_MODULE_PATH), peer(kPeerPath);
             if (!prepare(ours, mode, true) || !prepare(peer, mode, false)) {
                 state.SkipWithError("a module did not load or did not take the frozen hit");
                 return;
             }
-            Signal oursSignal(mode != kSilence), peerSignal(mode != kSilence);
+            const bool hits = mode != kSilence && mode != kQuiet;
+            Signal oursSignal(hits), peerSignal(hits);
             nsPerFrame(ours, oursSignal, kBlocksPerRound / 4); // warm caches and branch predictors
             nsPerFrame(peer, peerSignal, kBlocksPerRound / 4);
             std::vector<double> oursTimes, peerTimes;

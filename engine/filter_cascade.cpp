@@ -207,6 +207,24 @@ void CFilterCascade::addEqualiser(CParamEq& equaliser) {
         if (equaliser.bands[b].type != CBiquad::kOff) addBiquad(equaliser.bands[b]);
 }
 
+bool CFilterCascade::isSilent() const {
+    for (int k = 0; k < count; ++k) {
+        const Stage& stage = stages[k];
+        if (stage.kind == kOnePole) {
+            // A highpass one-pole passes its input's sign of zero on, unflushed.
+            const auto* f = static_cast<const COnePoleFilter*>(stage.filter);
+            if (f->state != 0.0f || f->mode == 1) return false;
+            continue;
+        }
+        const bool zero = withSection(const_cast<Stage&>(stage), [](const auto& s) {
+            return s.x0 == 0.0f && s.x1 == 0.0f && s.x2 == 0.0f && s.y1 == 0.0f && s.y2 == 0.0f &&
+                   s.section.y1 == 0.0 && s.section.y2 == 0.0;
+        });
+        if (!zero) return false;
+    }
+    return true;
+}
+
 void CFilterCascade::processBySections(float* samples, int64_t n) {
     for (int k = 0; k < count; ++k) {
         for (int64_t i = 0; i < n; ++i) samples[i] = stepOne(stages[k], samples[i]);

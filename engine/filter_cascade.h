@@ -34,6 +34,10 @@ public:
     // The equaliser's bands that are switched on, in band order.
     void addEqualiser(CParamEq& equaliser);
 
+    // True when every section's history is zero: silence in then gives +0.0 out (each section
+    // flushes its output) and leaves every history as it is.
+    bool isSilent() const;
+
     // In place, through every section of the row.
     void process(float* samples, int64_t n);
     // The same through one pass per section: the reference process matches.

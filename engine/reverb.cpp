@@ -114,7 +114,7 @@ void buildOtherRoom(CRevProcessLine& line, int32_t room) {
 
 CReverb::CReverb()
     : roomType(kDefaultRoom), activeLines(), feedbackValues(), wetLevel(0.0f), dryLevel(1.0f), feedback(0.0f),
-      earlyLevel(0.0f), dampingCutoff(0.0f), blockLengths(), referencePath(false) {
+      earlyLevel(0.0f), dampingCutoff(0.0f), blockLengths(), referencePath(false), buildCount(0) {
     for (int k = 0; k < 2; ++k) {
         inputLowpass[k].setType(CButterFilter::kLowpass);
         inputHighpass[k].setType(CButterFilter::kHighpass);
@@ -213,6 +213,7 @@ void CReverb::setSampleRate(float rate) {
     }
 
     // A new rate replaces the network rather than adding to it.
+    ++buildCount;
     activeLines[0] = activeLines[1] = nullptr;
     blockLengths[0] = blockLengths[1] = 0;
     for (auto& pair : lines)
@@ -248,6 +249,26 @@ void CReverb::setSampleRate(float rate) {
         setDampingCutoff(4200.0f);
     else if (dampingCutoff > 0.0f)
         setDampingCutoff(dampingCutoff);
+}
+
+namespace {
+
+bool butterIsSilent(const CButterFilter& filter) {
+    for (const CButterFilter* s = &filter; s; s = s->chained)
+        if (s->x0 != 0.0f || s->x1 != 0.0f || s->x2 != 0.0f || s->y1 != 0.0f || s->y2 != 0.0f ||
+            s->section.y1 != 0.0 || s->section.y2 != 0.0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool CReverb::isSilent(int k) const {
+    if (k < 0 || k > 1 || !activeLines[k]) return false;
+    // A bypassed input filter keeps its history for when it is switched on again, so it counts too.
+    return feedbackValues[k] == 0.0f && damping[k].state == 0.0f && butterIsSilent(inputLowpass[k]) &&
+           butterIsSilent(inputHighpass[k]) && isAllZero(early[k].ring, early[k].ringLength()) &&
+           activeLines[k]->isSilent();
 }
 
 void CReverb::processChannel(float* samples, float* filtered, int64_t frames, int k) {

@@ -30,6 +30,10 @@ public:
     void setSampleRate(float rate);
     // In place on the first one or two channels.
     void process(float* const* channels, int64_t frames, int64_t channelCount);
+    // True when channel k holds nothing but zeros (network, feedback, damping and input filters): a
+    // block of silence then gives silence (+0.0 from the network, the dry part aside) and leaves every
+    // state as it is, whatever the ring positions.
+    bool isSilent(int k) const;
 
     // The line builders, by room type, and the two further layouts that no room type selects.
     static void buildLine(CRevProcessLine& line, int32_t room);
@@ -58,6 +62,8 @@ public:
     // True runs every element sample by sample, one after the other: the reference the block-wise
     // path matches sample for sample.
     bool referencePath;
+    // Counts the builds of the network, so that a holder can tell a rebuilt one.
+    int64_t buildCount;
 
 private:
     void setDampingCutoff(float hz);

@@ -34,3 +34,19 @@ void accumulateKernel(const float* in, float* sum, int64_t n, float gain) {
         _mm_storeu_ps(sum + i, _mm_add_ps(_mm_loadu_ps(sum + i), _mm_mul_ps(_mm_loadu_ps(in + i), g4)));
     for (; i < n; ++i) sum[i] += in[i] * gain;
 }
+
+bool isAllZero(const float* in, int64_t n) {
+    // Every sample's bits but the sign, or-ed together: no early exit, so the loop runs four at a time.
+    const __m128i magnitude = _mm_set1_epi32(0x7fffffff);
+    __m128i any = _mm_setzero_si128();
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        any = _mm_or_si128(any, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), magnitude));
+    uint32_t rest = 0;
+    for (; i < n; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, in + i, sizeof bits);
+        rest |= bits & 0x7fffffffu;
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xffff && rest == 0;
+}

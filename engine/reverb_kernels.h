@@ -24,6 +24,9 @@ inline __m128 flushDenormal4(__m128 x) {
 // out may be in; w must not overlap either.
 void allpassKernel(const float* in, const float* d, float* w, float* out, int64_t n, float g, float oneMinusG2);
 
+// True when every sample is +0.0 or -0.0.
+bool isAllZero(const float* in, int64_t n);
+
 // out[i] = in[i] * factor.
 void scaleKernel(const float* in, float* out, int64_t n, float factor);
 

@@ -116,6 +116,47 @@ void CApCore::describe(IApCore* element, int64_t depth) {
     description.push_back(record);
 }
 
+namespace {
+
+bool ringIsSilent(const CDelay& delay) {
+    return isAllZero(delay.ring, delay.ringLength());
+}
+
+} // namespace
+
+bool CApCore::isSilent() const {
+    for (int64_t i = 0; i < count; ++i) {
+        const IApCore* element = elements[i];
+        switch (const_cast<IApCore*>(element)->getType()) {
+        case kApDelay: // a plain or a multi-tap delay: both keep their samples in the one ring
+            if (!ringIsSilent(*static_cast<const CDelay*>(element))) return false;
+            break;
+        case kApAllpass: {
+            const auto* allpass = static_cast<const CAllpass*>(element);
+            if (allpass->d != 0.0f) return false;
+            if (allpass->hasOwnDelay()) {
+                if (!ringIsSilent(allpass->ownDelay)) return false;
+            } else if (typeid(*allpass->inner) == typeid(CApCore)) {
+                if (!static_cast<const CApCore*>(allpass->inner)->isSilent()) return false;
+            } else {
+                return false;
+            }
+            break;
+        }
+        case kApFactor:
+        case kApInput:
+        case kApCollector:
+            break; // nothing held from one sample to the next
+        case kApOnePole:
+            if (static_cast<const COnePoleFilter*>(element)->state != 0.0f) return false;
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 CRevProcessLine::CRevProcessLine() : collected(0.0f), input(0.0f) {}
 
 CRevProcessLine::~CRevProcessLine() {

@@ -47,6 +47,9 @@ public:
     void attach(IApCore* subLine, int64_t index);
     // Rebuilds the flat description; processing never reads it.
     void compile();
+    // True when every value the chain holds (rings, held allpass values, filter states) is zero, so
+    // that silence in gives silence out and leaves it so. Elements of unknown kinds count as not silent.
+    bool isSilent() const;
     // Deletes every element.
     void clearElements();
 

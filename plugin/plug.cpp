@@ -34,8 +34,9 @@ CPlug::CPlug(audioMasterCallback audioMaster)
       envelopeLength(0.0f), beatLength(0.0f), tempo(0.0f), freezeState(kFreezeIdle), hasFrozen(false),
       frozenLength(0), reverseLength(0), capacity(0), tempoAtFreeze(-1.0f),
       exportStorage(new ExportStorage), exportHandedOut(false), storageRate(0.0), lowpassType(kLowpassTwoPole),
-      referenceProcessing(false), channelCount(2), maxBlockSize(-1), chunkData(nullptr), editorParameters(nullptr),
-      audioThread(std::thread::id()), processing(false), firstBlockGate(0), hitHandOver(kHitNone), pendingHitRate(0),
+      referenceProcessing(false), chainQuiet(false), quietBuild(-1), quietCountdown(0), channelCount(2),
+      maxBlockSize(-1), chunkData(nullptr), editorParameters(nullptr), audioThread(std::thread::id()),
+      processing(false), firstBlockGate(0), hitHandOver(kHitNone), pendingHitRate(0),
       pendingHitTempo(0.0f) {
     recordEnvelope.setBaseIndex(kAttack);
     liveEnvelopes.setBaseIndex(kAttack);

@@ -138,6 +138,8 @@ public:
     }
     int64_t getChannelCount() const { return channelCount; }
     int64_t getMaxBlockSize() const { return maxBlockSize; }
+    // True while the effect chain is skipped because it holds nothing but zeros.
+    bool isChainQuiet() const { return chainQuiet; }
 
 private:
     void tellEditor(VstInt32 index, float value);
@@ -171,6 +173,10 @@ private:
     bool smoothersSettled() const;
     // The filters after the reverb, each in a pass of its own.
     void runFilters(float* work, int64_t n);
+    // The row of the filters after the reverb as the settings select them, with or without the DC
+    // highpass; and whether all of them hold nothing but zeros.
+    void fillFilterRow(bool withHighpass);
+    bool filtersAreSilent();
     void sizeWorkBuffers();
     // Both under the export guard.
     void sizeFreezeBuffers(int64_t frames);
@@ -252,6 +258,12 @@ private:
     // its own instead (the reference).
     CFilterCascade filterRow;
     bool referenceProcessing;
+    // The effect chain held nothing but zeros after the last block (its reverb as built then); the
+    // silent blocks until its reverb's rings are scanned again.
+    static constexpr int kQuietCheckInterval = 8;
+    bool chainQuiet;
+    int64_t quietBuild;
+    int quietCountdown;
 
     int64_t channelCount;
     int64_t maxBlockSize;

@@ -1,6 +1,7 @@
 // Audio block processing and the host calls that prepare it.
 
 #include "engine/denormal.h"
+#include "engine/reverb_kernels.h"
 #include "plugin/plug.h"
 
 #include <algorithm>
@@ -158,17 +159,7 @@ bool CPlug::smoothersSettled() const {
     return settled(wetSmoother, wetTarget) && settled(drySmoother, dryTarget);
 }
 
-void CPlug::runEffectChain(float* work, int64_t n) {
-    if (distortionPosition == 1) distort(work, n);
-    float* channels[1] = {work};
-    reverb.process(channels, n, 1);
-    if (distortionPosition == 2) distort(work, n);
-    if (referenceProcessing) {
-        runFilters(work, n);
-        return;
-    }
-    // The damping lowpass, the equaliser and the DC highpass in one pass; a distortion after the
-    // equaliser splits the pass in two.
+void CPlug::fillFilterRow(bool withHighpass) {
     filterRow.clear();
     switch (lowpassType) {
     case kLowpassTwoPole:
@@ -184,17 +175,57 @@ void CPlug::runEffectChain(float* work, int64_t n) {
         break;
     }
     filterRow.addEqualiser(equaliser);
-    if (distortionPosition != 3) filterRow.addButter(dcHighpass);
-    if (filterRow.overflow) { // more sections than a row holds (cascaded bands): a pass each
+    if (withHighpass) filterRow.addButter(dcHighpass);
+}
+
+bool CPlug::filtersAreSilent() {
+    fillFilterRow(true);
+    return !filterRow.overflow && filterRow.isSilent();
+}
+
+void CPlug::runEffectChain(float* work, int64_t n) {
+    // Silence into a chain that holds nothing but zeros gives +0.0 out (the DC highpass, last, flushes
+    // whatever sign of zero reaches it) and leaves every state zero: the chain is skipped. Whether the
+    // reverb holds nothing but zeros takes a scan of its rings, made only once a silent block has come
+    // out silent, and then only every few blocks; the filters' few states are looked at every block.
+    const bool silentIn = !referenceProcessing && isAllZero(work, n);
+    if (silentIn && chainQuiet && reverb.buildCount == quietBuild && filtersAreSilent()) {
+        std::memset(work, 0, sizeof(float) * static_cast<size_t>(n));
+        return;
+    }
+    chainQuiet = false;
+
+    if (distortionPosition == 1) distort(work, n);
+    float* channels[1] = {work};
+    reverb.process(channels, n, 1);
+    if (distortionPosition == 2) distort(work, n);
+    if (referenceProcessing) {
         runFilters(work, n);
         return;
     }
-    filterRow.process(work, n);
-    if (distortionPosition == 3) {
-        distort(work, n);
-        filterRow.clear();
-        filterRow.addButter(dcHighpass);
+    // The damping lowpass, the equaliser and the DC highpass in one pass; a distortion after the
+    // equaliser splits the pass in two.
+    fillFilterRow(distortionPosition != 3);
+    if (filterRow.overflow) { // more sections than a row holds (cascaded bands): a pass each
+        runFilters(work, n);
+    } else {
         filterRow.process(work, n);
+        if (distortionPosition == 3) {
+            distort(work, n);
+            filterRow.clear();
+            filterRow.addButter(dcHighpass);
+            filterRow.process(work, n);
+        }
+    }
+
+    if (silentIn && isAllZero(work, n)) {
+        if (quietCountdown > 0) {
+            --quietCountdown;
+        } else {
+            quietCountdown = kQuietCheckInterval;
+            chainQuiet = filtersAreSilent() && reverb.isSilent(0);
+            quietBuild = reverb.buildCount;
+        }
     }
 }
 

@@ -176,3 +176,54 @@ TEST(ReverbBlocks, ElementBlocksMatchTheirPerSampleProcess) {
     CMultiTapDelay none;
     EXPECT_EQ(none.blockLimit(), kReverbMaxBlock);
 }
+
+// The silence test finds a value left anywhere the network keeps one: in the early reflections, a
+// line delay, an allpass's ring or held value, a nested sub-line, the damped feedback or an input
+// filter. After a burst has died away to exact zeros it answers true.
+TEST(ReverbBlocks, SilenceIsFoundOnlyWhenEveryStateIsZero) {
+    CReverb reverb;
+    reverb.setSampleRate(4000.0f);
+    reverb.setBlockSize(256);
+    const float params[7] = {1.0f, 0.0f, 0.0f, 0.5f, 0.3f, 0.5f, 0.0f};
+    for (int i = 0; i < 7; ++i) reverb.setParam(i, params[i]);
+    EXPECT_TRUE(reverb.isSilent(0));
+    EXPECT_FALSE(reverb.isSilent(2));
+
+    std::vector<float> block(256, 0.0f);
+    block[0] = 1e-30f;
+    float* channel = block.data();
+    reverb.process(&channel, 256, 1);
+    EXPECT_FALSE(reverb.isSilent(0));
+    int blocks = 1;
+    for (; blocks < 400 && !reverb.isSilent(0); ++blocks) {
+        std::fill(block.begin(), block.end(), 0.0f);
+        reverb.process(&channel, 256, 1);
+    }
+    ASSERT_TRUE(reverb.isSilent(0)) << "still ringing after " << blocks << " blocks";
+
+    CRevProcessLine& line = *reverb.activeLines[0];
+    auto* nested = static_cast<CAllpass*>(line.elements[9]); // the allpass around sub-line A
+    ASSERT_EQ(nested->getType(), kApAllpass);
+    ASSERT_FALSE(nested->hasOwnDelay());
+    auto* sub = static_cast<CApCore*>(nested->inner);
+    auto* first = static_cast<CAllpass*>(line.elements[0]);
+    std::vector<std::pair<const char*, float*>> places = {
+        {"early reflections", reverb.early[0].ring + 3},
+        {"line delay", static_cast<CDelay*>(line.elements[6])->ring + 1},
+        {"allpass ring", first->ownDelay.ring},
+        {"allpass held value", &first->d},
+        {"nested allpass held value", &nested->d},
+        {"sub-line delay", static_cast<CDelay*>(sub->elements[0])->ring + 2},
+        {"sub-line allpass ring", static_cast<CAllpass*>(sub->elements[1])->ownDelay.ring + 5},
+        {"feedback", &reverb.feedbackValues[0]},
+        {"damping", &reverb.damping[0].state},
+        {"input lowpass", &reverb.inputLowpass[0].y2},
+        {"bypassed input highpass", &reverb.inputHighpass[0].x1},
+    };
+    for (auto& place : places) {
+        *place.second = 1e-20f;
+        EXPECT_FALSE(reverb.isSilent(0)) << place.first;
+        *place.second = 0.0f;
+        EXPECT_TRUE(reverb.isSilent(0)) << place.first;
+    }
+}

@@ -1,5 +1,8 @@
-// Ten seconds of hits through the whole plug-in, once through the per-sample reference chain and once
-// through the block-wise one: the outputs must be the same samples, bit for bit.
+// Hits through the whole plug-in, once through the per-sample reference chain and once through the
+// block-wise one: the outputs must be the same samples, bit for bit. Optimised builds render ten
+// seconds of hits every half second; unoptimised ones (the sanitizer run) one second of hits every
+// fifth of a second, which goes through the same paths: triggers, the low hit that does not fire,
+// replay, reverse replay and the tails between the hits.
 #include "plugin/plug_fixture.h"
 #include "plugin/param_table.h"
 #include "plugin/state_chunk.h"
@@ -25,14 +28,23 @@ std::vector<float> frozenHit(float rate) {
     return hit;
 }
 
-// Hits every half second: short decaying tones of changing height, one below the threshold.
-std::vector<float> hits(float rate, float seconds) {
+#ifdef NDEBUG
+constexpr float kRenderSeconds = 10.0f;
+constexpr float kHitSpacing = 0.5f;
+#else
+constexpr float kRenderSeconds = 1.0f;
+constexpr float kHitSpacing = 0.2f;
+#endif
+
+// Hits every spacing seconds: short decaying tones of changing height (scaled by level), every fourth
+// one below the threshold.
+std::vector<float> hits(float rate, float seconds, float spacing = kHitSpacing, float level = 1.0f) {
     std::vector<float> x(static_cast<size_t>(rate * seconds), 0.0f);
-    const size_t beat = static_cast<size_t>(rate / 2.0f);
+    const size_t beat = static_cast<size_t>(rate * spacing);
     for (size_t start = 0, k = 0; start < x.size(); start += beat, ++k) {
         const float height = k % 4 == 3 ? 0.3f : 0.6f + 0.1f * float(k % 4);
         for (size_t i = 0; i < 200 && start + i < x.size(); ++i)
-            x[start + i] = height * (1.0f - float(i) / 200.0f) * std::sin(0.3f * float(i));
+            x[start + i] = level * height * (1.0f - float(i) / 200.0f) * std::sin(0.3f * float(i));
     }
     return x;
 }
@@ -66,8 +78,9 @@ public:
         FakeHost::current() = nullptr;
     }
     bool ok() const { return ok_; }
-    // Blocks of changing length, at most the block size.
-    std::vector<float> run(const std::vector<float>& in) {
+    // Blocks of changing length, at most the block size. quietBlocks counts the blocks after which
+    // the plug-in skipped its effect chain as silent.
+    std::vector<float> run(const std::vector<float>& in, int* quietBlocks = nullptr) {
         FakeHost::current() = &host_;
         std::vector<float> outL(in.size()), outR(in.size());
         size_t pos = 0;
@@ -76,6 +89,7 @@ public:
             float* inputs[2] = {const_cast<float*>(in.data() + pos), const_cast<float*>(in.data() + pos)};
             float* outputs[2] = {outL.data() + pos, outR.data() + pos};
             plug_->processReplacing(inputs, outputs, n);
+            if (quietBlocks && plug_->isChainQuiet()) ++*quietBlocks;
             pos += static_cast<size_t>(n);
         }
         outL.insert(outL.end(), outR.begin(), outR.end());
@@ -87,6 +101,13 @@ private:
     CPlug* plug_ = nullptr;
     bool ok_ = false;
 };
+
+// The index of the first sample where the two renders differ in their bits; the size when none does.
+size_t firstDifference(const std::vector<float>& a, const std::vector<float>& b) {
+    size_t first = 0;
+    while (first < a.size() && first < b.size() && std::memcmp(&a[first], &b[first], sizeof(float)) == 0) ++first;
+    return first;
+}
 
 } // namespace
 
@@ -107,19 +128,64 @@ TEST(FastPath, TenSecondsOfHitsGiveTheReferenceSamples) {
         {"dry and wet, long envelope", {{9, 0.2f}, {3, 1.0f}, {4, 0.7f}, {10, 0.9f}}, false},
     };
     for (float rate : {44100.0f, 96000.0f}) {
-        const std::vector<float> in = hits(rate, 10.0f);
+        const std::vector<float> in = hits(rate, kRenderSeconds);
         for (const Setting& s : settings) {
             FastPathRender fast(rate, s, false), reference(rate, s, true);
             ASSERT_TRUE(fast.ok() && reference.ok()) << s.name;
             const std::vector<float> a = fast.run(in), b = reference.run(in);
-            size_t first = 0;
-            while (first < a.size() && std::memcmp(&a[first], &b[first], sizeof(float)) == 0) ++first;
+            const size_t first = firstDifference(a, b);
             EXPECT_EQ(first, a.size()) << s.name << " at " << rate << " Hz: sample " << first << " is "
                                        << (first < a.size() ? a[first] : 0.0f) << " against "
                                        << (first < b.size() ? b[first] : 0.0f);
             float peak = 0.0f;
             for (float v : b) peak = std::max(peak, std::fabs(v));
             EXPECT_GT(peak, 0.01f) << s.name; // the setting sounds
+        }
+    }
+}
+
+// A faint burst whose tail dies away to exact zeros, a stretch in which the chain holds nothing but
+// zeros and is skipped, then hits again: the skipped blocks and everything after them give the
+// reference samples. Without the reverb's feedback the tail of a faint burst reaches zero after about
+// five seconds, that of a far fainter one after two; a low rate keeps the render short in every build, and optimised builds also run the
+// first setting at 44.1 kHz.
+TEST(FastPath, SilenceAfterTheTailSkipsTheChainWithTheReferenceSamples) {
+    const Setting settings[] = {
+        {"no feedback", {{8, 0.0f}}, false},
+        {"no feedback, distortion after, replay", {{8, 0.0f}, {7, 0.5f}, {53, 1.0f}, {51, 1.0f}}, true},
+    };
+    struct Run {
+        float rate;
+        size_t settingCount;
+    };
+#ifdef NDEBUG
+    const Run runs[] = {{4000.0f, 2}, {44100.0f, 1}};
+#else
+    const Run runs[] = {{4000.0f, 2}};
+#endif
+    for (const Run& run : runs) {
+        const float rate = run.rate;
+        // A faint hit at the start; once it has died away, a far fainter one, next to which anything
+        // the skipped blocks had wrongly left in the network would show; then loud hits.
+        std::vector<float> in = hits(rate, 10.0f, 20.0f, 1e-30f);
+        const std::vector<float> fainter = hits(rate, 0.1f, 20.0f, 1e-35f), loud = hits(rate, 1.0f, 0.25f);
+        std::copy(fainter.begin(), fainter.end(), in.begin() + static_cast<std::ptrdiff_t>(6.5f * rate));
+        std::copy(loud.begin(), loud.end(), in.begin() + static_cast<std::ptrdiff_t>(9.0f * rate));
+        for (size_t k = 0; k < run.settingCount; ++k) {
+            const Setting& s = settings[k];
+            FastPathRender fast(rate, s, false), reference(rate, s, true);
+            ASSERT_TRUE(fast.ok() && reference.ok()) << s.name;
+            int quiet = 0, referenceQuiet = 0;
+            const std::vector<float> a = fast.run(in, &quiet), b = reference.run(in, &referenceQuiet);
+            EXPECT_GT(quiet, 5) << s.name << " at " << rate << " Hz: the chain was never skipped";
+            EXPECT_EQ(referenceQuiet, 0) << s.name; // the reference never skips
+            const size_t first = firstDifference(a, b);
+            EXPECT_EQ(first, a.size()) << s.name << " at " << rate << " Hz: sample " << first << " is "
+                                       << (first < a.size() ? a[first] : 0.0f) << " against "
+                                       << (first < b.size() ? b[first] : 0.0f);
+            float peak = 0.0f;
+            for (float v : b) peak = std::max(peak, std::fabs(v));
+            EXPECT_GT(peak, 0.01f) << s.name; // the hits after the silence sound
         }
     }
 }
