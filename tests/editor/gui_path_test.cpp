@@ -42,10 +42,16 @@ TEST_F(EditorPath, DistortionPositionLightsOneLabel) {
     const struct {
         float value;
         int64_t litRow; // -1: none
-    } cases[] = {{3.0f / 128, 38}, {0.0f, 35}, {1.0f / 128, 36}, {4.0f / 128, -1}, {1.0f, -1}};
+        bool direct; // straight into the editor, past the plug-in's own checks
+    } cases[] = {{3.0f / 128, 38, false}, {0.0f, 35, false},   {1.0f / 128, 36, false},
+                 {4.0f / 128, -1, false}, {1.0f, -1, false},   {std::nanf(""), 35, true},
+                 {-0.5f, 35, true},       {2.0f / 128, 37, true}, {7.5f, -1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        plug()->setParameter(kDistPost, c.value);
+        if (c.direct)
+            gui()->setParameter(kDistPost, c.value);
+        else
+            plug()->setParameter(kDistPost, c.value);
         for (int64_t row = 35; row <= 38; ++row) {
             auto* label = dynamic_cast<VSTGUI::CParamDisplay*>(control(row));
             ASSERT_NE(label, nullptr);
