@@ -3,6 +3,8 @@
 #include "open_editor.h"
 
 #include "editor/zem_label.h"
+#include "os/scoped_env.h"
+#include "os/temp_dir.h"
 #include "plugin/param_table.h"
 #include "widgets/cfaders.h"
 #include "widgets/text_fields.h"
@@ -193,6 +195,50 @@ TEST_F(EditorPath, ValueChangedRows) {
     EXPECT_FALSE(gui()->isAboutClosed());
     gui()->valueChanged(control(kRowAboutClose));
     EXPECT_EQ(frame()->getModalView(), nullptr);
+}
+
+TEST_F(EditorPath, DraggingADropAreaOutExportsItsBeatAndStartsADragOfTheFile) {
+    TempDir scratch;
+    ASSERT_TRUE(scratch.valid());
+    const std::string home = scratch.makeDirs("home");
+    const ScopedEnv homeEnv("HOME", home.c_str());
+    const ScopedEnv configEnv("XDG_CONFIG_HOME", nullptr);
+
+    ASSERT_TRUE(restoreHit(*plug(), testHit(6000), 120.0f));
+    gui()->close();
+    open();
+    const std::string folder = home + "/Documents/ZEM/bongrove/";
+    const struct {
+        int64_t row;
+        const char* name;
+    } cases[] = {{kRowDropBeat, "bongrovedrop1.wav"},
+                 {kRowDropFourBeats, "bongrovedrop(4Beats)2.wav"},
+                 {kRowDropReverseBeat, "bongrovedrop3.wav"},
+                 {kRowDropFourReverseBeats, "bongrovedrop(4Beats)4.wav"}};
+    int32_t drags = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_TRUE(visible(c.row));
+        // Pressed, then carried out of the area with the button held.
+        const CPoint at = centre(c.row);
+        press(at);
+        moveTo(CPoint(at.x, at.y - 40));
+        release(CPoint(at.x, at.y - 40));
+        const auto& drag = frame()->getRecordedDrag();
+        ASSERT_EQ(drag.count, ++drags);
+        EXPECT_EQ(drag.offset, CPoint(200, 200));
+        ASSERT_EQ(drag.data.size(), 1u);
+        EXPECT_EQ(drag.types[0], VSTGUI::CDropSource::kFilePath);
+        const std::string expected = folder + c.name;
+        EXPECT_EQ(std::string(drag.data[0].begin(), drag.data[0].end()), expected + std::string(1, '\0'));
+        EXPECT_FALSE(readWholeFile(expected).empty());
+    }
+    EXPECT_EQ(readWholeFile(folder + "dontdelete."), "5");
+    // A press released inside the area exports nothing.
+    const CPoint at = centre(kRowDropBeat);
+    press(at);
+    release(at);
+    EXPECT_EQ(frame()->getRecordedDrag().count, drags);
 }
 
 TEST_F(EditorPath, AKnobDragIsOneHostGestureAndOneUndoStep) {

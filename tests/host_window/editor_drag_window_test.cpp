@@ -8,11 +8,13 @@
 #include "editor/multi_frames.h"
 #include "host/chunk_util.h"
 #include "host/test_host.h"
+#include "os/scoped_env.h"
 #include "os/temp_dir.h"
 #include "platform/x11/xdnd_drag_source.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -26,33 +28,6 @@ namespace {
 constexpr int kDropLeft = 395, kDropTop = 226, kDropWidth = 41, kDropHeight = 26;
 constexpr int kParentX = 10, kParentY = 10;
 constexpr float kRate = 48000.0f;
-
-// Restores and returns a previous value of an environment variable.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        const char* old = std::getenv(name);
-        hadOld = old != nullptr;
-        if (hadOld) oldValue = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (hadOld)
-            ::setenv(name, oldValue.c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name;
-    bool hadOld = false;
-    std::string oldValue;
-};
 
 std::vector<float> decayingHit(std::size_t n) {
     std::vector<float> hit(n);
