@@ -20,9 +20,7 @@ AEffEditor* createEditorForEffect(AudioEffectX* effect) {
 CGui::CGui(AudioEffectX* effect) : CZemEditor(effect, kNumControlRows) {
     freezeDone.store(false);
     records = new ControlRecord[kNumControlRows];
-#if BONGROVE_HAVE_TEXT_RESOURCE
     resources[kResourceBell] = new CTextResource(kBellResourceName);
-#endif
     opened = false;
     beatsAvailable.store(false);
     readBackSize();
@@ -35,12 +33,10 @@ CGui::~CGui() {
     // Runs while the plug-in is being destroyed: nothing here calls into it.
     delete exporter;
     exporter = nullptr;
-#if BONGROVE_HAVE_TEXT_RESOURCE
     for (CTextResource*& r : resources) {
         delete r;
         r = nullptr;
     }
-#endif
 }
 
 CTextResource* CGui::getResource(int64_t index) const {

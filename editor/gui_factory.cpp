@@ -47,7 +47,6 @@ void CGui::createControls() {
 }
 
 CZemTextEd* CGui::createKnobLabel(const CRect& rect) {
-#if BONGROVE_HAVE_TEXT_FIELDS
     if (!frame) return nullptr;
     CZemTextEd* label = new CZemTextEd(rect, nullptr, 0, "", nullptr);
     label->setFont(kNormalFontVerySmall);
@@ -55,10 +54,6 @@ CZemTextEd* CGui::createKnobLabel(const CRect& rect) {
     label->setTextStyle(1);
     label->setMouseEnabled(false);
     return label;
-#else
-    (void)rect;
-    return nullptr;
-#endif
 }
 
 void CGui::createControl(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t page, int64_t x,
@@ -143,7 +138,6 @@ void CGui::createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x
     CControl* made = nullptr;
     CRect r;
     switch (kind) {
-#if BONGROVE_HAVE_PANES
     case kKindDotWalk:
         made = new CDotWalk(plainRect(x, y, w, h), CColor(0, 0, 0, 255));
         break;
@@ -165,8 +159,6 @@ void CGui::createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x
         made = pane;
         break;
     }
-#endif
-#if BONGROVE_HAVE_LEDS
     case kKindLedMomentary: {
         if (!frameRect(x, y, w, h, bmp, frames, r)) return;
         CLed* led = new CLed(0, r, this, tag, bmp, 1, 0, 0, false);
@@ -209,7 +201,6 @@ void CGui::createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x
         made = led;
         break;
     }
-#endif
     default:
         (void)bmp, (void)x, (void)y, (void)w, (void)h, (void)frames, (void)a, (void)b, (void)tag;
         break;
@@ -222,10 +213,8 @@ void CGui::createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x
         const CRect& v = made->getViewSize();
         const int64_t m = mid(v);
         if (CZemTextEd* label = createKnobLabel(CRect(m - 30, v.bottom + 2, m + 30, v.bottom + 16))) {
-#if BONGROVE_HAVE_TEXT_FIELDS
             label->setFont(kNormalFontBig);
             label->setFontColor(CColor(128, 128, 128, 255));
-#endif
             rec.valueLabel = label;
         }
     }
@@ -235,7 +224,6 @@ void CGui::createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x
 
 void CGui::createGroup(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t frames,
                        int64_t w, int64_t h, int64_t a, int64_t b) {
-#if BONGROVE_HAVE_LEDS
     if (a < 0 || a >= kNumLedGroupRows) return;
     const LedGroupRow& g = ledGroupTable[a];
     const int64_t n = g.count;
@@ -300,16 +288,12 @@ void CGui::createGroup(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int
             if (CLed* child = group->getChild(i)) child->wholeFrameRedraw = true;
     }
     controls[row] = group;
-#else
-    (void)row, (void)kind, (void)bitmap, (void)x, (void)y, (void)frames, (void)w, (void)h, (void)a, (void)b;
-#endif
 }
 
 // --- kinds 51, 53 to 57 ----------------------------------------------------------------------------
 
 void CGui::createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t page, int64_t x, int64_t y,
                           int64_t frames, int64_t a, int64_t b) {
-#if BONGROVE_HAVE_KNOBS
     CBitmap* bmp = bitmapAt(bitmap);
     if (!bmp) return;
     if (kind == kKindAnimKnobHover && !bitmapAt(bitmap + 1)) return;
@@ -362,7 +346,6 @@ void CGui::createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t pag
     if (kind != kKindAnimKnobPassive) rec.hoverable = true;
     controls[row] = knob;
 
-#if BONGROVE_HAVE_TEXT_FIELDS
     const int64_t m = mid(r);
     CZemTextEd* label = nullptr;
     switch (b & 0xF) {
@@ -411,19 +394,12 @@ void CGui::createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t pag
         break;
     }
     if (label) rec.valueLabel = label;
-#else
-    (void)b;
-#endif
-#else
-    (void)row, (void)kind, (void)bitmap, (void)page, (void)x, (void)y, (void)frames, (void)a, (void)b;
-#endif
 }
 
 // --- kind 52 ---------------------------------------------------------------------------------------
 
 void CGui::createSimpleKnob(int64_t row, int64_t bitmap, int64_t x, int64_t y, int64_t frames, int64_t w,
                             int64_t h, int64_t a, int64_t b) {
-#if BONGROVE_HAVE_KNOBS
     CBitmap* bmp = bitmapAt(bitmap);
     CRect r;
     if (!frameRect(x, y, w, h, bmp, frames, r)) return;
@@ -434,7 +410,6 @@ void CGui::createSimpleKnob(int64_t row, int64_t bitmap, int64_t x, int64_t y, i
     knob->setZoomFactor(12.f);
     controls[row] = knob;
 
-#if BONGROVE_HAVE_TEXT_FIELDS
     const int64_t m = mid(r);
     const double t = r.top + b + (r.right - r.left - 2 * a) + 2;
     CZemTextEd* value = createKnobLabel(CRect(m - 30, t, m + 30, t + 14));
@@ -449,19 +424,12 @@ void CGui::createSimpleKnob(int64_t row, int64_t bitmap, int64_t x, int64_t y, i
     }
     rec.valueLabel = value;
     rec.nameLabel = name;
-#else
-    (void)rec, (void)a, (void)b;
-#endif
-#else
-    (void)row, (void)bitmap, (void)x, (void)y, (void)frames, (void)w, (void)h, (void)a, (void)b;
-#endif
 }
 
 // --- kinds 24 to 27, 29, 30 ------------------------------------------------------------------------
 
 void CGui::createMeter(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t frames,
                        int64_t w, int64_t h, int64_t a, int64_t b) {
-#if BONGROVE_HAVE_METERS
     CBitmap* on = bitmapAt(bitmap);
     CBitmap* off = nullptr;
     if (a >= 0) {
@@ -503,15 +471,11 @@ void CGui::createMeter(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int
         meter->setDecreaseStepValue(kind == kKindMeterFast ? 123.0f : 0.03f);
     }
     controls[row] = static_cast<CVuMeter*>(meter);
-#else
-    (void)row, (void)kind, (void)bitmap, (void)x, (void)y, (void)frames, (void)w, (void)h, (void)a, (void)b;
-#endif
 }
 
 // --- kind 63 ---------------------------------------------------------------------------------------
 
 void CGui::createFader(int64_t row, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h, int64_t a) {
-#if BONGROVE_HAVE_FADERS
     CBitmap* handle = bitmapAt(bitmap);
     if (!handle) return;
     const int64_t width = std::max(w, widthOf(handle));
@@ -525,9 +489,6 @@ void CGui::createFader(int64_t row, int64_t bitmap, int64_t x, int64_t y, int64_
     if (a >= 0)
         if (CBitmap* lit = bitmapAt(a)) fader->setHighlightBitmap(lit);
     controls[row] = fader;
-#else
-    (void)row, (void)bitmap, (void)x, (void)y, (void)w, (void)h, (void)a;
-#endif
 }
 
 // --- kinds 64, 65 ----------------------------------------------------------------------------------

@@ -25,7 +25,6 @@ bool CGui::createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t 
     ControlRecord& rec = records[row];
     switch (kind) {
     case kKindDrumButton: {
-#if BONGROVE_HAVE_DRUM
         if (!bmp) return true;
         CRect r;
         if (!frameRect(x, y, w, h, bmp, frames > 0 ? frames : 2, r)) return true;
@@ -38,7 +37,6 @@ bool CGui::createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t 
             maskSize = res->size();
         }
         controls[row] = new CDrumButton(r, this, tag, bmp, mask, maskSize);
-#endif
         return true;
     }
     case kKindTextKnob:
@@ -54,13 +52,11 @@ bool CGui::createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t 
                                        nullptr, 1.6, a < 0 ? 10.0 : static_cast<double>(a));
         return true;
     case kKindPulseView: {
-#if BONGROVE_HAVE_TEXT_KNOB
         if (!bmp) return true;
         const CRect r = plainRect(x, y, widthOf(bmp), widthOf(bmp));
         CCPulseView* pulse = new CCPulseView(r, this, tag, bmp, 30, CPoint(0, 0));
         pulse->setMouseEnabled(false);
         controls[row] = pulse;
-#endif
         return true;
     }
     case kKindTextName:
@@ -85,11 +81,9 @@ bool CGui::createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t 
         return true;
     case kKindTextEd1:
     case kKindTextEd1Keep: {
-#if BONGROVE_HAVE_TEXT_FIELDS
         CTextEd1* field = new CTextEd1(plainRect(x, y, w, h), this, tag, nullptr, nullptr);
         if (kind == kKindTextEd1Keep) field->keepText = true;
         controls[row] = field;
-#endif
         return true;
     }
     case kKindHSlider:
@@ -100,7 +94,6 @@ bool CGui::createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t 
         createSlider(row, kind, bitmap, x, y, w, h, b);
         return true;
     case kKindAnimSlider: {
-#if BONGROVE_HAVE_FADERS
         const int64_t frameWidth = bmp ? widthOf(bmp) / 128 : w / 128;
         const CRect r = plainRect(x, y, frameWidth, bmp ? heightOf(bmp) : h);
         CVerticalAnimSlider* slider = new CVerticalAnimSlider(r, this, tag, static_cast<int32_t>(y),
@@ -108,7 +101,6 @@ bool CGui::createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t 
                                                               static_cast<int32_t>(frameWidth), bmp);
         slider->setMouseEnabled(false);
         controls[row] = slider;
-#endif
         return true;
     }
     default:
@@ -121,7 +113,6 @@ bool CGui::createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t 
 
 void CGui::createTextKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t x, int64_t y,
                           int64_t frames, int64_t w, int64_t h) {
-#if BONGROVE_HAVE_TEXT_KNOB
     if (kind == kKindTextKnobSteps && (parameter < 0 || parameter >= kNumParams)) return;
     CBitmap* strip = frames > 0 ? bitmapAt(bitmap) : nullptr;
     if (strip) {
@@ -165,16 +156,12 @@ void CGui::createTextKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t par
         break;
     }
     controls[row] = knob;
-#else
-    (void)row, (void)kind, (void)bitmap, (void)parameter, (void)x, (void)y, (void)frames, (void)w, (void)h;
-#endif
 }
 
 // --- text fields -----------------------------------------------------------------------------------
 
 void CGui::createTextField(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
                            int64_t a, int64_t b) {
-#if BONGROVE_HAVE_TEXT_FIELDS
     CBitmap* bmp = bitmapAt(bitmap);
     const CRect r = plainRect(x, y, w, h);
     const bool named = kind == kKindTextName || kind == kKindTextNameAI || kind == kKindTextPassive ||
@@ -222,16 +209,12 @@ void CGui::createTextField(int64_t row, int64_t kind, int64_t bitmap, int64_t x,
         ai->setFont(kNormalFontVeryBig);
     }
     controls[row] = field;
-#else
-    (void)row, (void)kind, (void)bitmap, (void)x, (void)y, (void)w, (void)h, (void)a, (void)b;
-#endif
 }
 
 // --- drop-down lists -------------------------------------------------------------------------------
 
 void CGui::createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
                           int64_t a, int64_t b) {
-#if BONGROVE_HAVE_DROPDOWN
     if (a < 0 || a >= kNumDropdownStyleRows) return;
     if (b >= kNumMenus) return;
     const DropdownStyleRow& style = dropdownStyleTable[a];
@@ -320,9 +303,6 @@ void CGui::createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, 
         if (style.textInset >= 0) list->textInset = style.textInset;
     }
     controls[row] = dropdown;
-#else
-    (void)row, (void)kind, (void)bitmap, (void)x, (void)y, (void)w, (void)h, (void)a, (void)b;
-#endif
 }
 
 // --- sliders ---------------------------------------------------------------------------------------
@@ -380,7 +360,6 @@ void CGui::createSlider(int64_t row, int64_t kind, int64_t bitmap, int64_t x, in
         if ((b & 0xF) == 1) {
             const int64_t m = mid(r);
             if (CZemTextEd* label = createKnobLabel(CRect(m - 37, r.bottom + 21, m + 37, r.bottom + 33))) {
-#if BONGROVE_HAVE_TEXT_FIELDS
                 label->setMouseEnabled(true);
                 label->setTag(tag);
                 label->setListener(this);
@@ -389,7 +368,6 @@ void CGui::createSlider(int64_t row, int64_t kind, int64_t bitmap, int64_t x, in
                 label->setBackColor(CColor(44, 44, 44, 0));
                 label->setFrameColor(CColor(44, 44, 44, 0));
                 label->setHoriAlign(kCenterText);
-#endif
                 rec.valueLabel = label;
             }
         }

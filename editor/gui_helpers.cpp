@@ -96,17 +96,12 @@ const char* CGui::formatControlValue(int64_t row) {
 }
 
 bool CGui::setKnobAnimated(int64_t row, bool on) {
-#if BONGROVE_HAVE_KNOBS
     if (CAnimKnobZem* knob = dynamic_cast<CAnimKnobZem*>(getControl(row))) {
         if (knob->hasAltBitmap()) {
             knob->setAnimated(on);
             return true;
         }
     }
-#else
-    (void)row;
-    (void)on;
-#endif
     return false;
 }
 
@@ -118,7 +113,6 @@ void CGui::showModalPage(int64_t page) {
         modalPage = -1;
         return;
     }
-#if BONGROVE_HAVE_PAGES
     CViewContainer1* view = getPage(page);
     if (!view) return;
     const CRect& outer = frame->getViewSize();
@@ -133,7 +127,6 @@ void CGui::showModalPage(int64_t page) {
     frame->setModalView(nullptr);
     frame->setModalView(view);
     modalPage = page;
-#endif
 }
 
 int32_t CGui::chooseFiles(CFileRequest& request) {

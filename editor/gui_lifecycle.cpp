@@ -117,15 +117,10 @@ CBitmap* CGui::getBitmapByIndex(int64_t index) const {
 
 CViewContainer* CGui::containerOf(int64_t page) const {
     if (page < 0) return frame;
-#if BONGROVE_HAVE_PAGES
     return getPage(page);
-#else
-    return nullptr;
-#endif
 }
 
 void CGui::createPages() {
-#if BONGROVE_HAVE_PAGES
     if (!frame) return;
     destroyPages();
     pageCount = kNumPages;
@@ -150,11 +145,9 @@ void CGui::createPages() {
         pages[p] = page;
         pageBuilt[p] = true;
     }
-#endif
 }
 
 void CGui::destroyPages() {
-#if BONGROVE_HAVE_PAGES
     if (pages) {
         for (int64_t p = 0; p < pageCount; ++p) {
             CViewContainer1* page = pages[p];
@@ -165,7 +158,6 @@ void CGui::destroyPages() {
             pages[p] = nullptr;
         }
     }
-#endif
     delete[] pages;
     pages = nullptr;
     delete[] pageBuilt;
@@ -175,7 +167,6 @@ void CGui::destroyPages() {
 
 void CGui::showPage(int64_t page) {
     if (!frame) return;
-#if BONGROVE_HAVE_PAGES
     CViewContainer1* shown = getPage(page);
     for (int64_t p = 0; p < pageCount; ++p) {
         CViewContainer1* other = pages[p];
@@ -186,9 +177,6 @@ void CGui::showPage(int64_t page) {
     // Beneath the frame's own children (undo, redo, the about button) and the modal view.
     frame->addView(shown);
     frame->changeViewZOrder(shown, 0);
-#else
-    (void)page;
-#endif
 }
 
 // --- attaching -------------------------------------------------------------------------------------
@@ -203,34 +191,24 @@ void CGui::attachControls() {
         if (!container) continue;
         const int64_t kind = rec.kind;
         const bool onPage = rec.page >= 0;
-#if BONGROVE_HAVE_LEDS
         CLed* group = (kind >= kKindLedGroup && kind <= kKindButtonGroupMomentary) ? dynamic_cast<CLed*>(control)
                                                                                    : nullptr;
         // A page is the second container, the frame the first.
         if (group) group->addFlaggedChildViews(onPage ? nullptr : container, onPage ? container : nullptr);
-#endif
-#if BONGROVE_HAVE_DROPDOWN
         CDropdownLst* dropdown = (kind == kKindDropdown || kind == kKindDropdownButton || kind == kKindDropdownEdit)
                                      ? dynamic_cast<CDropdownLst*>(control)
                                      : nullptr;
         if (dropdown && onPage && dropdown->getButton()) container->addView(dropdown->getButton());
-#endif
         container->addView(control);
         if (rec.valueLabel) container->addView(asView(rec.valueLabel));
         if (rec.nameLabel) container->addView(asView(rec.nameLabel));
-#if BONGROVE_HAVE_LEDS
         if (group && (kind != kKindButtonGroup || onPage)) group->addChildViews(container, nullptr);
-#endif
-#if BONGROVE_HAVE_DROPDOWN
         if (dropdown && !onPage) {
             dropdown->setPopupMode(0);
             if (dropdown->getButton()) container->addView(dropdown->getButton());
         } else if (dropdown && kind == kKindDropdown) {
             dropdown->setPopupMode(1);
         }
-#endif
-        (void)onPage;
-        (void)kind;
     }
 }
 
@@ -249,15 +227,11 @@ void CGui::discardRow(int64_t row) {
     if (!isRow(row) || !records) return;
     ControlRecord& rec = records[row];
     CControl* control = controls ? controls[row] : nullptr;
-#if BONGROVE_HAVE_LEDS
     if (control && rec.kind >= kKindLedGroup && rec.kind <= kKindButtonGroupMomentary)
         if (CLed* group = dynamic_cast<CLed*>(control))
             for (int64_t i = 0; i < group->getNumChildren(); ++i) release(group->getChild(i));
-#endif
-#if BONGROVE_HAVE_DROPDOWN
     if (control && rec.kind >= kKindDropdown && rec.kind <= kKindDropdownDisplay)
         if (CDropdownLst* dropdown = dynamic_cast<CDropdownLst*>(control)) release(dropdown->getButton());
-#endif
     release(asView(rec.valueLabel));
     release(asView(rec.nameLabel));
     release(asView(rec.overlayView));
@@ -384,11 +358,8 @@ bool CGui::open(void* ptr) {
 
 void CGui::createViews() {
     CViewContainer1* page = nullptr;
-#if BONGROVE_HAVE_PAGES
     page = getPage(0);
-#endif
     if (!page) return;
-#if BONGROVE_HAVE_ENVELOPE_VIEW
     CADSHRView* envelope = new CADSHRView(CRect(58, 80, 359, 190), 10, CColor(216, 216, 216, 255),
                                           CColor(111, 111, 111, 255), CColor(0, 0, 0, 0));
     envelope->setBaseIndex(2);
@@ -398,7 +369,6 @@ void CGui::createViews() {
     page->addView(envelope);
     page->changeViewZOrder(envelope, 50);
     envelopeView = envelope;
-#endif
     CParamEqView2* equaliser =
         new CParamEqView2(CFrequencyRange{20, 20000, 10}, CRect(604, 73, 922, 197), this, 5, 5001, 26, nullptr,
                           bitmapAt(kBmpEqHandle), CColor(8, 66, 137, 0), CColor(216, 216, 216, 255),
@@ -432,9 +402,7 @@ void CGui::close() {
         f->forget();
     }
     gangLeader = nullptr;
-#if BONGROVE_HAVE_ENVELOPE_VIEW
     if (envelopeView) envelopeView->forget();
-#endif
     envelopeView = nullptr;
     if (equaliserView) equaliserView->forget();
     equaliserView = nullptr;

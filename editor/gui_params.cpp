@@ -120,22 +120,16 @@ void CGui::applyParameter(int32_t index, float value) {
         frame->setDirty(true);
         return;
     case kMsgBeatRatio:
-#if BONGROVE_HAVE_ENVELOPE_VIEW
         if (envelopeView) envelopeView->setBeatMarker(true, value);
-#endif
         return;
     default:
         break;
     }
 
-#if BONGROVE_HAVE_ENVELOPE_VIEW
     if (envelopeView) {
         envelopeView->setParameter(index, envelopeValue);
         envelopeView->setParameterValue(index, value);
     }
-#else
-    (void)envelopeValue;
-#endif
 
     switch (index) {
     case kMsgInputLevel:
@@ -145,10 +139,8 @@ void CGui::applyParameter(int32_t index, float value) {
         if (CControl* meter = getControl(kRowOutputMeter)) meter->setValue(value);
         return;
     case kMsgTriggerLamp:
-#if BONGROVE_HAVE_FADERS
         if (CTowerFader* fader = dynamic_cast<CTowerFader*>(getControl(kRowThreshold)))
             fader->setHighlight(value > 0.5f);
-#endif
         return;
     default:
         break;
@@ -168,9 +160,7 @@ void CGui::applyParameter(int32_t index, float value) {
                 getParameterDisplay(index, display);
                 haveDisplay = true;
             }
-#if BONGROVE_HAVE_TEXT_FIELDS
             if (rec->valueLabel) rec->valueLabel->setText(display);
-#endif
             if (textLabel)
                 if (CZemLabel* label = dynamic_cast<CZemLabel*>(control)) label->setText(display);
         }
@@ -216,7 +206,6 @@ void CGui::syncAllParameters() {
 
 void CGui::valueChanged(CControl* control) {
     if (!control) return;
-#if BONGROVE_HAVE_ENVELOPE_VIEW
     if (envelopeView && control == envelopeView) {
         int64_t parameter = -1;
         float value = 0.0f;
@@ -225,7 +214,6 @@ void CGui::valueChanged(CControl* control) {
             setParameterAutomated(static_cast<int32_t>(parameter), value);
         return;
     }
-#endif
     if (equaliserView && control == equaliserView) {
         const int64_t parameter = equaliserView->getEditedParameter();
         const float value = equaliserView->getValue();
@@ -296,16 +284,12 @@ void CGui::endEdit(int32_t index) {
 namespace {
 // The parameter a view reports as edited, or -1 for a control that is no view of the editor.
 int64_t viewParameter(CControl* control, CADSHRView* envelope, CParamEqView2* equaliser) {
-#if BONGROVE_HAVE_ENVELOPE_VIEW
     if (envelope && control == envelope) {
         int64_t parameter = -1;
         float value = 0.0f;
         envelope->getEditedParameter(parameter, value);
         return parameter;
     }
-#else
-    (void)envelope;
-#endif
     if (equaliser && control == equaliser) return equaliser->getEditedParameter();
     return -1;
 }
@@ -342,9 +326,7 @@ void CGui::endViewEdit(int64_t parameter) {
 
 void CGui::endOpenEdits() {
     if (editing) endEdit(-1);
-#if BONGROVE_HAVE_ENVELOPE_VIEW
     if (envelopeView) envelopeView->endOpenEdits();
-#endif
     if (equaliserView) equaliserView->endOpenEdits();
     for (int64_t p = 0; p < kNumParams; ++p)
         if (viewEditOpen[p]) endViewEdit(p);

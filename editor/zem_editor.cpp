@@ -70,13 +70,11 @@ void CZemEditor::idleTick() {
     if (!frame) return;
     CPoint where;
     frame->getCurrentMouseLocation(where);
-#if BONGROVE_HAVE_LIST
     if (hoveredList) {
         if (CLst* list = dynamic_cast<CLst*>(hoveredList)) {
             if (list->trackMouse(where.x, where.y)) return;
         }
     }
-#endif
     if (editing || !aboutClosed) {
         if (isRow(lastEditedRow) && records && records[lastEditedRow].hoverable)
             onHoverControl(lastEditedRow, true);
@@ -90,10 +88,8 @@ void CZemEditor::idleTick() {
             if (rec.page >= 0) {
                 if (rec.page >= pageCount || !pageBuilt || !pageBuilt[rec.page] || !pages || !pages[rec.page])
                     continue;
-#if BONGROVE_HAVE_PAGES
                 const CRect& pr = pages[rec.page]->getViewSize();
                 r.offset(pr.left, pr.top);
-#endif
             }
             if (r.left <= where.x && where.x < r.right && r.top <= where.y && where.y < r.bottom) {
                 if (onHoverControl(row, false)) return;
@@ -145,12 +141,10 @@ void CZemEditor::flushDisplayUpdate() {
 }
 
 void CZemEditor::close() {
-#if BONGROVE_HAVE_ABOUT
     if (aboutView) {
         if (frame && frame->getModalView() == aboutView) frame->setModalView(nullptr);
         aboutView->forget();
     }
-#endif
     aboutView = nullptr;
     endOpenHostEdits();
     flushDisplayUpdate();
@@ -192,7 +186,6 @@ void CZemEditor::openURL(const char* url) {
 
 void CZemEditor::createAboutBox(const CRect& frameRect, CBitmap* aboutBitmap, CBitmap* buttonBitmap,
                                 const CRect& buttonRect) {
-#if BONGROVE_HAVE_ABOUT
     if (!frame || !aboutBitmap) return;
     if (aboutView) {
         aboutView->forget();
@@ -211,12 +204,6 @@ void CZemEditor::createAboutBox(const CRect& frameRect, CBitmap* aboutBitmap, CB
                   buttonRect.top + std::trunc(buttonBitmap->getHeight() / 2));
     }
     frame->addView(new CKickButton(r, this, kTagOpenAbout, r.getHeight(), buttonBitmap, CPoint(0, 0)));
-#else
-    (void)frameRect;
-    (void)aboutBitmap;
-    (void)buttonBitmap;
-    (void)buttonRect;
-#endif
 }
 
 void CZemEditor::createAboutBoxById(const CRect& frameRect, int64_t aboutBitmap, int64_t buttonBitmap, CCoord x,
@@ -229,36 +216,24 @@ void CZemEditor::createAboutBoxById(const CRect& frameRect, int64_t aboutBitmap,
 
 void CZemEditor::addAboutText(const char* text, CBmpFont* font, const CRect& rect, const CColor& colour,
                               CFontRef fontRef) {
-#if BONGROVE_HAVE_ABOUT
     if (aboutView && text) aboutView->addText(text, font, rect, colour, fontRef);
-#else
-    (void)text, (void)font, (void)rect, (void)colour, (void)fontRef;
-#endif
 }
 
 void CZemEditor::addAboutLink(const CRect& rect, const char* link) {
-#if BONGROVE_HAVE_ABOUT
     if (aboutView && link) aboutView->addLink(rect, link);
-#else
-    (void)rect, (void)link;
-#endif
 }
 
 bool CZemEditor::handleSpecialTag(int64_t tag, CControl* control, float value) {
     if (tag == kTagOpenAbout && aboutView && frame) {
-#if BONGROVE_HAVE_ABOUT
         if (frame->getModalView() != aboutView) {
             frame->setModalView(nullptr);
             frame->setModalView(aboutView);
         }
         aboutView->setDirty(true);
-#endif
         aboutClosed = false;
         return true;
     }
-#if BONGROVE_HAVE_ABOUT
     if (tag == kTagAboutLink && aboutView) openURL(aboutView->getClickedLink());
-#endif
     // A followed link closes the box as well.
     if (tag == kTagCloseAbout || (tag == kTagAboutLink && aboutView)) {
         if (frame) {
@@ -268,31 +243,23 @@ bool CZemEditor::handleSpecialTag(int64_t tag, CControl* control, float value) {
         aboutClosed = true;
     }
     if (value == kMarkerListClosed) {
-#if BONGROVE_HAVE_PAGES
         if (frame)
             if (CViewContainer1* page = dynamic_cast<CViewContainer1*>(frame->getModalView()))
                 page->trackedControl = nullptr;
-#endif
         hoveredList = nullptr;
         return true;
     }
     if (value == kMarkerListOpen) {
         // Only a list control has a pop-up to close or a pointer to track; a marker from any other
         // control is still dealt with.
-#if BONGROVE_HAVE_LIST
         CLst* list = dynamic_cast<CLst*>(control);
         if (!list) return true;
         if (hoveredList && hoveredList != control)
             if (CLst* old = dynamic_cast<CLst*>(hoveredList)) old->closePopup();
         hoveredList = control;
-#if BONGROVE_HAVE_PAGES
         if (frame)
             if (CViewContainer1* page = dynamic_cast<CViewContainer1*>(frame->getModalView()))
                 page->trackedControl = control;
-#endif
-#else
-        (void)control;
-#endif
         return true;
     }
     return false;
