@@ -275,6 +275,25 @@ void CReverb::processChannel(float* samples, float* filtered, int64_t frames, in
     std::memcpy(filtered, samples, sizeof(float) * static_cast<size_t>(frames));
     inputLowpass[k].process(filtered, frames);
     inputHighpass[k].process(filtered, frames);
+    runNetwork(samples, filtered, frames, k);
+}
+
+bool CReverb::takesFilteredInput() const {
+    const CButterFilter& lowpass = inputLowpass[0];
+    return activeLines[0] && work.frames > 0 && lowpass.type != CButterFilter::kBypass && !lowpass.chained &&
+           !lowpass.precise && inputHighpass[0].type == CButterFilter::kBypass;
+}
+
+void CReverb::processFiltered(float* samples, const float* filtered, int64_t frames) {
+    if (!activeLines[0] || work.frames <= 0) return;
+    for (int64_t done = 0; done < frames;) {
+        const int64_t n = std::min(frames - done, work.frames);
+        runNetwork(samples + done, filtered + done, n, 0);
+        done += n;
+    }
+}
+
+void CReverb::runNetwork(float* samples, const float* filtered, int64_t frames, int k) {
     if (!referencePath && blockLengths[k] > 0) {
         processChannelBlocks(samples, filtered, frames, k);
         return;

@@ -30,6 +30,13 @@ public:
     void setSampleRate(float rate);
     // In place on the first one or two channels.
     void process(float* const* channels, int64_t frames, int64_t channelCount);
+    // The network of channel 0 on a band-limited copy of the input that the caller made with the
+    // input filters' own operations (while it had other work to do with the same samples), in place
+    // of process for one channel. takesFilteredInput tells when a caller can: the input lowpass is one
+    // single-precision section and the input highpass is bypassed.
+    bool takesFilteredInput() const;
+    void processFiltered(float* samples, const float* filtered, int64_t frames);
+
     // True when channel k holds nothing but zeros (network, feedback, damping and input filters): a
     // block of silence then gives silence (+0.0 from the network, the dry part aside) and leaves every
     // state as it is, whatever the ring positions.
@@ -68,5 +75,6 @@ public:
 private:
     void setDampingCutoff(float hz);
     void processChannel(float* samples, float* filtered, int64_t frames, int k);
+    void runNetwork(float* samples, const float* filtered, int64_t frames, int k);
     void processChannelBlocks(float* samples, const float* filtered, int64_t frames, int k);
 };

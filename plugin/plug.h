@@ -168,7 +168,8 @@ private:
     int32_t claimHitStaging();
     void takeHandedOverHit();
     void processBlock(float** inputs, float** outputs, int64_t offset, int64_t n);
-    void runEffectChain(float* work, int64_t n);
+    // prefiltered, when not null, is the reverb's band-limited input, made beside the detector.
+    void runEffectChain(float* work, int64_t n, const float* prefiltered);
     // True when neither output smoother would change over a block.
     bool smoothersSettled() const;
     // The filters after the reverb, each in a pass of its own.
@@ -197,6 +198,7 @@ private:
     CMetaAdshr liveEnvelopes;
     CBuffer detectorBuffer;
     CBuffer workBuffer;
+    CBuffer filteredBuffer; // the reverb's band-limited input of the block
 
     float threshold;
     bool latched;

@@ -54,6 +54,7 @@ void CPlug::sizeWorkBuffers() {
     if (channelCount < 1 || maxBlockSize < 1) return;
     detectorBuffer.resize(maxBlockSize, channelCount);
     workBuffer.resize(maxBlockSize, channelCount);
+    filteredBuffer.resize(maxBlockSize, 1);
     recordEnvelope.setBlockSize(maxBlockSize);
     replayPool.allocate(maxBlockSize, channelCount);
 }
@@ -183,7 +184,7 @@ bool CPlug::filtersAreSilent() {
     return !filterRow.overflow && filterRow.isSilent();
 }
 
-void CPlug::runEffectChain(float* work, int64_t n) {
+void CPlug::runEffectChain(float* work, int64_t n, const float* prefiltered) {
     // Silence into a chain that holds nothing but zeros gives +0.0 out (the DC highpass, last, flushes
     // whatever sign of zero reaches it) and leaves every state zero: the chain is skipped. Whether the
     // reverb holds nothing but zeros takes a scan of its rings, made only once a silent block has come
@@ -195,9 +196,13 @@ void CPlug::runEffectChain(float* work, int64_t n) {
     }
     chainQuiet = false;
 
-    if (distortionPosition == 1) distort(work, n);
-    float* channels[1] = {work};
-    reverb.process(channels, n, 1);
+    if (prefiltered) {
+        reverb.processFiltered(work, prefiltered, n);
+    } else {
+        if (distortionPosition == 1) distort(work, n);
+        float* channels[1] = {work};
+        reverb.process(channels, n, 1);
+    }
     if (distortionPosition == 2) distort(work, n);
     if (referenceProcessing) {
         runFilters(work, n);
@@ -280,22 +285,60 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     }
 
     // 5. Peak detector: rises with the input at once, falls with the 1 Hz lowpass.
+    //    Where the reverb takes its input as it is, its input lowpass runs in the same loop: the two
+    //    recursions overlap instead of each waiting for its own previous sample in a loop of its own.
     float blockPeak = 0.0f;
+    float* prefiltered = nullptr;
+    if (!referenceProcessing && !(distortionPosition == 1 && distortionOn) && reverb.takesFilteredInput() &&
+        filteredBuffer.channels)
+        prefiltered = filteredBuffer.channels[0];
     {
         const double a0 = detector.a0;
         const double b1 = detector.b1;
         float state = detector.state;
         float last = detectorLast;
-        for (int64_t i = 0; i < n; ++i) {
-            const float x = std::fabs(work[i]);
-            if (x > last) {
-                state = x;
-            } else {
-                state = flushDenormal(static_cast<float>(a0 * x + b1 * state));
+        if (prefiltered) {
+            CButterFilter& lowpass = reverb.inputLowpass[0];
+            const float c0 = lowpass.a0, c1 = lowpass.a1, c2 = lowpass.a2, d1 = lowpass.b1, d2 = lowpass.b2;
+            float h0 = lowpass.x0, h1 = lowpass.x1, h2 = lowpass.x2, o1 = lowpass.y1, o2 = lowpass.y2;
+            for (int64_t i = 0; i < n; ++i) {
+                const float x = std::fabs(work[i]);
+                if (x > last) {
+                    state = x;
+                } else {
+                    state = flushDenormal(static_cast<float>(a0 * x + b1 * state));
+                }
+                last = state;
+                detected[i] = state;
+                blockPeak = std::max(blockPeak, state);
+                // CButterFilter::process, one sample.
+                const float in = flushDenormal(work[i]);
+                h2 = h1;
+                h1 = h0;
+                h0 = in;
+                const float y = flushDenormal(c0 * h0 + c1 * h1 + c2 * h2 - d1 * o1 - d2 * o2);
+                prefiltered[i] = y;
+                o2 = o1;
+                o1 = y;
             }
-            last = state;
-            detected[i] = state;
-            blockPeak = std::max(blockPeak, state);
+            lowpass.x0 = h0;
+            lowpass.x1 = h1;
+            lowpass.x2 = h2;
+            lowpass.y1 = o1;
+            lowpass.y2 = o2;
+            lowpass.syncHistory();
+        } else {
+            for (int64_t i = 0; i < n; ++i) {
+                const float x = std::fabs(work[i]);
+                if (x > last) {
+                    state = x;
+                } else {
+                    state = flushDenormal(static_cast<float>(a0 * x + b1 * state));
+                }
+                last = state;
+                detected[i] = state;
+                blockPeak = std::max(blockPeak, state);
+            }
         }
         detector.state = state;
         detectorLast = last;
@@ -329,7 +372,7 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     setParameter(kMsgTriggerLamp, lamp);
 
     // 7. Effect chain.
-    runEffectChain(work, n);
+    runEffectChain(work, n, prefiltered);
 
     if (getFreezeState() == kFreezeFrozen && replayLatched) {
         // 8. Replay of the frozen hit; each output keeps its own dry input.
