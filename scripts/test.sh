@@ -7,6 +7,9 @@ set -eu
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 JOBS="$(nproc)"
 
+# Each step prints the time it starts at, so that a slow step shows in the log.
+phase() { echo "== $(date -u +%H:%M:%S) $*"; }
+
 run_ctest() {
     if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
         xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$1" --output-on-failure -j"$JOBS"
@@ -15,12 +18,16 @@ run_ctest() {
     fi
 }
 
+phase "normal build"
 cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$ROOT/build" -j"$JOBS"
+phase "normal tests"
 run_ctest "$ROOT/build"
 
+phase "sanitizer build"
 cmake -S "$ROOT" -B "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DBONGROVE_SANITIZE=ON -DBONGROVE_BUILD_BENCH=OFF
 cmake --build "$ROOT/build-sanitize" -j"$JOBS"
+phase "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ROOT/build-sanitize"
 
@@ -30,9 +37,11 @@ NORAND=""
 if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 0)" -ge 32 ] && command -v setarch >/dev/null 2>&1; then
     NORAND="setarch $(uname -m) -R"
 fi
+phase "thread sanitizer build"
 cmake -S "$ROOT" -B "$ROOT/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBONGROVE_SANITIZE_THREAD=ON \
     -DBONGROVE_BUILD_BENCH=OFF
 cmake --build "$ROOT/build-tsan" -j"$JOBS" --target bongrove plugin_tests host_tests thread_tests
+phase "thread sanitizer tests"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 $NORAND "$ROOT/build-tsan/plugin_tests" --gtest_filter='ThreadOrder.*-ThreadOrder.ExportRendersWhileResumeReplacesTheStorage'
 $NORAND "$ROOT/build-tsan/host_tests" --gtest_filter='AutomationThread.*:Realtime.ApplyingQueuedChangesAllocatesNothing'
@@ -41,3 +50,4 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
 else
     $NORAND ctest --test-dir "$ROOT/build-tsan" -L threads --output-on-failure
 fi
+phase "done"

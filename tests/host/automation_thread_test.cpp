@@ -7,11 +7,29 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <thread>
 
 namespace {
+
+// ThreadSanitizer slows every memory access many times over; under it these runs are a tenth as
+// long, which still gives it every kind of overlap to see (and keeps them within minutes on two
+// cores).
+#if defined(__SANITIZE_THREAD__)
+constexpr int kRunDivisor = 10;
+#else
+constexpr int kRunDivisor = 1;
+#endif
+
+// The automating threads pause briefly after every sixteen changes: some hundred thousand changes a
+// second, far more than any host sends, yet the queue does not stay full. Unpaced, a thread that gets
+// the processor while the audio thread waits for it (two cores, other tests beside) fills the queue
+// before every block, and the test measures nothing but applying a thousand changes per block.
+void pace(unsigned step) {
+    if (step % 16 == 15) std::this_thread::sleep_for(std::chrono::microseconds(50));
+}
 
 // A hit (peak 0.8) every quarter of a second at 44.1 kHz.
 float hitTrain(int64_t frame) {
@@ -37,12 +55,12 @@ private:
     std::uniform_real_distribution<float> unit{0.0f, 1.0f};
 };
 
-// The largest output of five seconds of hits in blocks of 512, or infinity for output that is not
-// finite. betweenBlocks runs on the audio thread before each block.
+// The largest output of five seconds of hits (half a second under ThreadSanitizer) in blocks of 512,
+// or infinity for output that is not finite. betweenBlocks runs on the audio thread before each block.
 template <typename BetweenBlocks> float peakOfFiveSeconds(TestHost& host, BetweenBlocks&& betweenBlocks) {
     std::vector<float> in(512), outL(512), outR(512);
     float peak = 0.0f;
-    for (int64_t pos = 0; pos < 5 * 44100; pos += 512) {
+    for (int64_t pos = 0; pos < 5 * 44100 / kRunDivisor; pos += 512) {
         betweenBlocks();
         for (int64_t i = 0; i < 512; ++i) in[static_cast<size_t>(i)] = hitTrain(pos + i);
         host.process(in, in, outL, outR);
@@ -71,13 +89,13 @@ TEST(AutomationThread, ParameterChangesDuringProcessingKeepTheOutputFinite) {
             const int index = static_cast<int>(step % 55);
             const float value = static_cast<float>((step * 7919u) % 1000u) / 999.0f;
             host.setParameter(index, value);
-            ++step;
+            pace(step++);
         }
     });
 
     std::vector<float> in(256), outL, outR;
     bool finite = true;
-    for (int block = 0; block < 2000 && finite; ++block) {
+    for (int block = 0; block < 2000 / kRunDivisor && finite; ++block) {
         for (std::size_t i = 0; i < in.size(); ++i)
             in[i] = (block % 40 == 0 && i < 32)
                         ? 0.9f
@@ -122,9 +140,10 @@ TEST(AutomationThread, ChangesFromAnotherThreadDoNotTearTheEngine) {
         std::atomic<bool> running{true};
         std::thread automation([&] {
             RandomChanges changes(11 + run);
-            while (running.load(std::memory_order_relaxed)) {
+            for (unsigned step = 0; running.load(std::memory_order_relaxed); ++step) {
                 const RandomChange c = changes.next();
                 host.setParameter(c.index, c.value);
+                pace(step);
             }
         });
         const float peak = peakOfFiveSeconds(host, [] {});
@@ -171,7 +190,7 @@ TEST(AutomationThread, ChunksSavedAndRestoredDuringProcessing) {
     std::atomic<bool> running{true};
     std::atomic<int> rounds{0}, refused{0}, foreign{0};
     std::thread state([&] {
-        for (int r = 0; r < 1000; ++r) {
+        for (int r = 0; r < 1000 / kRunDivisor; ++r) {
             if (host.setChunk(chunks[r % 2]) != static_cast<VstIntPtr>(chunks[r % 2].size())) ++refused;
             const std::vector<uint8_t> saved = host.getChunk();
             const std::vector<float> hit = hitOf(saved);
@@ -187,7 +206,7 @@ TEST(AutomationThread, ChunksSavedAndRestoredDuringProcessing) {
     }
     state.join();
     host.process(in, in, outL, outR);
-    EXPECT_EQ(rounds.load(), 1000);
+    EXPECT_EQ(rounds.load(), 1000 / kRunDivisor);
     EXPECT_EQ(refused.load(), 0);
     EXPECT_EQ(foreign.load(), 0);
     const std::vector<float> last = hitOf(host.getChunk());
