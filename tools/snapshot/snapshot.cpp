@@ -1,6 +1,7 @@
 // bongrove_snapshot <bundle> <out-dir> [--about]: opens the plug-in's editor offscreen from the given
 // bundle and writes what it shows as editor_1x.png and editor_2x.png (with --about, after a click on
-// the logo, as about_1x.png and about_2x.png). For reviews, run by hand.
+// the logo, as about_1x.png and about_2x.png), making <out-dir> when it is missing. For reviews, run
+// by hand.
 
 #include "editor/gui.h"
 #include "platform/gui/cbitmap.h"
@@ -10,9 +11,12 @@
 
 #include <cairo.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -82,6 +86,11 @@ int main(int argc, char** argv) {
     if (!bundle || !outDir) {
         std::fprintf(stderr, "usage: bongrove_snapshot <bundle> <out-dir> [--about]\n");
         return 2;
+    }
+    // The output folder is made when it is missing (its parent must exist).
+    if (mkdir(outDir, 0755) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "bongrove_snapshot: cannot make %s\n", outDir);
+        return 1;
     }
     setBundleResourceFolder(resourceFolderOf(bundle));
     VSTGUI::CBitmap::setResourcePathHook([](const char* name) {
