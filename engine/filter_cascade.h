@@ -1,11 +1,108 @@
 #pragma once
 
 #include "engine/biquad.h"
+#include "engine/denormal.h"
 #include "engine/butter_filter.h"
 #include "engine/one_pole_filter.h"
 #include "engine/param_eq.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+
+// The one-pass kernel's view of a row: an optional one-pole lowpass in front, up to
+// kMaxFloatSections single-precision sections, and an optional double-precision section at the end.
+// Signal j is the input of section j (signal 0 the row's input once flushed, the last one the output
+// of the last single-precision section); h1 and h2 hold each signal's previous two values, which are
+// at once the input history of the section it feeds and the output history of the section that
+// makes it.
+struct CFilterRowState {
+    static constexpr int kMaxFloatSections = 8;
+    float c[kMaxFloatSections][5];
+    float h1[kMaxFloatSections + 1];
+    float h2[kMaxFloatSections + 1];
+    double leadA0, leadB1;
+    float leadState;
+    double p[5];
+    double yd1, yd2; // the double-precision section's output history
+    float ty1, ty2;  // and its outputs as floats
+};
+
+// Work of the caller's run beside the row: step (j) for j below its count, in the same loop as the
+// row's samples, so that a recursion of its own overlaps with the row's.
+struct CNoSideWork {
+    void step(int64_t) {}
+};
+
+// m samples through the row, and the side work's first sideCount steps. Every section computes
+// what its own per-sample step computes, with the same operations in the same order.
+template <int NF, bool kLead, bool kTail, class Side>
+void runFilterRow(float* buf, int64_t m, CFilterRowState& r, Side& side, int64_t sideCount) {
+    float c[NF > 0 ? NF : 1][5];
+    float h1[NF + 1], h2[NF + 1];
+    for (int k = 0; k < NF; ++k)
+        for (int j = 0; j < 5; ++j) c[k][j] = r.c[k][j];
+    for (int k = 0; k <= NF; ++k) {
+        h1[k] = r.h1[k];
+        h2[k] = r.h2[k];
+    }
+    const double la0 = r.leadA0, lb1 = r.leadB1;
+    float lead = r.leadState;
+    const double pa0 = r.p[0], pa1 = r.p[1], pa2 = r.p[2], pb1 = r.p[3], pb2 = r.p[4];
+    double yd1 = r.yd1, yd2 = r.yd2;
+    float ty1 = r.ty1, ty2 = r.ty2;
+    Side work = side; // a copy the compiler can keep in registers
+    const int64_t both = sideCount < m ? sideCount : m;
+    auto rowStep = [&](int64_t i) __attribute__((always_inline)) {
+        float s = buf[i];
+        if (kLead) {
+            lead = flushDenormal(static_cast<float>(static_cast<double>(s) * la0 + static_cast<double>(lead) * lb1));
+            s = lead; // already flushed: the next section's flush leaves it as it is
+        } else {
+            s = flushDenormal(s);
+        }
+#pragma GCC unroll 8
+        for (int k = 0; k < NF; ++k) {
+            const float y =
+                flushDenormal(c[k][0] * s + c[k][1] * h1[k] + c[k][2] * h2[k] - c[k][3] * h1[k + 1] - c[k][4] * h2[k + 1]);
+            h2[k] = h1[k];
+            h1[k] = s;
+            s = y;
+        }
+        if (kTail) {
+            double y = pa0 * s + pa1 * h1[NF] + pa2 * h2[NF] - pb1 * yd1 - pb2 * yd2;
+            if (std::fabs(y) < static_cast<double>(FLT_MIN)) y = 0.0;
+            yd2 = yd1;
+            yd1 = y;
+            h2[NF] = h1[NF];
+            h1[NF] = s;
+            s = static_cast<float>(y);
+            ty2 = ty1;
+            ty1 = s;
+        } else {
+            h2[NF] = h1[NF];
+            h1[NF] = s;
+        }
+        buf[i] = s;
+    };
+    int64_t i = 0;
+    for (; i < both; ++i) {
+        rowStep(i);
+        work.step(i);
+    }
+    for (; i < m; ++i) rowStep(i);
+    for (int64_t j = i; j < sideCount; ++j) work.step(j);
+    side = work;
+    for (int k = 0; k <= NF; ++k) {
+        r.h1[k] = h1[k];
+        r.h2[k] = h2[k];
+    }
+    r.leadState = lead;
+    r.yd1 = yd1;
+    r.yd2 = yd2;
+    r.ty1 = ty1;
+    r.ty2 = ty2;
+}
 
 // A row of recursive filter sections run over a block in one pass: every sample goes through all
 // sections before the next one, so the recursions of the sections overlap instead of each taking a
@@ -40,6 +137,13 @@ public:
 
     // In place, through every section of the row.
     void process(float* samples, int64_t n);
+    // The same in parts, for a caller that has work of its own to run beside the row: begin with the
+    // block's length n (false: the row cannot run in parts, use process), then the block's first
+    // n - 1 samples in order through runPart, in parts of any length, then finish with the last one.
+    bool begin(int64_t n);
+    template <class Side>
+    void runPart(float* samples, int64_t m, Side& side, int64_t sideCount);
+    void finish(float* lastSample);
     // The same through one pass per section: the reference process matches.
     void processBySections(float* samples, int64_t n);
 
@@ -54,4 +158,37 @@ public:
 
 private:
     void add(Kind kind, void* filter);
+    template <int NF, class Side>
+    void runShape(float* samples, int64_t m, Side& side, int64_t sideCount);
+
+    // The row's shape and state between begin and finish.
+    int shapeFirst = 0, shapeLast = 0;
+    bool shapeLead = false, shapeTail = false;
+    CFilterRowState rowState;
 };
+
+template <int NF, class Side>
+void CFilterCascade::runShape(float* samples, int64_t m, Side& side, int64_t sideCount) {
+    if (shapeLead) {
+        if (shapeTail) runFilterRow<NF, true, true>(samples, m, rowState, side, sideCount);
+        else runFilterRow<NF, true, false>(samples, m, rowState, side, sideCount);
+    } else {
+        if (shapeTail) runFilterRow<NF, false, true>(samples, m, rowState, side, sideCount);
+        else runFilterRow<NF, false, false>(samples, m, rowState, side, sideCount);
+    }
+}
+
+template <class Side>
+void CFilterCascade::runPart(float* samples, int64_t m, Side& side, int64_t sideCount) {
+    switch (shapeLast - shapeFirst) {
+    case 0: runShape<0>(samples, m, side, sideCount); break;
+    case 1: runShape<1>(samples, m, side, sideCount); break;
+    case 2: runShape<2>(samples, m, side, sideCount); break;
+    case 3: runShape<3>(samples, m, side, sideCount); break;
+    case 4: runShape<4>(samples, m, side, sideCount); break;
+    case 5: runShape<5>(samples, m, side, sideCount); break;
+    case 6: runShape<6>(samples, m, side, sideCount); break;
+    case 7: runShape<7>(samples, m, side, sideCount); break;
+    default: runShape<8>(samples, m, side, sideCount); break;
+    }
+}

@@ -284,13 +284,18 @@ bool CReverb::takesFilteredInput() const {
            !lowpass.precise && inputHighpass[0].type == CButterFilter::kBypass;
 }
 
-void CReverb::processFiltered(float* samples, const float* filtered, int64_t frames) {
-    if (!activeLines[0] || work.frames <= 0) return;
+bool CReverb::processFiltered(float* samples, const float* filtered, int64_t frames, CFilterCascade* after) {
+    if (!activeLines[0] || work.frames <= 0) return false;
+    if (after && !referencePath && blockLengths[0] > 0 && frames <= work.frames && after->begin(frames)) {
+        processChannelBlocks(samples, filtered, frames, 0, after);
+        return true;
+    }
     for (int64_t done = 0; done < frames;) {
         const int64_t n = std::min(frames - done, work.frames);
         runNetwork(samples + done, filtered + done, n, 0);
         done += n;
     }
+    return false;
 }
 
 void CReverb::runNetwork(float* samples, const float* filtered, int64_t frames, int k) {
@@ -319,23 +324,43 @@ void CReverb::runNetwork(float* samples, const float* filtered, int64_t frames, 
     feedbackValues[k] = fed;
 }
 
-void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_t frames, int k) {
+namespace {
+
+// The damped feedback of one sub-block, a step per sample: the line's inputs from its outputs.
+struct DampedFeedback {
+    const float* y; // the line's outputs
+    const float* e; // early reflections
+    const float* w; // band-limited input
+    float* u;       // the line's inputs
+    double a0, b1;
+    float state, fed, loopGain;
+    bool highpass;
+    void step(int64_t j) {
+        u[j] = (e[j] + w[j]) + fed;
+        state = flushDenormal(static_cast<float>(static_cast<double>(y[j]) * a0 + static_cast<double>(state) * b1));
+        fed = (highpass ? y[j] - state : state) * loopGain;
+    }
+};
+
+} // namespace
+
+void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_t frames, int k,
+                                   CFilterCascade* after) {
     CRevProcessLine& line = *activeLines[k];
     CMultiTapDelay& reflections = early[k];
     COnePoleFilter& damp = damping[k];
     const float wet = wetLevel;
     const float dry = dryLevel;
-    const float loopGain = feedback;
     const float earlyGain = earlyLevel;
-    const double a0 = damp.a0;
-    const double b1 = damp.b1;
-    const bool highpass = damp.mode == 1;
-    float state = damp.state;
-    float fed = feedbackValues[k];
     const int64_t limit = blockLengths[k];
     float e[kReverbMaxBlock];
     float y[kReverbMaxBlock];
     float u[kReverbMaxBlock];
+    DampedFeedback feedbackStep{y, e, nullptr, u, damp.a0, damp.b1, damp.state, feedbackValues[k], feedback,
+                                damp.mode == 1};
+    // With a row of filters after the network, each sub-block's damped feedback runs in one loop with
+    // the row's pass over the sub-block before it, so that the two recursions overlap.
+    int64_t previous = 0, previousLength = 0;
     for (int64_t done = 0; done < frames;) {
         const int64_t n = std::min(frames - done, limit);
         const float* w = filtered + done;
@@ -345,18 +370,28 @@ void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_
         // Within the sub-block the line's outputs are known before its inputs, so the feedback
         // through the damping filter can be run for the whole sub-block in between.
         line.processTail(y, n);
-        for (int64_t j = 0; j < n; ++j) {
-            u[j] = (e[j] + w[j]) + fed;
-            state = flushDenormal(static_cast<float>(static_cast<double>(y[j]) * a0 + static_cast<double>(state) * b1));
-            fed = (highpass ? y[j] - state : state) * loopGain;
+        feedbackStep.w = w;
+        if (after && previousLength > 0) {
+            after->runPart(samples + previous, previousLength, feedbackStep, n);
+        } else {
+            DampedFeedback local = feedbackStep;
+            for (int64_t j = 0; j < n; ++j) local.step(j);
+            feedbackStep = local;
         }
         line.processHead(u, n);
         const float* c = line.collectedBlock;
         for (int64_t j = 0; j < n; ++j) s[j] = wet * c[j] + dry * s[j] + e[j];
+        previous = done;
+        previousLength = n;
         done += n;
     }
-    damp.state = state;
-    feedbackValues[k] = fed;
+    if (after && previousLength > 0) {
+        CNoSideWork none;
+        if (previousLength > 1) after->runPart(samples + previous, previousLength - 1, none, 0);
+        after->finish(samples + previous + previousLength - 1);
+    }
+    damp.state = feedbackStep.state;
+    feedbackValues[k] = feedbackStep.fed;
 }
 
 void CReverb::process(float* const* channels, int64_t frames, int64_t channelCount) {

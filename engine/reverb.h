@@ -2,6 +2,7 @@
 
 #include "engine/buffer.h"
 #include "engine/butter_filter.h"
+#include "engine/filter_cascade.h"
 #include "engine/one_pole_filter.h"
 #include "engine/reverb_elements.h"
 #include "engine/reverb_line.h"
@@ -34,8 +35,10 @@ public:
     // input filters' own operations (while it had other work to do with the same samples), in place
     // of process for one channel. takesFilteredInput tells when a caller can: the input lowpass is one
     // single-precision section and the input highpass is bypassed.
+    // With a row of filters to run on the output (after, may be null), the network runs it too, sub-block
+    // by sub-block beside its own damped feedback, and answers true; false leaves it to the caller.
     bool takesFilteredInput() const;
-    void processFiltered(float* samples, const float* filtered, int64_t frames);
+    bool processFiltered(float* samples, const float* filtered, int64_t frames, CFilterCascade* after);
 
     // True when channel k holds nothing but zeros (network, feedback, damping and input filters): a
     // block of silence then gives silence (+0.0 from the network, the dry part aside) and leaves every
@@ -76,5 +79,6 @@ private:
     void setDampingCutoff(float hz);
     void processChannel(float* samples, float* filtered, int64_t frames, int k);
     void runNetwork(float* samples, const float* filtered, int64_t frames, int k);
-    void processChannelBlocks(float* samples, const float* filtered, int64_t frames, int k);
+    void processChannelBlocks(float* samples, const float* filtered, int64_t frames, int k,
+                              CFilterCascade* after = nullptr);
 };

@@ -196,8 +196,14 @@ void CPlug::runEffectChain(float* work, int64_t n, const float* prefiltered) {
     }
     chainQuiet = false;
 
+    bool filtersDone = false;
     if (prefiltered) {
-        reverb.processFiltered(work, prefiltered, n);
+        // Without a distortion between the reverb and the filters, the reverb runs them on its output
+        // as it goes.
+        const bool distortsAfter = distortionOn && (distortionPosition == 2 || distortionPosition == 3);
+        if (!distortsAfter) fillFilterRow(true);
+        filtersDone =
+            reverb.processFiltered(work, prefiltered, n, distortsAfter || filterRow.overflow ? nullptr : &filterRow);
     } else {
         if (distortionPosition == 1) distort(work, n);
         float* channels[1] = {work};
@@ -208,18 +214,20 @@ void CPlug::runEffectChain(float* work, int64_t n, const float* prefiltered) {
         runFilters(work, n);
         return;
     }
-    // The damping lowpass, the equaliser and the DC highpass in one pass; a distortion after the
-    // equaliser splits the pass in two.
-    fillFilterRow(distortionPosition != 3);
-    if (filterRow.overflow) { // more sections than a row holds (cascaded bands): a pass each
-        runFilters(work, n);
-    } else {
-        filterRow.process(work, n);
-        if (distortionPosition == 3) {
-            distort(work, n);
-            filterRow.clear();
-            filterRow.addButter(dcHighpass);
+    // The damping lowpass, the equaliser and the DC highpass in one pass, unless the reverb ran them;
+    // a distortion after the equaliser splits the pass in two.
+    if (!filtersDone) {
+        fillFilterRow(distortionPosition != 3);
+        if (filterRow.overflow) { // more sections than a row holds (cascaded bands): a pass each
+            runFilters(work, n);
+        } else {
             filterRow.process(work, n);
+            if (distortionPosition == 3) {
+                distort(work, n);
+                filterRow.clear();
+                filterRow.addButter(dcHighpass);
+                filterRow.process(work, n);
+            }
         }
     }
 
