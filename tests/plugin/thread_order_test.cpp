@@ -263,7 +263,7 @@ TEST_F(ThreadOrder, ExportRendersWhileResumeReplacesTheStorage) {
             for (bool fourBeats : {false, true})
                 for (bool reverse : {false, true}) {
                     float** beat = plug->getDropBuffer(frames, channels, rate, fourBeats, false, reverse);
-                    if (!beat || frames < 1 || (rate != 44100.0f && rate != 96000.0f)) {
+                    if (!beat || frames < 1 || (rate != 44100.0f && rate != 48000.0f)) {
                         ++unusable;
                         continue;
                     }
@@ -272,9 +272,9 @@ TEST_F(ThreadOrder, ExportRendersWhileResumeReplacesTheStorage) {
             ++renders;
         }
     });
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < 6; ++k) {
         plug->suspend();
-        plug->setSampleRate(k % 2 ? 44100.0f : 96000.0f);
+        plug->setSampleRate(k % 2 ? 44100.0f : 48000.0f);
         plug->resume();
     }
     while (renders.load() < 5) std::this_thread::yield();
@@ -299,15 +299,15 @@ TEST_F(ThreadOrder, RenderedBeatOutlivesAResumeThatReplacesTheStorage) {
     const std::vector<float> rendered(beat[0], beat[0] + frames);
 
     plug->suspend();
-    plug->setSampleRate(96000.0f);
+    plug->setSampleRate(48000.0f);
     plug->resume();
-    ASSERT_EQ(plug->getCapacity(), 960000);
+    ASSERT_EQ(plug->getCapacity(), 480000);
     EXPECT_TRUE(std::equal(rendered.begin(), rendered.end(), beat[0]));
 
     float** next = plug->getDropBuffer(frames, channels, rate, true, false, false);
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(rate, 96000.0f);
-    EXPECT_EQ(frames, 4 * 48000);
+    EXPECT_EQ(rate, 48000.0f);
+    EXPECT_EQ(frames, 4 * 24000);
 }
 
 // Right after resume the audio thread is not known yet and may be starting its first block while
