@@ -101,14 +101,16 @@ int64_t CMultiTapDelay::blockLimit() const {
     return limit;
 }
 
-void CAllpass::processBlockOwnDelay(const float* in, float* out, int64_t n) {
+void CAllpass::processBlockOwnDelay(const float* in, float* out, int64_t n, bool inFlushed) {
     // The first sample takes the held value; the others the delay's next outputs, which are all
     // older than the block.
     float delayed[kReverbMaxBlock];
     float w[kReverbMaxBlock];
     delayed[0] = d;
     readRing(ownDelay.ring, ownDelay.mask, ownDelay.read, delayed + 1, n - 1);
-    allpassKernel(in, delayed, w, out, n, g, oneMinusG2);
+    // The ring holds only what this allpass wrote into it (flushed) or the zeros it was cleared to, and
+    // the held value is flushed too.
+    allpassKernel(in, delayed, w, out, n, g, oneMinusG2, inFlushed, true);
     ownDelay.writeBlock(w, n);
     // The value held for the next block may be one written just now (a block as long as the loop).
     d = flushDenormal(ownDelay.ring[(ownDelay.read + n - 1) & ownDelay.mask]);

@@ -120,7 +120,8 @@ public:
     void attach(IApCore* subLine) { inner = subLine ? subLine : &ownDelay; }
     // Block form of process on the own delay, for n up to the loop length (delay + 1), so that every
     // delayed value a sample needs comes from before the block. in may be out.
-    void processBlockOwnDelay(const float* in, float* out, int64_t n);
+    // inFlushed tells that the inputs are flushed already (another allpass's outputs).
+    void processBlockOwnDelay(const float* in, float* out, int64_t n, bool inFlushed = false);
     bool hasOwnDelay() const { return inner == &ownDelay; }
 
     IApCore* inner;

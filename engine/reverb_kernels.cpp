@@ -2,21 +2,41 @@
 
 #include "engine/denormal.h"
 
-void allpassKernel(const float* in, const float* d, float* w, float* out, int64_t n, float g, float oneMinusG2) {
+namespace {
+
+// A value that is known to be flushed already (an allpass's output, or what an allpass wrote into
+// its own ring) is left as it is: flushing it again would change nothing.
+template <bool kFlushIn, bool kFlushDelayed>
+void allpassRun(const float* in, const float* d, float* w, float* out, int64_t n, float g, float oneMinusG2) {
     const __m128 g4 = _mm_set1_ps(g);
     const __m128 k4 = _mm_set1_ps(oneMinusG2);
     int64_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        const __m128 x = flushDenormal4(_mm_loadu_ps(in + i));
-        const __m128 dv = flushDenormal4(_mm_loadu_ps(d + i));
+        __m128 x = _mm_loadu_ps(in + i);
+        if (kFlushIn) x = flushDenormal4(x);
+        __m128 dv = _mm_loadu_ps(d + i);
+        if (kFlushDelayed) dv = flushDenormal4(dv);
         _mm_storeu_ps(w + i, flushDenormal4(_mm_add_ps(_mm_mul_ps(g4, dv), x)));
         _mm_storeu_ps(out + i, flushDenormal4(_mm_sub_ps(_mm_mul_ps(k4, dv), _mm_mul_ps(g4, x))));
     }
     for (; i < n; ++i) {
-        const float x = flushDenormal(in[i]);
-        const float dv = flushDenormal(d[i]);
+        const float x = kFlushIn ? flushDenormal(in[i]) : in[i];
+        const float dv = kFlushDelayed ? flushDenormal(d[i]) : d[i];
         w[i] = flushDenormal(g * dv + x);
         out[i] = flushDenormal(oneMinusG2 * dv - g * x);
+    }
+}
+
+} // namespace
+
+void allpassKernel(const float* in, const float* d, float* w, float* out, int64_t n, float g, float oneMinusG2,
+                   bool inFlushed, bool delayedFlushed) {
+    if (inFlushed) {
+        if (delayedFlushed) allpassRun<false, false>(in, d, w, out, n, g, oneMinusG2);
+        else allpassRun<false, true>(in, d, w, out, n, g, oneMinusG2);
+    } else {
+        if (delayedFlushed) allpassRun<true, false>(in, d, w, out, n, g, oneMinusG2);
+        else allpassRun<true, true>(in, d, w, out, n, g, oneMinusG2);
     }
 }
 

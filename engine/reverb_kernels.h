@@ -21,8 +21,10 @@ inline __m128 flushDenormal4(__m128 x) {
 
 // Schroeder allpass over n samples whose delayed values d are known in advance:
 // w = flush(g * d + x), y = flush((1 - g^2) * d - g * x), with x and d flushed first.
-// out may be in; w must not overlap either.
-void allpassKernel(const float* in, const float* d, float* w, float* out, int64_t n, float g, float oneMinusG2);
+// out may be in; w must not overlap either. inFlushed and delayedFlushed tell that the inputs or the
+// delayed values are flushed already, which spares flushing them again.
+void allpassKernel(const float* in, const float* d, float* w, float* out, int64_t n, float g, float oneMinusG2,
+                   bool inFlushed = false, bool delayedFlushed = false);
 
 // True when every sample is +0.0 or -0.0.
 bool isAllZero(const float* in, int64_t n);

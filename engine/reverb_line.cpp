@@ -290,7 +290,9 @@ void CApCore::processBlockRange(int64_t from, int64_t to, const float* in, float
             break;
         }
         case kStepAllpass:
-            static_cast<CAllpass*>(element)->processBlockOwnDelay(x, out, n);
+            // After another allpass the input is that allpass's flushed output.
+            static_cast<CAllpass*>(element)->processBlockOwnDelay(
+                x, out, n, i > from && (blockSteps[i - 1] == kStepAllpass || blockSteps[i - 1] == kStepNested));
             break;
         case kStepNested: {
             // The sub-line's outputs for the block come from its first delay on; the allpass then
