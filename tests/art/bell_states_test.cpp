@@ -1,10 +1,7 @@
 // "BELL_states.bin": a 40 x 40 disc in the bit-mask format.
 
 #include "art/art_test_support.h"
-#if __has_include("widgets/cbitmask.h")
 #include "widgets/cbitmask.h"
-#define BONGROVE_HAVE_BIT_MASK 1
-#endif
 
 #include <gtest/gtest.h>
 
@@ -38,7 +35,6 @@ TEST(BellStates, IsAFortyPixelDiscWithItsSizeHeader) {
         for (int x = 0; x < 40; ++x) ASSERT_EQ(bitAt(file, x, y), bitAt(file, 39 - x, 39 - y)) << x << "," << y;
 }
 
-#ifdef BONGROVE_HAVE_BIT_MASK
 TEST(BellStates, LoadsIntoABitMatrixWithoutErrorAsTheDisc) {
     const std::string file = readFile(resourceFolder() + "BELL_states.bin");
     CBitMatrix mask(0, 0);
@@ -53,4 +49,3 @@ TEST(BellStates, LoadsIntoABitMatrixWithoutErrorAsTheDisc) {
             ASSERT_EQ(value, bitAt(file, x, y)) << x << "," << y;
         }
 }
-#endif
