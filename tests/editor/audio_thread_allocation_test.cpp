@@ -42,9 +42,12 @@ TEST_F(EditorAudioThread, BlocksWithTheEditorOpenAllocateNothing) {
         std::vector<float> silence(512, 0.0f), outL(512), outR(512);
         float* inputs[2] = {silence.data(), silence.data()};
         float* outputs[2] = {outL.data(), outR.data()};
+        allocation_counter::startThisThread();
         plug()->processReplacing(inputs, outputs, 512);
+        allocations = allocation_counter::stopThisThread();
     }).join();
     EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeFrozen);
+    EXPECT_EQ(allocations, 0u) << "the block that makes the freeze";
     idle();
     EXPECT_TRUE(gui()->areBeatsAvailable());
 }
