@@ -168,8 +168,9 @@ private:
     int32_t claimHitStaging();
     void takeHandedOverHit();
     void processBlock(float** inputs, float** outputs, int64_t offset, int64_t n);
-    // prefiltered, when not null, is the reverb's band-limited input, made beside the detector.
-    void runEffectChain(float* work, int64_t n, const float* prefiltered);
+    // prefiltered, when not null, is the reverb's band-limited input, made beside the detector;
+    // silentIn tells that the block is silent (only ever true on the fast path).
+    void runEffectChain(float* work, int64_t n, const float* prefiltered, bool silentIn);
     // True when neither output smoother would change over a block.
     bool smoothersSettled() const;
     // The filters after the reverb, each in a pass of its own.

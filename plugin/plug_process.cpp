@@ -184,12 +184,11 @@ bool CPlug::filtersAreSilent() {
     return !filterRow.overflow && filterRow.isSilent();
 }
 
-void CPlug::runEffectChain(float* work, int64_t n, const float* prefiltered) {
+void CPlug::runEffectChain(float* work, int64_t n, const float* prefiltered, bool silentIn) {
     // Silence into a chain that holds nothing but zeros gives +0.0 out (the DC highpass, last, flushes
     // whatever sign of zero reaches it) and leaves every state zero: the chain is skipped. Whether the
     // reverb holds nothing but zeros takes a scan of its rings, made only once a silent block has come
     // out silent, and then only every few blocks; the filters' few states are looked at every block.
-    const bool silentIn = !referenceProcessing && isAllZero(work, n);
     if (silentIn && chainQuiet && reverb.buildCount == quietBuild && filtersAreSilent()) {
         std::memset(work, 0, sizeof(float) * static_cast<size_t>(n));
         return;
@@ -296,9 +295,12 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     //    Where the reverb takes its input as it is, its input lowpass runs in the same loop: the two
     //    recursions overlap instead of each waiting for its own previous sample in a loop of its own.
     float blockPeak = 0.0f;
+    //    A silent block into a chain that is skipped as silent needs no filtered input.
+    const bool silentIn = !referenceProcessing && isAllZero(work, n);
+    const bool quietAgain = silentIn && chainQuiet && reverb.buildCount == quietBuild;
     float* prefiltered = nullptr;
-    if (!referenceProcessing && !(distortionPosition == 1 && distortionOn) && reverb.takesFilteredInput() &&
-        filteredBuffer.channels)
+    if (!referenceProcessing && !quietAgain && !(distortionPosition == 1 && distortionOn) &&
+        reverb.takesFilteredInput() && filteredBuffer.channels)
         prefiltered = filteredBuffer.channels[0];
     {
         const double a0 = detector.a0;
@@ -380,7 +382,7 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     setParameter(kMsgTriggerLamp, lamp);
 
     // 7. Effect chain.
-    runEffectChain(work, n, prefiltered);
+    runEffectChain(work, n, prefiltered, silentIn);
 
     if (getFreezeState() == kFreezeFrozen && replayLatched) {
         // 8. Replay of the frozen hit; each output keeps its own dry input.
