@@ -59,6 +59,15 @@ std::vector<float> render(const Setting& s, bool reference, const std::vector<fl
 
 } // namespace
 
+// Optimised builds render three seconds per setting; unoptimised ones (the sanitizer run) a little
+// over one, which still takes three bursts with their tails, the values below the denormal range and
+// every sub-block path.
+#ifdef NDEBUG
+constexpr float kRenderSeconds = 3.0f;
+#else
+constexpr float kRenderSeconds = 1.1f;
+#endif
+
 TEST(ReverbBlocks, EveryRoomAndRateGivesTheReferenceSamples) {
     const Setting settings[] = {
         {4, 44100.0f, {1.0f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.0f}, 512},
@@ -75,7 +84,7 @@ TEST(ReverbBlocks, EveryRoomAndRateGivesTheReferenceSamples) {
         {4, 44100.0f, {1.0f, 0.0f, 0.5f, 0.5f, 0.3f, 0.5f, 0.0f}, 1},
     };
     for (const Setting& s : settings) {
-        const std::vector<float> x = hits(static_cast<size_t>(s.rate * 3.0f) + 17, s.rate);
+        const std::vector<float> x = hits(static_cast<size_t>(s.rate * kRenderSeconds) + 17, s.rate);
         for (int channels : {1, 2}) {
             const std::vector<float> fast = render(s, false, x, channels);
             const std::vector<float> reference = render(s, true, x, channels);
