@@ -117,8 +117,11 @@ TEST(FastPath, TenSecondsOfHitsGiveTheReferenceSamples) {
         {"two-pole lowpass, full density", {{54, 0.0f}, {8, 1.0f}, {1, 0.1f}}, false},
         {"four-pole lowpass", {{54, 0.5f}, {1, 0.9f}}, false},
         {"one-pole lowpass", {{54, 1.0f}, {1, 0.3f}}, false},
-        {"distortion before", {{7, 0.8f}, {53, 0.0f}}, false},
-        {"distortion after", {{7, 0.8f}, {53, 1.0f}}, false},
+        // "dist_post" travels as position / 128: 1 before the reverb, 2 after it, 3 after the equaliser.
+        {"distortion before the reverb", {{7, 0.8f}, {53, 1.0f / 128}}, false},
+        {"distortion after the reverb", {{7, 0.8f}, {53, 2.0f / 128}}, false},
+        {"distortion after the equaliser", {{7, 0.8f}, {53, 3.0f / 128}}, false},
+        {"distortion position out of range", {{7, 0.8f}, {53, 1.0f}}, false},
         {"extreme equaliser",
          {{26, 1.0f / 128}, {27, 0.0f}, {28, 1.0f}, {29, 0.0f}, {31, 1.0f / 128}, {32, 1.0f}, {33, 0.0f},
           {34, 1.0f}, {36, 1.0f / 128}, {37, 0.5f}, {38, 1.0f}, {39, 0.02f}, {46, 1.0f / 128}, {47, 0.99f}, {48, 1.0f}},
@@ -152,7 +155,7 @@ TEST(FastPath, TenSecondsOfHitsGiveTheReferenceSamples) {
 TEST(FastPath, SilenceAfterTheTailSkipsTheChainWithTheReferenceSamples) {
     const Setting settings[] = {
         {"no feedback", {{8, 0.0f}}, false},
-        {"no feedback, distortion after, replay", {{8, 0.0f}, {7, 0.5f}, {53, 1.0f}, {51, 1.0f}}, true},
+        {"no feedback, distortion after the equaliser, replay", {{8, 0.0f}, {7, 0.5f}, {53, 3.0f / 128}, {51, 1.0f}}, true},
     };
     struct Run {
         float rate;
