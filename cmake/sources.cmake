@@ -133,6 +133,9 @@ if(BONGROVE_BUILD_TESTS)
         add_executable(${name} ${sources})
         target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
         target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
+        # GoogleTest's headers take longer to compile than most test files themselves: each suite
+        # compiles them once.
+        target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
         # Each suite's tests carry its folder as a label (ctest -L threads runs the thread tests).
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
             PROPERTIES ENVIRONMENT "BONGROVE_BUNDLE=${BONGROVE_BUNDLE_DIR}" LABELS ${folder})
