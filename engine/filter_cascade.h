@@ -34,10 +34,110 @@ struct CNoSideWork {
     void step(int64_t) {}
 };
 
+// The row with its stages staggered: at step t section k takes sample t - k (and the
+// double-precision section, after the last one, sample t - NF), so the sections of one step are
+// independent of each other and the processor overlaps them, instead of every sample waiting for
+// the whole row before the next one starts. Each section sees the same inputs in the same order as
+// in the plain row, so the samples and the states it leaves are the same. m must exceed the row's
+// depth (the number of stages less one).
+template <int NF, bool kLead, bool kTail, class Side>
+void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side, int64_t sideCount) {
+    static_assert(NF >= 1, "a staggered row has a single-precision section");
+    constexpr int kDepth = NF - 1 + (kTail ? 1 : 0);
+    float c[NF][5];
+    float x1[NF], x2[NF], y1[NF], y2[NF]; // each section's input and output history
+    for (int k = 0; k < NF; ++k) {
+        for (int j = 0; j < 5; ++j) c[k][j] = r.c[k][j];
+        x1[k] = r.h1[k];
+        x2[k] = r.h2[k];
+        y1[k] = r.h1[k + 1];
+        y2[k] = r.h2[k + 1];
+    }
+    float tx1 = r.h1[NF], tx2 = r.h2[NF]; // the double-precision section's input history
+    const double la0 = r.leadA0, lb1 = r.leadB1;
+    float lead = r.leadState;
+    const double pa0 = r.p[0], pa1 = r.p[1], pa2 = r.p[2], pb1 = r.p[3], pb2 = r.p[4];
+    double yd1 = r.yd1, yd2 = r.yd2;
+    float ty1 = r.ty1, ty2 = r.ty2;
+    Side work = side;
+    // One step over the stages lo to hi; the later stages go first, so that each one takes the value
+    // its predecessor made in the step before.
+    auto step = [&](int64_t t, int lo, int hi) __attribute__((always_inline)) {
+        if (kTail && NF >= lo && NF <= hi) {
+            const float s = y1[NF - 1];
+            double y = pa0 * s + pa1 * tx1 + pa2 * tx2 - pb1 * yd1 - pb2 * yd2;
+            if (std::fabs(y) < static_cast<double>(FLT_MIN)) y = 0.0;
+            yd2 = yd1;
+            yd1 = y;
+            tx2 = tx1;
+            tx1 = s;
+            const float out = static_cast<float>(y);
+            ty2 = ty1;
+            ty1 = out;
+            buf[t - NF] = out;
+        }
+#pragma GCC unroll 8
+        for (int k = NF - 1; k >= 0; --k) {
+            if (k < lo || k > hi) continue;
+            float s;
+            if (k == 0) {
+                s = buf[t];
+                if (kLead) {
+                    lead = flushDenormal(
+                        static_cast<float>(static_cast<double>(s) * la0 + static_cast<double>(lead) * lb1));
+                    s = lead;
+                } else {
+                    s = flushDenormal(s);
+                }
+            } else {
+                s = y1[k - 1];
+            }
+            const float y =
+                flushDenormal(c[k][0] * s + c[k][1] * x1[k] + c[k][2] * x2[k] - c[k][3] * y1[k] - c[k][4] * y2[k]);
+            x2[k] = x1[k];
+            x1[k] = s;
+            y2[k] = y1[k];
+            y1[k] = y;
+            if (!kTail && k == NF - 1) buf[t - k] = y;
+        }
+    };
+    const int64_t both = sideCount < m ? sideCount : m;
+    int64_t t = 0;
+    for (; t < kDepth; ++t) { // filling: stages 0 to t hold a sample
+        step(t, 0, static_cast<int>(t));
+        if (t < both) work.step(t);
+    }
+    for (; t < both; ++t) {
+        step(t, 0, kDepth);
+        work.step(t);
+    }
+    for (; t < m; ++t) step(t, 0, kDepth);
+    for (; t < m + kDepth; ++t) step(t, static_cast<int>(t - m + 1), kDepth); // draining
+    for (int64_t j = m; j < sideCount; ++j) work.step(j);
+    side = work;
+    for (int k = 0; k < NF; ++k) { // in step again: each section's inputs are its predecessor's outputs
+        r.h1[k + 1] = y1[k];
+        r.h2[k + 1] = y2[k];
+    }
+    r.h1[0] = x1[0];
+    r.h2[0] = x2[0];
+    r.leadState = lead;
+    r.yd1 = yd1;
+    r.yd2 = yd2;
+    r.ty1 = ty1;
+    r.ty2 = ty2;
+}
+
 // m samples through the row, and the side work's first sideCount steps. Every section computes
 // what its own per-sample step computes, with the same operations in the same order.
 template <int NF, bool kLead, bool kTail, class Side>
 void runFilterRow(float* buf, int64_t m, CFilterRowState& r, Side& side, int64_t sideCount) {
+    if constexpr (NF >= 1 && NF - 1 + (kTail ? 1 : 0) >= 1) {
+        if (m > NF - 1 + (kTail ? 1 : 0)) {
+            runFilterRowStaggered<NF, kLead, kTail>(buf, m, r, side, sideCount);
+            return;
+        }
+    }
     float c[NF > 0 ? NF : 1][5];
     float h1[NF + 1], h2[NF + 1];
     for (int k = 0; k < NF; ++k)

@@ -380,7 +380,7 @@ void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_
         }
         line.processHead(u, n);
         const float* c = line.collectedBlock;
-        for (int64_t j = 0; j < n; ++j) s[j] = wet * c[j] + dry * s[j] + e[j];
+        wetDryEarlyKernel(c, e, s, n, wet, dry);
         previous = done;
         previousLength = n;
         done += n;

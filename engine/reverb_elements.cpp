@@ -1,5 +1,7 @@
 #include "engine/reverb_elements.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int64_t kInitialRing = 1024;
@@ -103,16 +105,25 @@ int64_t CMultiTapDelay::blockLimit() const {
 
 void CAllpass::processBlockOwnDelay(const float* in, float* out, int64_t n, bool inFlushed) {
     // The first sample takes the held value; the others the delay's next outputs, which are all
-    // older than the block.
-    float delayed[kReverbMaxBlock];
-    float w[kReverbMaxBlock];
-    delayed[0] = d;
-    readRing(ownDelay.ring, ownDelay.mask, ownDelay.read, delayed + 1, n - 1);
-    // The ring holds only what this allpass wrote into it (flushed) or the zeros it was cleared to, and
-    // the held value is flushed too.
-    allpassKernel(in, delayed, w, out, n, g, oneMinusG2, inFlushed, true);
-    ownDelay.writeBlock(w, n);
+    // older than the block, so the kernel reads them where they lie in the ring and writes its new
+    // values straight into it (a later sample of the block never reads a value written in it). The
+    // ring holds only what this allpass wrote into it (flushed) or the zeros it was cleared to, and
+    // the held value is flushed too. The runs are cut where the read or the write index wraps.
+    float* ring = ownDelay.ring;
+    const int64_t mask = ownDelay.mask;
+    const int64_t size = mask + 1;
+    const int64_t read = ownDelay.read;
+    const int64_t write = ownDelay.write;
+    allpassKernel(in, &d, ring + (write & mask), out, 1, g, oneMinusG2, inFlushed, true);
+    for (int64_t i = 1; i < n;) {
+        const int64_t r = (read + i - 1) & mask;
+        const int64_t w = (write + i) & mask;
+        const int64_t m = std::min(n - i, std::min(size - r, size - w));
+        allpassKernel(in + i, ring + r, ring + w, out + i, m, g, oneMinusG2, inFlushed, true);
+        i += m;
+    }
+    ownDelay.write = (write + n) & mask;
     // The value held for the next block may be one written just now (a block as long as the loop).
-    d = flushDenormal(ownDelay.ring[(ownDelay.read + n - 1) & ownDelay.mask]);
-    ownDelay.read = (ownDelay.read + n) & ownDelay.mask;
+    d = flushDenormal(ring[(read + n - 1) & mask]);
+    ownDelay.read = (read + n) & mask;
 }

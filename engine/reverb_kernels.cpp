@@ -47,6 +47,16 @@ void scaleKernel(const float* in, float* out, int64_t n, float factor) {
     for (; i < n; ++i) out[i] = in[i] * factor;
 }
 
+void wetDryEarlyKernel(const float* c, const float* e, float* s, int64_t n, float wet, float dry) {
+    const __m128 w4 = _mm_set1_ps(wet), d4 = _mm_set1_ps(dry);
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 sum = _mm_add_ps(_mm_mul_ps(w4, _mm_loadu_ps(c + i)), _mm_mul_ps(d4, _mm_loadu_ps(s + i)));
+        _mm_storeu_ps(s + i, _mm_add_ps(sum, _mm_loadu_ps(e + i)));
+    }
+    for (; i < n; ++i) s[i] = wet * c[i] + dry * s[i] + e[i];
+}
+
 void accumulateKernel(const float* in, float* sum, int64_t n, float gain) {
     const __m128 g4 = _mm_set1_ps(gain);
     int64_t i = 0;

@@ -21,7 +21,8 @@ inline __m128 flushDenormal4(__m128 x) {
 
 // Schroeder allpass over n samples whose delayed values d are known in advance:
 // w = flush(g * d + x), y = flush((1 - g^2) * d - g * x), with x and d flushed first.
-// out may be in; w must not overlap either. inFlushed and delayedFlushed tell that the inputs or the
+// out may be in; w must not overlap either. d and w may lie in one ring as long as no value written
+// to w is read as a d of a later sample. inFlushed and delayedFlushed tell that the inputs or the
 // delayed values are flushed already, which spares flushing them again.
 void allpassKernel(const float* in, const float* d, float* w, float* out, int64_t n, float g, float oneMinusG2,
                    bool inFlushed = false, bool delayedFlushed = false);
@@ -31,6 +32,9 @@ bool isAllZero(const float* in, int64_t n);
 
 // out[i] = in[i] * factor.
 void scaleKernel(const float* in, float* out, int64_t n, float factor);
+
+// s[i] = wet * c[i] + dry * s[i] + e[i].
+void wetDryEarlyKernel(const float* c, const float* e, float* s, int64_t n, float wet, float dry);
 
 // sum[i] += in[i] * gain.
 void accumulateKernel(const float* in, float* sum, int64_t n, float gain);

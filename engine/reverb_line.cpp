@@ -283,6 +283,19 @@ void CApCore::processBlockRange(int64_t from, int64_t to, const float* in, float
         switch (blockSteps[i]) {
         case kStepDelay: {
             auto* delay = static_cast<CDelay*>(element);
+            if (x != out) {
+                delay->readBlock(out, n);
+                delay->writeBlock(x, n);
+                break;
+            }
+            // In place: when the block's inputs land in the ring away from the outputs it is about to
+            // give, they go in first and need no copy of their own.
+            const int64_t length = delay->length();
+            if (n <= length && n <= delay->ringLength() - length) {
+                delay->writeBlock(x, n);
+                delay->readBlock(out, n);
+                break;
+            }
             float held[kReverbMaxBlock];
             std::memcpy(held, x, sizeof(float) * static_cast<size_t>(n));
             delay->readBlock(out, n);

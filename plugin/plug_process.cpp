@@ -1,6 +1,7 @@
 // Audio block processing and the host calls that prepare it.
 
 #include "engine/denormal.h"
+#include "engine/mix_kernels.h"
 #include "engine/reverb_kernels.h"
 #include "plugin/plug.h"
 
@@ -286,7 +287,7 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     float* work = workBuffer.channels[0];
     float* detected = detectorBuffer.channels[0];
     if (channels > 1) {
-        for (int64_t i = 0; i < n; ++i) work[i] = (in[0][i] + in[1][i]) * 0.5f;
+        mixDownKernel(in[0], in[1], work, n);
     } else {
         std::memcpy(work, in[0], sizeof(float) * static_cast<std::size_t>(n));
     }
@@ -391,8 +392,7 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
         replayPool.render(replayed, n, 1);
         if (smoothersSettled()) {
             const float wet = wetSmoother.state, dry = drySmoother.state;
-            for (int64_t ch = 0; ch < channels; ++ch)
-                for (int64_t i = 0; i < n; ++i) out[ch][i] = dry * in[ch][i] + wet * work[i];
+            for (int64_t ch = 0; ch < channels; ++ch) dryWetKernel(in[ch], work, out[ch], n, dry, wet);
         } else {
             for (int64_t ch = 0; ch < channels; ++ch)
                 for (int64_t i = 0; i < n; ++i) {
@@ -402,11 +402,9 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
                 }
         }
         if (outputGain != 1.0f)
-            for (int64_t ch = 0; ch < channels; ++ch)
-                for (int64_t i = 0; i < n; ++i) out[ch][i] *= outputGain;
+            for (int64_t ch = 0; ch < channels; ++ch) scaleKernel(out[ch], out[ch], n, outputGain);
         if (channels < 2) std::memcpy(out[1], out[0], sizeof(float) * static_cast<std::size_t>(n));
-        float outPeak = 0.0f;
-        for (int64_t i = 0; i < n; ++i) outPeak = std::max(outPeak, out[0][i]);
+        const float outPeak = peakKernel(out[0], n, 0.0f);
         setParameter(kMsgInputLevel, blockPeak);
         setParameter(kMsgOutputLevel, outPeak);
         return;
@@ -420,8 +418,7 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
         const float* x = in[ch];
         float* y = out[ch];
         if (settled) {
-            const float wet = wetSmoother.state, dry = drySmoother.state;
-            for (int64_t i = from; i < to; ++i) y[i] = dry * x[i] + work[i] * env[i - from] * wet;
+            dryShapedWetKernel(x + from, work + from, env, y + from, to - from, drySmoother.state, wetSmoother.state);
             return;
         }
         for (int64_t i = from; i < to; ++i) {
@@ -439,10 +436,8 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     } else {
         mixLive(0, 0, n, liveEnvelopes.render(n));
     }
-    if (outputGain != 1.0f)
-        for (int64_t i = 0; i < n; ++i) out[0][i] *= outputGain;
-    float outPeak = 0.0f;
-    for (int64_t i = 0; i < n; ++i) outPeak = std::max(outPeak, out[0][i]);
+    if (outputGain != 1.0f) scaleKernel(out[0], out[0], n, outputGain);
+    const float outPeak = peakKernel(out[0], n, 0.0f);
 
     if (getFreezeState() == kFreezeRecording && frozenBuffer.channels) {
         if (recordingStarted) recordEnvelope.reset();
