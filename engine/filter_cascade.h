@@ -6,6 +6,8 @@
 #include "engine/one_pole_filter.h"
 #include "engine/param_eq.h"
 
+#include <emmintrin.h>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -106,6 +108,72 @@ void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side
     for (; t < kDepth; ++t) { // filling: stages 0 to t hold a sample
         step(t, 0, static_cast<int>(t));
         if (t < both) work.step(t);
+    }
+    if constexpr (NF >= 4) {
+        // Once the row is full, the first four sections run side by side, one per lane of a vector:
+        // lane k takes its input from lane k - 1 of the step before. Every lane does its section's
+        // float operations in the same order.
+        constexpr int kV = NF >= 4 ? 4 : 0; // the sections after the vector ones
+        __m128 c0 = _mm_setr_ps(c[0][0], c[1][0], c[2][0], c[3][0]);
+        __m128 c1 = _mm_setr_ps(c[0][1], c[1][1], c[2][1], c[3][1]);
+        __m128 c2 = _mm_setr_ps(c[0][2], c[1][2], c[2][2], c[3][2]);
+        __m128 c3 = _mm_setr_ps(c[0][3], c[1][3], c[2][3], c[3][3]);
+        __m128 c4 = _mm_setr_ps(c[0][4], c[1][4], c[2][4], c[3][4]);
+        __m128 vx1 = _mm_loadu_ps(x1), vx2 = _mm_loadu_ps(x2), vy1 = _mm_loadu_ps(y1), vy2 = _mm_loadu_ps(y2);
+        auto vstep = [&](int64_t t) __attribute__((always_inline)) {
+            const float last = _mm_cvtss_f32(_mm_shuffle_ps(vy1, vy1, _MM_SHUFFLE(3, 3, 3, 3)));
+            if (kTail) {
+                const float s = NF > kV ? y1[NF - 1] : last;
+                double y = pa0 * s + pa1 * tx1 + pa2 * tx2 - pb1 * yd1 - pb2 * yd2;
+                if (std::fabs(y) < static_cast<double>(FLT_MIN)) y = 0.0;
+                yd2 = yd1;
+                yd1 = y;
+                tx2 = tx1;
+                tx1 = s;
+                const float out = static_cast<float>(y);
+                ty2 = ty1;
+                ty1 = out;
+                buf[t - NF] = out;
+            }
+#pragma GCC unroll 8
+            for (int k = NF - 1; k >= kV; --k) {
+                const float s = k == kV ? last : y1[k - 1];
+                const float y = flushDenormal(c[k][0] * s + c[k][1] * x1[k] + c[k][2] * x2[k] - c[k][3] * y1[k] -
+                                              c[k][4] * y2[k]);
+                x2[k] = x1[k];
+                x1[k] = s;
+                y2[k] = y1[k];
+                y1[k] = y;
+                if (!kTail && k == NF - 1) buf[t - k] = y;
+            }
+            float s = buf[t];
+            if (kLead) {
+                lead = flushDenormal(static_cast<float>(static_cast<double>(s) * la0 + static_cast<double>(lead) * lb1));
+                s = lead;
+            } else {
+                s = flushDenormal(s);
+            }
+            const __m128 x = _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(vy1), 4)), _mm_set_ss(s));
+            const __m128 sum = _mm_sub_ps(
+                _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, x), _mm_mul_ps(c1, vx1)), _mm_mul_ps(c2, vx2)),
+                           _mm_mul_ps(c3, vy1)),
+                _mm_mul_ps(c4, vy2));
+            const __m128 y = flushDenormal4(sum);
+            vx2 = vx1;
+            vx1 = x;
+            vy2 = vy1;
+            vy1 = y;
+            if (!kTail && NF == kV) buf[t - 3] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 3, 3, 3)));
+        };
+        for (; t < both; ++t) {
+            vstep(t);
+            work.step(t);
+        }
+        for (; t < m; ++t) vstep(t);
+        _mm_storeu_ps(x1, vx1);
+        _mm_storeu_ps(x2, vx2);
+        _mm_storeu_ps(y1, vy1);
+        _mm_storeu_ps(y2, vy2);
     }
     for (; t < both; ++t) {
         step(t, 0, kDepth);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/denormal.h"
+
 #include <emmintrin.h>
 
 #include <cstdint>
@@ -11,13 +13,6 @@ constexpr int64_t kReverbMaxBlock = 256;
 // Loops over independent samples for the block-wise reverb network, four at a time with SSE2. Each
 // lane does the same float operations in the same order as the per-sample element it stands for,
 // so both give the same bits.
-
-// The vector form of flushDenormal: a lane whose exponent field is zero becomes +0.0.
-inline __m128 flushDenormal4(__m128 x) {
-    const __m128i exponent = _mm_and_si128(_mm_castps_si128(x), _mm_set1_epi32(0x7f800000));
-    const __m128 zero = _mm_castsi128_ps(_mm_cmpeq_epi32(exponent, _mm_setzero_si128()));
-    return _mm_andnot_ps(zero, x);
-}
 
 // Schroeder allpass over n samples whose delayed values d are known in advance:
 // w = flush(g * d + x), y = flush((1 - g^2) * d - g * x), with x and d flushed first.
