@@ -284,11 +284,16 @@ bool CReverb::takesFilteredInput() const {
            !lowpass.precise && inputHighpass[0].type == CButterFilter::kBypass;
 }
 
-bool CReverb::processFiltered(float* samples, const float* filtered, int64_t frames, CFilterCascade* after) {
+bool CReverb::processFiltered(float* samples, float* filtered, int64_t frames, CFilterCascade* after,
+                              CPeakFollowerRun* follower) {
     if (!activeLines[0] || work.frames <= 0) return false;
     if (after && !referencePath && blockLengths[0] > 0 && frames <= work.frames && after->begin(frames)) {
-        processChannelBlocks(samples, filtered, frames, 0, after);
+        processChannelBlocks(samples, filtered, frames, 0, after, follower, follower ? filtered : nullptr);
         return true;
+    }
+    if (follower) { // the band-limited input, made at once
+        std::memcpy(filtered, samples, sizeof(float) * static_cast<size_t>(frames));
+        inputLowpass[0].process(filtered, frames);
     }
     for (int64_t done = 0; done < frames;) {
         const int64_t n = std::min(frames - done, work.frames);
@@ -342,13 +347,96 @@ struct DampedFeedback {
     }
 };
 
+// The input lowpass, one sample per step, as its process runs it.
+struct LowpassRun {
+    const float* in;
+    float* out;
+    float c0, c1, c2, d1, d2;
+    float h0, h1, h2, o1, o2;
+    explicit LowpassRun(const CButterFilter& f)
+        : in(nullptr), out(nullptr), c0(f.a0), c1(f.a1), c2(f.a2), d1(f.b1), d2(f.b2), h0(f.x0), h1(f.x1), h2(f.x2),
+          o1(f.y1), o2(f.y2) {}
+    void step(int64_t i) {
+        const float x = flushDenormal(in[i]);
+        h2 = h1;
+        h1 = h0;
+        h0 = x;
+        const float y = flushDenormal(c0 * h0 + c1 * h1 + c2 * h2 - d1 * o1 - d2 * o2);
+        out[i] = y;
+        o2 = o1;
+        o1 = y;
+    }
+    void store(CButterFilter& f) const {
+        f.x0 = h0;
+        f.x1 = h1;
+        f.x2 = h2;
+        f.y1 = o1;
+        f.y2 = o2;
+        f.syncHistory();
+    }
+};
+
+// The damped feedback's steps of one sub-block, the follower's steps of the same samples, and the
+// input lowpass's steps of the next sub-block, which the next feedback steps take.
+struct FeedbackAndFollower {
+    DampedFeedback feedback;
+    CPeakFollowerRun follower;
+    LowpassRun lowpass;
+    int64_t offset;     // the sub-block's first sample in the block
+    int64_t nextOffset; // and the next one's
+    int64_t nextCount;
+    void step(int64_t j) {
+        feedback.step(j);
+        follower.step(offset + j);
+        if (j < nextCount) lowpass.step(nextOffset + j);
+    }
+};
+
+DampedFeedback& feedbackOf(DampedFeedback& side) {
+    return side;
+}
+DampedFeedback& feedbackOf(FeedbackAndFollower& side) {
+    return side.feedback;
+}
+void startSubBlock(DampedFeedback&, int64_t, int64_t, int64_t) {}
+void startSubBlock(FeedbackAndFollower& side, int64_t offset, int64_t next, int64_t nextCount) {
+    side.offset = offset;
+    side.nextOffset = next;
+    side.nextCount = nextCount;
+}
+
 } // namespace
 
 void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_t frames, int k,
-                                   CFilterCascade* after) {
+                                   CFilterCascade* after, CPeakFollowerRun* follower, float* filterInto) {
+    COnePoleFilter& damp = damping[k];
+    DampedFeedback feedbackStep{nullptr, nullptr, nullptr, nullptr, damp.a0, damp.b1, damp.state, feedbackValues[k],
+                                feedback, damp.mode == 1};
+    if (follower) {
+        // The first sub-block's band-limited input is made here, each later one beside the work of
+        // the sub-block before it.
+        FeedbackAndFollower side{feedbackStep, *follower, LowpassRun(inputLowpass[k]), 0, 0, 0};
+        side.lowpass.in = samples;
+        side.lowpass.out = filterInto;
+        const int64_t first = std::min(frames, blockLengths[k]);
+        for (int64_t i = 0; i < first; ++i) side.lowpass.step(i);
+        runChannelBlocks(samples, filtered, frames, k, after, side);
+        side.lowpass.store(inputLowpass[k]);
+        *follower = side.follower;
+        follower->done = true;
+        feedbackStep = side.feedback;
+    } else {
+        runChannelBlocks(samples, filtered, frames, k, after, feedbackStep);
+    }
+    damp.state = feedbackStep.state;
+    feedbackValues[k] = feedbackStep.fed;
+}
+
+template <class Side>
+void CReverb::runChannelBlocks(float* samples, const float* filtered, int64_t frames, int k, CFilterCascade* after,
+                               Side& side) {
     CRevProcessLine& line = *activeLines[k];
     CMultiTapDelay& reflections = early[k];
-    COnePoleFilter& damp = damping[k];
     const float wet = wetLevel;
     const float dry = dryLevel;
     const float earlyGain = earlyLevel;
@@ -356,8 +444,10 @@ void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_
     float e[kReverbMaxBlock];
     float y[kReverbMaxBlock];
     float u[kReverbMaxBlock];
-    DampedFeedback feedbackStep{y, e, nullptr, u, damp.a0, damp.b1, damp.state, feedbackValues[k], feedback,
-                                damp.mode == 1};
+    DampedFeedback& feedbackStep = feedbackOf(side);
+    feedbackStep.y = y;
+    feedbackStep.e = e;
+    feedbackStep.u = u;
     // With a row of filters after the network, each sub-block's damped feedback runs in one loop with
     // the row's pass over the sub-block before it, so that the two recursions overlap.
     int64_t previous = 0, previousLength = 0;
@@ -371,16 +461,16 @@ void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_
         // through the damping filter can be run for the whole sub-block in between.
         line.processTail(y, n);
         feedbackStep.w = w;
+        startSubBlock(side, done, done + n, std::min(frames - done - n, limit));
         if (after && previousLength > 0) {
-            after->runPart(samples + previous, previousLength, feedbackStep, n);
+            after->runPart(samples + previous, previousLength, side, n);
         } else {
-            DampedFeedback local = feedbackStep;
+            Side local = side;
             for (int64_t j = 0; j < n; ++j) local.step(j);
-            feedbackStep = local;
+            side = local;
         }
         line.processHead(u, n);
-        const float* c = line.collectedBlock;
-        wetDryEarlyKernel(c, e, s, n, wet, dry);
+        wetDryEarlyKernel(line.collectedBlock, e, s, n, wet, dry);
         previous = done;
         previousLength = n;
         done += n;
@@ -390,8 +480,6 @@ void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_
         if (previousLength > 1) after->runPart(samples + previous, previousLength - 1, none, 0);
         after->finish(samples + previous + previousLength - 1);
     }
-    damp.state = feedbackStep.state;
-    feedbackValues[k] = feedbackStep.fed;
 }
 
 void CReverb::process(float* const* channels, int64_t frames, int64_t channelCount) {

@@ -4,6 +4,7 @@
 #include "engine/butter_filter.h"
 #include "engine/filter_cascade.h"
 #include "engine/one_pole_filter.h"
+#include "engine/peak_follower.h"
 #include "engine/reverb_elements.h"
 #include "engine/reverb_line.h"
 
@@ -37,8 +38,12 @@ public:
     // single-precision section and the input highpass is bypassed.
     // With a row of filters to run on the output (after, may be null), the network runs it too, sub-block
     // by sub-block beside its own damped feedback, and answers true; false leaves it to the caller.
+    // With a follower (may be null), the network makes the band-limited copy itself, into filtered,
+    // with the input lowpass's own operations; when it answers true it has also taken every step of
+    // the follower beside its own work, and marked it done. The follower must not read the samples.
     bool takesFilteredInput() const;
-    bool processFiltered(float* samples, const float* filtered, int64_t frames, CFilterCascade* after);
+    bool processFiltered(float* samples, float* filtered, int64_t frames, CFilterCascade* after,
+                         CPeakFollowerRun* follower = nullptr);
 
     // True when channel k holds nothing but zeros (network, feedback, damping and input filters): a
     // block of silence then gives silence (+0.0 from the network, the dry part aside) and leaves every
@@ -80,5 +85,9 @@ private:
     void processChannel(float* samples, float* filtered, int64_t frames, int k);
     void runNetwork(float* samples, const float* filtered, int64_t frames, int k);
     void processChannelBlocks(float* samples, const float* filtered, int64_t frames, int k,
-                              CFilterCascade* after = nullptr);
+                              CFilterCascade* after = nullptr, CPeakFollowerRun* follower = nullptr,
+                              float* filterInto = nullptr);
+    template <class Side>
+    void runChannelBlocks(float* samples, const float* filtered, int64_t frames, int k, CFilterCascade* after,
+                          Side& side);
 };

@@ -168,9 +168,10 @@ private:
     int32_t claimHitStaging();
     void takeHandedOverHit();
     void processBlock(float** inputs, float** outputs, int64_t offset, int64_t n);
-    // prefiltered, when not null, is the reverb's band-limited input, made beside the detector;
+    // prefiltered, when not null, is where the reverb makes its band-limited input as it goes, and
+    // follower then holds the detector's steps, which go with the reverb's filter pass when it runs one;
     // silentIn tells that the block is silent (only ever true on the fast path).
-    void runEffectChain(float* work, int64_t n, const float* prefiltered, bool silentIn);
+    void runEffectChain(float* work, int64_t n, float* prefiltered, bool silentIn, CPeakFollowerRun* follower);
     // True when neither output smoother would change over a block.
     bool smoothersSettled() const;
     // The filters after the reverb, each in a pass of its own.

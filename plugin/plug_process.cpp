@@ -185,7 +185,8 @@ bool CPlug::filtersAreSilent() {
     return !filterRow.overflow && filterRow.isSilent();
 }
 
-void CPlug::runEffectChain(float* work, int64_t n, const float* prefiltered, bool silentIn) {
+void CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool silentIn,
+                           CPeakFollowerRun* follower) {
     // Silence into a chain that holds nothing but zeros gives +0.0 out (the DC highpass, last, flushes
     // whatever sign of zero reaches it) and leaves every state zero: the chain is skipped. Whether the
     // reverb holds nothing but zeros takes a scan of its rings, made only once a silent block has come
@@ -202,8 +203,8 @@ void CPlug::runEffectChain(float* work, int64_t n, const float* prefiltered, boo
         // as it goes.
         const bool distortsAfter = distortionOn && (distortionPosition == 2 || distortionPosition == 3);
         if (!distortsAfter) fillFilterRow(true);
-        filtersDone =
-            reverb.processFiltered(work, prefiltered, n, distortsAfter || filterRow.overflow ? nullptr : &filterRow);
+        filtersDone = reverb.processFiltered(work, prefiltered, n,
+                                             distortsAfter || filterRow.overflow ? nullptr : &filterRow, follower);
     } else {
         if (distortionPosition == 1) distort(work, n);
         float* channels[1] = {work};
@@ -293,8 +294,6 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     }
 
     // 5. Peak detector: rises with the input at once, falls with the 1 Hz lowpass.
-    //    Where the reverb takes its input as it is, its input lowpass runs in the same loop: the two
-    //    recursions overlap instead of each waiting for its own previous sample in a loop of its own.
     float blockPeak = 0.0f;
     //    A silent block into a chain that is skipped as silent needs no filtered input.
     const bool silentIn = !referenceProcessing && isAllZero(work, n);
@@ -303,59 +302,33 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     if (!referenceProcessing && !quietAgain && !(distortionPosition == 1 && distortionOn) &&
         reverb.takesFilteredInput() && filteredBuffer.channels)
         prefiltered = filteredBuffer.channels[0];
-    {
-        const double a0 = detector.a0;
-        const double b1 = detector.b1;
-        float state = detector.state;
-        float last = detectorLast;
-        if (prefiltered) {
-            CButterFilter& lowpass = reverb.inputLowpass[0];
-            const float c0 = lowpass.a0, c1 = lowpass.a1, c2 = lowpass.a2, d1 = lowpass.b1, d2 = lowpass.b2;
-            float h0 = lowpass.x0, h1 = lowpass.x1, h2 = lowpass.x2, o1 = lowpass.y1, o2 = lowpass.y2;
-            for (int64_t i = 0; i < n; ++i) {
-                const float x = std::fabs(work[i]);
-                if (x > last) {
-                    state = x;
-                } else {
-                    state = flushDenormal(static_cast<float>(a0 * x + b1 * state));
-                }
-                last = state;
-                detected[i] = state;
-                blockPeak = std::max(blockPeak, state);
-                // CButterFilter::process, one sample.
-                const float in = flushDenormal(work[i]);
-                h2 = h1;
-                h1 = h0;
-                h0 = in;
-                const float y = flushDenormal(c0 * h0 + c1 * h1 + c2 * h2 - d1 * o1 - d2 * o2);
-                prefiltered[i] = y;
-                o2 = o1;
-                o1 = y;
-            }
-            lowpass.x0 = h0;
-            lowpass.x1 = h1;
-            lowpass.x2 = h2;
-            lowpass.y1 = o1;
-            lowpass.y2 = o2;
-            lowpass.syncHistory();
-        } else {
-            for (int64_t i = 0; i < n; ++i) {
-                const float x = std::fabs(work[i]);
-                if (x > last) {
-                    state = x;
-                } else {
-                    state = flushDenormal(static_cast<float>(a0 * x + b1 * state));
-                }
-                last = state;
-                detected[i] = state;
-                blockPeak = std::max(blockPeak, state);
-            }
-        }
-        detector.state = state;
-        detectorLast = last;
+    //    Where the reverb takes a band-limited input, it makes it itself with its input lowpass, and where it
+    //    runs the filters after it, it also takes the detector's steps beside them, on a copy of the input
+    //    in the detector's buffer (the chain works on the input in place); blockPeak and the detector's
+    //    buffer are then known once the chain has run.
+    CPeakFollowerRun follower{detected, detected, detector.a0, detector.b1, detector.state, detectorLast, 0.0f, false};
+    if (prefiltered) {
+        std::memcpy(detected, work, sizeof(float) * static_cast<std::size_t>(n));
+    } else {
+        follower.in = work;
+        CPeakFollowerRun run = follower;
+        for (int64_t i = 0; i < n; ++i) run.step(i);
+        follower = run;
+        follower.done = true;
     }
 
-    // 6. Latching trigger.
+    // 6. Effect chain.
+    runEffectChain(work, n, prefiltered, silentIn, follower.done ? nullptr : &follower);
+    if (!follower.done) {
+        CPeakFollowerRun run = follower;
+        for (int64_t i = 0; i < n; ++i) run.step(i);
+        follower = run;
+    }
+    detector.state = follower.state;
+    detectorLast = follower.last;
+    blockPeak = follower.peak;
+
+    // 7. Latching trigger.
     bool fired = false;
     bool recordingStarted = false;
     int64_t t = 0;
@@ -381,9 +354,6 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
         lamp = 1.0f;
     }
     setParameter(kMsgTriggerLamp, lamp);
-
-    // 7. Effect chain.
-    runEffectChain(work, n, prefiltered, silentIn);
 
     if (getFreezeState() == kFreezeFrozen && replayLatched) {
         // 8. Replay of the frozen hit; each output keeps its own dry input.
