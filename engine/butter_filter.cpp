@@ -173,28 +173,9 @@ void CButterFilter::process(float* buffer, int64_t count) {
         }
         return;
     }
-    // The history is kept in locals: the buffer's floats could otherwise alias the fields, which
-    // would make every sample store and reload them.
-    const float c0 = a0, c1 = a1, c2 = a2, d1 = b1, d2 = b2;
-    float h0 = x0, h1 = x1, h2 = x2, o1 = y1, o2 = y2;
-    for (int64_t i = 0; i < count; ++i) {
-        const float in = flushDenormal(buffer[i]);
-        h2 = h1;
-        h1 = h0;
-        h0 = in;
-        const float y = flushDenormal(c0 * h0 + c1 * h1 + c2 * h2 - d1 * o1 - d2 * o2);
-        buffer[i] = y;
-        o2 = o1;
-        o1 = y;
-    }
-    x0 = h0;
-    x1 = h1;
-    x2 = h2;
-    y1 = o1;
-    y2 = o2;
-    // A later design in double precision goes on from this history.
-    section.y1 = y1;
-    section.y2 = y2;
+    CFloatSectionRun run(*this);
+    run.process(buffer, count);
+    run.store(*this);
 }
 
 bool CButterFilter::isActive() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/denormal.h"
+#include "engine/float_section.h"
 #include "engine/precise_section.h"
 
 #include <cstdint>
@@ -32,24 +33,10 @@ public:
     void reset();
     // One sample through this stage only, as process computes it (process then still copies the
     // float history into the double-precision section once per block; see syncHistory).
-    float processSample(float sample) {
-        const float in = flushDenormal(sample);
-        x2 = x1;
-        x1 = x0;
-        x0 = in;
-        const float y = precise ? static_cast<float>(section.step(x0, x1, x2))
-                                : flushDenormal(a0 * x0 + a1 * x1 + a2 * x2 - b1 * y1 - b2 * y2);
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
+    float processSample(float sample) { return stepSection(*this, sample); }
     // What process does after a block in single precision: a later design in double precision
     // goes on from this history.
-    void syncHistory() {
-        if (precise) return;
-        section.y1 = y1;
-        section.y2 = y2;
-    }
+    void syncHistory() { syncSectionHistory(*this); }
 
     // Further operations of the section that the plug-in's own filters leave unused.
     bool isActive() const;

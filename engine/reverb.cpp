@@ -351,29 +351,10 @@ struct DampedFeedback {
 struct LowpassRun {
     const float* in;
     float* out;
-    float c0, c1, c2, d1, d2;
-    float h0, h1, h2, o1, o2;
-    explicit LowpassRun(const CButterFilter& f)
-        : in(nullptr), out(nullptr), c0(f.a0), c1(f.a1), c2(f.a2), d1(f.b1), d2(f.b2), h0(f.x0), h1(f.x1), h2(f.x2),
-          o1(f.y1), o2(f.y2) {}
-    void step(int64_t i) {
-        const float x = flushDenormal(in[i]);
-        h2 = h1;
-        h1 = h0;
-        h0 = x;
-        const float y = flushDenormal(c0 * h0 + c1 * h1 + c2 * h2 - d1 * o1 - d2 * o2);
-        out[i] = y;
-        o2 = o1;
-        o1 = y;
-    }
-    void store(CButterFilter& f) const {
-        f.x0 = h0;
-        f.x1 = h1;
-        f.x2 = h2;
-        f.y1 = o1;
-        f.y2 = o2;
-        f.syncHistory();
-    }
+    CFloatSectionRun run;
+    explicit LowpassRun(const CButterFilter& f) : in(nullptr), out(nullptr), run(f) {}
+    void step(int64_t i) { out[i] = run.step(in[i]); }
+    void store(CButterFilter& f) const { run.store(f); }
 };
 
 // The damped feedback's steps of one sub-block, the follower's steps of the same samples, and the
