@@ -62,22 +62,24 @@ void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side
     double yd1 = r.yd1, yd2 = r.yd2;
     float ty1 = r.ty1, ty2 = r.ty2;
     Side work = side;
+    // The double-precision section at the end of the row takes the last float section's output of
+    // the step before and writes the sample NF steps back.
+    auto tailStep = [&](int64_t t, float s) __attribute__((always_inline)) {
+        double y = pa0 * s + pa1 * tx1 + pa2 * tx2 - pb1 * yd1 - pb2 * yd2;
+        if (std::fabs(y) < static_cast<double>(FLT_MIN)) y = 0.0;
+        yd2 = yd1;
+        yd1 = y;
+        tx2 = tx1;
+        tx1 = s;
+        const float out = static_cast<float>(y);
+        ty2 = ty1;
+        ty1 = out;
+        buf[t - NF] = out;
+    };
     // One step over the stages lo to hi; the later stages go first, so that each one takes the value
     // its predecessor made in the step before.
     auto step = [&](int64_t t, int lo, int hi) __attribute__((always_inline)) {
-        if (kTail && NF >= lo && NF <= hi) {
-            const float s = y1[NF - 1];
-            double y = pa0 * s + pa1 * tx1 + pa2 * tx2 - pb1 * yd1 - pb2 * yd2;
-            if (std::fabs(y) < static_cast<double>(FLT_MIN)) y = 0.0;
-            yd2 = yd1;
-            yd1 = y;
-            tx2 = tx1;
-            tx1 = s;
-            const float out = static_cast<float>(y);
-            ty2 = ty1;
-            ty1 = out;
-            buf[t - NF] = out;
-        }
+        if (kTail && NF >= lo && NF <= hi) tailStep(t, y1[NF - 1]);
 #pragma GCC unroll 8
         for (int k = NF - 1; k >= 0; --k) {
             if (k < lo || k > hi) continue;
@@ -122,19 +124,7 @@ void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side
         __m128 vx1 = _mm_loadu_ps(x1), vx2 = _mm_loadu_ps(x2), vy1 = _mm_loadu_ps(y1), vy2 = _mm_loadu_ps(y2);
         auto vstep = [&](int64_t t) __attribute__((always_inline)) {
             const float last = _mm_cvtss_f32(_mm_shuffle_ps(vy1, vy1, _MM_SHUFFLE(3, 3, 3, 3)));
-            if (kTail) {
-                const float s = NF > kV ? y1[NF - 1] : last;
-                double y = pa0 * s + pa1 * tx1 + pa2 * tx2 - pb1 * yd1 - pb2 * yd2;
-                if (std::fabs(y) < static_cast<double>(FLT_MIN)) y = 0.0;
-                yd2 = yd1;
-                yd1 = y;
-                tx2 = tx1;
-                tx1 = s;
-                const float out = static_cast<float>(y);
-                ty2 = ty1;
-                ty1 = out;
-                buf[t - NF] = out;
-            }
+            if (kTail) tailStep(t, NF > kV ? y1[NF - 1] : last);
 #pragma GCC unroll 8
             for (int k = NF - 1; k >= kV; --k) {
                 const float s = k == kV ? last : y1[k - 1];
