@@ -109,6 +109,19 @@ size_t firstDifference(const std::vector<float>& a, const std::vector<float>& b)
     return first;
 }
 
+// The fast render a has the reference render b's samples, bit for bit, and b sounds (its settings
+// and hits reach the output).
+void expectReferenceSamplesThatSound(const std::vector<float>& a, const std::vector<float>& b, const char* name,
+                                     float rate) {
+    const size_t first = firstDifference(a, b);
+    EXPECT_EQ(first, a.size()) << name << " at " << rate << " Hz: sample " << first << " is "
+                               << (first < a.size() ? a[first] : 0.0f) << " against "
+                               << (first < b.size() ? b[first] : 0.0f);
+    float peak = 0.0f;
+    for (float v : b) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.01f) << name << " at " << rate << " Hz";
+}
+
 } // namespace
 
 TEST(FastPath, TenSecondsOfHitsGiveTheReferenceSamples) {
@@ -136,13 +149,7 @@ TEST(FastPath, TenSecondsOfHitsGiveTheReferenceSamples) {
             FastPathRender fast(rate, s, false), reference(rate, s, true);
             ASSERT_TRUE(fast.ok() && reference.ok()) << s.name;
             const std::vector<float> a = fast.run(in), b = reference.run(in);
-            const size_t first = firstDifference(a, b);
-            EXPECT_EQ(first, a.size()) << s.name << " at " << rate << " Hz: sample " << first << " is "
-                                       << (first < a.size() ? a[first] : 0.0f) << " against "
-                                       << (first < b.size() ? b[first] : 0.0f);
-            float peak = 0.0f;
-            for (float v : b) peak = std::max(peak, std::fabs(v));
-            EXPECT_GT(peak, 0.01f) << s.name; // the setting sounds
+            expectReferenceSamplesThatSound(a, b, s.name, rate);
         }
     }
 }
@@ -182,13 +189,7 @@ TEST(FastPath, SilenceAfterTheTailSkipsTheChainWithTheReferenceSamples) {
             const std::vector<float> a = fast.run(in, &quiet), b = reference.run(in, &referenceQuiet);
             EXPECT_GT(quiet, 5) << s.name << " at " << rate << " Hz: the chain was never skipped";
             EXPECT_EQ(referenceQuiet, 0) << s.name; // the reference never skips
-            const size_t first = firstDifference(a, b);
-            EXPECT_EQ(first, a.size()) << s.name << " at " << rate << " Hz: sample " << first << " is "
-                                       << (first < a.size() ? a[first] : 0.0f) << " against "
-                                       << (first < b.size() ? b[first] : 0.0f);
-            float peak = 0.0f;
-            for (float v : b) peak = std::max(peak, std::fabs(v));
-            EXPECT_GT(peak, 0.01f) << s.name; // the hits after the silence sound
+            expectReferenceSamplesThatSound(a, b, s.name, rate);
         }
     }
 }
