@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -200,17 +201,13 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void BM_PeerComparison(benchmark::State& state) {
-    if (access(kPeerPath, R_OK) != 0) {
-        std::printf("peer %s is missing (package dpf-plugins-vst): comparison skipped\n", kPeerPath);
-        state.SkipWithError("peer module missing");
-        return;
-    }
+// Ours against another module, round by round; peerIsOurs prepares the other one as this plug-in.
+void compareWith(benchmark::State& state, const char* peerPath, bool peerIsOurs) {
     const char* const names[] = {"live", "replay", "silence", "quiet"};
     for (auto _ : state) {
         for (Mode mode : {kLive, kReplay, kSilence, kQuiet}) {
-            Instance ours(BONGROVE_MODULE_PATH), peer(kPeerPath);
-            if (!prepare(ours, mode, true) || !prepare(peer, mode, false)) {
+            Instance ours(BONGROVE_MODULE_PATH), peer(peerPath);
+            if (!prepare(ours, mode, true) || !prepare(peer, mode, peerIsOurs)) {
                 state.SkipWithError("a module did not load or did not take the frozen hit");
                 return;
             }
@@ -224,16 +221,42 @@ void BM_PeerComparison(benchmark::State& state) {
                 peerTimes.push_back(nsPerFrame(peer, peerSignal, kBlocksPerRound));
             }
             const double o = median(oursTimes), p = median(peerTimes);
+            // The fastest rounds too: a busy machine only ever adds time, so their ratio is the
+            // steadier one from run to run.
+            const double ob = *std::min_element(oursTimes.begin(), oursTimes.end());
+            const double pb = *std::min_element(peerTimes.begin(), peerTimes.end());
             const std::string name = names[mode];
             state.counters[name + " ours ns/frame"] = o;
             state.counters[name + " peer ns/frame"] = p;
             state.counters[name + " ours/peer"] = o / p;
-            std::printf("%-8s ours %7.2f ns/frame   peer %7.2f ns/frame   ours/peer %.3f\n", names[mode], o,
-                        p, o / p);
+            state.counters[name + " fastest ours/peer"] = ob / pb;
+            std::printf("%-8s ours %7.2f ns/frame   peer %7.2f ns/frame   ours/peer %.3f   fastest rounds %.3f\n",
+                        names[mode], o, p, o / p, ob / pb);
             std::fflush(stdout);
         }
     }
 }
+
+void BM_PeerComparison(benchmark::State& state) {
+    if (access(kPeerPath, R_OK) != 0) {
+        std::printf("peer %s is missing (package dpf-plugins-vst): comparison skipped\n", kPeerPath);
+        state.SkipWithError("peer module missing");
+        return;
+    }
+    compareWith(state, kPeerPath, false);
+}
 BENCHMARK(BM_PeerComparison)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// With BONGROVE_BENCH_BASELINE naming another build of this plug-in (an older commit, say), the
+// same rounds against it: the figure to read when a change has to prove itself on a busy machine.
+void BM_BaselineComparison(benchmark::State& state) {
+    const char* baseline = std::getenv("BONGROVE_BENCH_BASELINE");
+    if (!baseline || access(baseline, R_OK) != 0) {
+        state.SkipWithError("BONGROVE_BENCH_BASELINE names no readable module");
+        return;
+    }
+    compareWith(state, baseline, true);
+}
+BENCHMARK(BM_BaselineComparison)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -36,16 +36,20 @@ struct CNoSideWork {
     void step(int64_t) {}
 };
 
-// The row with its stages staggered: at step t section k takes sample t - k (and the
-// double-precision section, after the last one, sample t - NF), so the sections of one step are
-// independent of each other and the processor overlaps them, instead of every sample waiting for
-// the whole row before the next one starts. Each section sees the same inputs in the same order as
-// in the plain row, so the samples and the states it leaves are the same. m must exceed the row's
-// depth (the number of stages less one).
+// The row with its stages staggered: at step t stage k (a section, the double-precision one last)
+// takes sample t - kRowGap * k, the output its predecessor made kRowGap steps before. The stages of
+// one step are independent of each other, and a stage's input was made steps ago, so each step
+// waits only for the stages' own recursions instead of for the whole row (or, one step apart, for
+// each input's full sum). Each stage sees the same inputs in the same order as in the plain row, so
+// the samples and the states it leaves are the same. m must exceed the row's depth.
+constexpr int kRowGap = 2;
+
 template <int NF, bool kLead, bool kTail, class Side>
 void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side, int64_t sideCount) {
     static_assert(NF >= 1, "a staggered row has a single-precision section");
-    constexpr int kDepth = NF - 1 + (kTail ? 1 : 0);
+    constexpr int kLastStage = NF - 1 + (kTail ? 1 : 0);
+    constexpr int kDepth = kRowGap * kLastStage;
+    static_assert(kRowGap == 2, "a stage's input is its predecessor's output before last");
     float c[NF][5];
     float x1[NF], x2[NF], y1[NF], y2[NF]; // each section's input and output history
     for (int k = 0; k < NF; ++k) {
@@ -62,8 +66,8 @@ void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side
     double yd1 = r.yd1, yd2 = r.yd2;
     float ty1 = r.ty1, ty2 = r.ty2;
     Side work = side;
-    // The double-precision section at the end of the row takes the last float section's output of
-    // the step before and writes the sample NF steps back.
+    // The double-precision section at the end of the row takes the last float section's output for
+    // its sample and writes it back.
     auto tailStep = [&](int64_t t, float s) __attribute__((always_inline)) {
         double y = pa0 * s + pa1 * tx1 + pa2 * tx2 - pb1 * yd1 - pb2 * yd2;
         if (std::fabs(y) < static_cast<double>(FLT_MIN)) y = 0.0;
@@ -74,12 +78,17 @@ void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side
         const float out = static_cast<float>(y);
         ty2 = ty1;
         ty1 = out;
-        buf[t - NF] = out;
+        buf[t - kRowGap * NF] = out;
     };
-    // One step over the stages lo to hi; the later stages go first, so that each one takes the value
-    // its predecessor made in the step before.
+    // A stage's input: what the stage before it made two steps ago. That stage has made another
+    // output since, except on the last sample of the block, when it had none left to make.
+    auto inputOf = [&](int64_t t, int k) __attribute__((always_inline)) {
+        return t - kRowGap * k <= m - 2 ? y2[k - 1] : y1[k - 1];
+    };
+    // One step over the stages lo to hi; the later stages go first, so that each one reads its
+    // predecessor's history before the step moves it on.
     auto step = [&](int64_t t, int lo, int hi) __attribute__((always_inline)) {
-        if (kTail && NF >= lo && NF <= hi) tailStep(t, y1[NF - 1]);
+        if (kTail && NF >= lo && NF <= hi) tailStep(t, inputOf(t, NF));
 #pragma GCC unroll 8
         for (int k = NF - 1; k >= 0; --k) {
             if (k < lo || k > hi) continue;
@@ -94,7 +103,7 @@ void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side
                     s = flushDenormal(s);
                 }
             } else {
-                s = y1[k - 1];
+                s = inputOf(t, k);
             }
             const float y =
                 flushDenormal(c[k][0] * s + c[k][1] * x1[k] + c[k][2] * x2[k] - c[k][3] * y1[k] - c[k][4] * y2[k]);
@@ -102,18 +111,45 @@ void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side
             x1[k] = s;
             y2[k] = y1[k];
             y1[k] = y;
-            if (!kTail && k == NF - 1) buf[t - k] = y;
+            if (!kTail && k == NF - 1) buf[t - kRowGap * k] = y;
+        }
+    };
+    // A step with every stage busy and more samples to come: each input is the output before last.
+    auto fullStep = [&](int64_t t) __attribute__((always_inline)) {
+        if (kTail) tailStep(t, y2[NF - 1]);
+#pragma GCC unroll 8
+        for (int k = NF - 1; k >= 0; --k) {
+            float s;
+            if (k == 0) {
+                s = buf[t];
+                if (kLead) {
+                    lead = flushDenormal(
+                        static_cast<float>(static_cast<double>(s) * la0 + static_cast<double>(lead) * lb1));
+                    s = lead;
+                } else {
+                    s = flushDenormal(s);
+                }
+            } else {
+                s = y2[k - 1];
+            }
+            const float y =
+                flushDenormal(c[k][0] * s + c[k][1] * x1[k] + c[k][2] * x2[k] - c[k][3] * y1[k] - c[k][4] * y2[k]);
+            x2[k] = x1[k];
+            x1[k] = s;
+            y2[k] = y1[k];
+            y1[k] = y;
+            if (!kTail && k == NF - 1) buf[t - kRowGap * k] = y;
         }
     };
     const int64_t both = sideCount < m ? sideCount : m;
     int64_t t = 0;
-    for (; t < kDepth; ++t) { // filling: stages 0 to t hold a sample
-        step(t, 0, static_cast<int>(t));
+    for (; t < kDepth; ++t) { // filling: stages 0 to t / kRowGap hold a sample
+        step(t, 0, static_cast<int>(t / kRowGap));
         if (t < both) work.step(t);
     }
     if constexpr (NF >= 4) {
         // Once the row is full, the first four sections run side by side, one per lane of a vector:
-        // lane k takes its input from lane k - 1 of the step before. Every lane does its section's
+        // lane k takes its input from lane k - 1 two steps before. Every lane does its section's
         // float operations in the same order.
         constexpr int kV = NF >= 4 ? 4 : 0; // the sections after the vector ones
         __m128 c0 = _mm_setr_ps(c[0][0], c[1][0], c[2][0], c[3][0]);
@@ -123,18 +159,18 @@ void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side
         __m128 c4 = _mm_setr_ps(c[0][4], c[1][4], c[2][4], c[3][4]);
         __m128 vx1 = _mm_loadu_ps(x1), vx2 = _mm_loadu_ps(x2), vy1 = _mm_loadu_ps(y1), vy2 = _mm_loadu_ps(y2);
         auto vstep = [&](int64_t t) __attribute__((always_inline)) {
-            const float last = _mm_cvtss_f32(_mm_shuffle_ps(vy1, vy1, _MM_SHUFFLE(3, 3, 3, 3)));
-            if (kTail) tailStep(t, NF > kV ? y1[NF - 1] : last);
+            const float last = _mm_cvtss_f32(_mm_shuffle_ps(vy2, vy2, _MM_SHUFFLE(3, 3, 3, 3)));
+            if (kTail) tailStep(t, NF > kV ? y2[NF - 1] : last);
 #pragma GCC unroll 8
             for (int k = NF - 1; k >= kV; --k) {
-                const float s = k == kV ? last : y1[k - 1];
+                const float s = k == kV ? last : y2[k - 1];
                 const float y = flushDenormal(c[k][0] * s + c[k][1] * x1[k] + c[k][2] * x2[k] - c[k][3] * y1[k] -
                                               c[k][4] * y2[k]);
                 x2[k] = x1[k];
                 x1[k] = s;
                 y2[k] = y1[k];
                 y1[k] = y;
-                if (!kTail && k == NF - 1) buf[t - k] = y;
+                if (!kTail && k == NF - 1) buf[t - kRowGap * k] = y;
             }
             float s = buf[t];
             if (kLead) {
@@ -143,7 +179,7 @@ void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side
             } else {
                 s = flushDenormal(s);
             }
-            const __m128 x = _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(vy1), 4)), _mm_set_ss(s));
+            const __m128 x = _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(vy2), 4)), _mm_set_ss(s));
             const __m128 sum = _mm_sub_ps(
                 _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, x), _mm_mul_ps(c1, vx1)), _mm_mul_ps(c2, vx2)),
                            _mm_mul_ps(c3, vy1)),
@@ -153,7 +189,8 @@ void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side
             vx1 = x;
             vy2 = vy1;
             vy1 = y;
-            if (!kTail && NF == kV) buf[t - 3] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 3, 3, 3)));
+            if (!kTail && NF == kV)
+                buf[t - kRowGap * 3] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 3, 3, 3)));
         };
         for (; t < both; ++t) {
             vstep(t);
@@ -166,11 +203,14 @@ void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side
         _mm_storeu_ps(y2, vy2);
     }
     for (; t < both; ++t) {
-        step(t, 0, kDepth);
+        fullStep(t);
         work.step(t);
     }
-    for (; t < m; ++t) step(t, 0, kDepth);
-    for (; t < m + kDepth; ++t) step(t, static_cast<int>(t - m + 1), kDepth); // draining
+    for (; t < m; ++t) fullStep(t);
+    for (; t < m + kDepth; ++t) { // draining: the stages that still have a sample of the block
+        const int64_t lo = t - m + 1 > 0 ? (t - m + 1 + kRowGap - 1) / kRowGap : 0;
+        step(t, static_cast<int>(lo), kLastStage);
+    }
     for (int64_t j = m; j < sideCount; ++j) work.step(j);
     side = work;
     for (int k = 0; k < NF; ++k) { // in step again: each section's inputs are its predecessor's outputs
@@ -191,7 +231,7 @@ void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side
 template <int NF, bool kLead, bool kTail, class Side>
 void runFilterRow(float* buf, int64_t m, CFilterRowState& r, Side& side, int64_t sideCount) {
     if constexpr (NF >= 1 && NF - 1 + (kTail ? 1 : 0) >= 1) {
-        if (m > NF - 1 + (kTail ? 1 : 0)) {
+        if (m > kRowGap * (NF - 1 + (kTail ? 1 : 0))) {
             runFilterRowStaggered<NF, kLead, kTail>(buf, m, r, side, sideCount);
             return;
         }

@@ -39,7 +39,7 @@ struct CFloatSectionRun {
     explicit CFloatSectionRun(const Section& s)
         : c0(s.a0), c1(s.a1), c2(s.a2), d1(s.b1), d2(s.b2), h0(s.x0), h1(s.x1), h2(s.x2), o1(s.y1), o2(s.y2) {}
 
-    float step(float sample) {
+    __attribute__((always_inline)) float step(float sample) {
         const float in = flushDenormal(sample);
         h2 = h1;
         h1 = h0;

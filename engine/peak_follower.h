@@ -16,7 +16,7 @@ struct CPeakFollowerRun {
     float state, last, peak;
     bool done;
 
-    void step(int64_t i) {
+    __attribute__((always_inline)) void step(int64_t i) {
         const float x = std::fabs(in[i]);
         if (x > last) {
             state = x;

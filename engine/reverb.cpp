@@ -340,7 +340,7 @@ struct DampedFeedback {
     double a0, b1;
     float state, fed, loopGain;
     bool highpass;
-    void step(int64_t j) {
+    __attribute__((always_inline)) void step(int64_t j) {
         u[j] = (e[j] + w[j]) + fed;
         state = flushDenormal(static_cast<float>(static_cast<double>(y[j]) * a0 + static_cast<double>(state) * b1));
         fed = (highpass ? y[j] - state : state) * loopGain;
@@ -353,7 +353,7 @@ struct LowpassRun {
     float* out;
     CFloatSectionRun run;
     explicit LowpassRun(const CButterFilter& f) : in(nullptr), out(nullptr), run(f) {}
-    void step(int64_t i) { out[i] = run.step(in[i]); }
+    __attribute__((always_inline)) void step(int64_t i) { out[i] = run.step(in[i]); }
     void store(CButterFilter& f) const { run.store(f); }
 };
 
@@ -366,7 +366,7 @@ struct FeedbackAndFollower {
     int64_t offset;     // the sub-block's first sample in the block
     int64_t nextOffset; // and the next one's
     int64_t nextCount;
-    void step(int64_t j) {
+    __attribute__((always_inline)) void step(int64_t j) {
         feedback.step(j);
         follower.step(offset + j);
         if (j < nextCount) lowpass.step(nextOffset + j);

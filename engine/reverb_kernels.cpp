@@ -1,6 +1,9 @@
 #include "engine/reverb_kernels.h"
 
 #include "engine/denormal.h"
+#include "engine/kernel_isa.h"
+
+#include <immintrin.h>
 
 namespace {
 
@@ -27,10 +30,52 @@ void allpassRun(const float* in, const float* d, float* w, float* out, int64_t n
     }
 }
 
+// The AVX loops below do eight samples at a time what the loops above do four at a time.
+
+// flushDenormal4 for eight lanes: the exponent field, taken as a float, is +0.0 exactly when the
+// field is zero and an infinity otherwise, so a float comparison finds the lanes to clear whatever
+// the processor's denormal modes.
+__attribute__((target("avx"))) inline __m256 flushDenormal8(__m256 x) {
+    const __m256 exponent = _mm256_and_ps(x, _mm256_castsi256_ps(_mm256_set1_epi32(0x7f800000)));
+    return _mm256_andnot_ps(_mm256_cmp_ps(exponent, _mm256_setzero_ps(), _CMP_EQ_OQ), x);
+}
+
+template <bool kFlushIn, bool kFlushDelayed>
+__attribute__((target("avx"))) void allpassRunAvx(const float* in, const float* d, float* w, float* out, int64_t n,
+                                                  float g, float oneMinusG2) {
+    const __m256 g8 = _mm256_set1_ps(g);
+    const __m256 k8 = _mm256_set1_ps(oneMinusG2);
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256 x = _mm256_loadu_ps(in + i);
+        if (kFlushIn) x = flushDenormal8(x);
+        __m256 dv = _mm256_loadu_ps(d + i);
+        if (kFlushDelayed) dv = flushDenormal8(dv);
+        _mm256_storeu_ps(w + i, flushDenormal8(_mm256_add_ps(_mm256_mul_ps(g8, dv), x)));
+        _mm256_storeu_ps(out + i, flushDenormal8(_mm256_sub_ps(_mm256_mul_ps(k8, dv), _mm256_mul_ps(g8, x))));
+    }
+    for (; i < n; ++i) {
+        const float x = kFlushIn ? flushDenormal(in[i]) : in[i];
+        const float dv = kFlushDelayed ? flushDenormal(d[i]) : d[i];
+        w[i] = flushDenormal(g * dv + x);
+        out[i] = flushDenormal(oneMinusG2 * dv - g * x);
+    }
+}
+
 } // namespace
 
 void allpassKernel(const float* in, const float* d, float* w, float* out, int64_t n, float g, float oneMinusG2,
                    bool inFlushed, bool delayedFlushed) {
+    if (n >= 8 && kernelsUseAvx()) {
+        if (inFlushed) {
+            if (delayedFlushed) allpassRunAvx<false, false>(in, d, w, out, n, g, oneMinusG2);
+            else allpassRunAvx<false, true>(in, d, w, out, n, g, oneMinusG2);
+        } else {
+            if (delayedFlushed) allpassRunAvx<true, false>(in, d, w, out, n, g, oneMinusG2);
+            else allpassRunAvx<true, true>(in, d, w, out, n, g, oneMinusG2);
+        }
+        return;
+    }
     if (inFlushed) {
         if (delayedFlushed) allpassRun<false, false>(in, d, w, out, n, g, oneMinusG2);
         else allpassRun<false, true>(in, d, w, out, n, g, oneMinusG2);
@@ -40,7 +85,55 @@ void allpassKernel(const float* in, const float* d, float* w, float* out, int64_
     }
 }
 
+namespace {
+
+__attribute__((target("avx"))) void scaleAvx(const float* in, float* out, int64_t n, float factor) {
+    const __m256 f8 = _mm256_set1_ps(factor);
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_ps(out + i, _mm256_mul_ps(_mm256_loadu_ps(in + i), f8));
+    for (; i < n; ++i) out[i] = in[i] * factor;
+}
+
+__attribute__((target("avx"))) void wetDryEarlyAvx(const float* c, const float* e, float* s, int64_t n, float wet,
+                                                   float dry) {
+    const __m256 w8 = _mm256_set1_ps(wet), d8 = _mm256_set1_ps(dry);
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 sum =
+            _mm256_add_ps(_mm256_mul_ps(w8, _mm256_loadu_ps(c + i)), _mm256_mul_ps(d8, _mm256_loadu_ps(s + i)));
+        _mm256_storeu_ps(s + i, _mm256_add_ps(sum, _mm256_loadu_ps(e + i)));
+    }
+    for (; i < n; ++i) s[i] = wet * c[i] + dry * s[i] + e[i];
+}
+
+__attribute__((target("avx"))) void accumulateAvx(const float* in, float* sum, int64_t n, float gain) {
+    const __m256 g8 = _mm256_set1_ps(gain);
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_ps(sum + i,
+                         _mm256_add_ps(_mm256_loadu_ps(sum + i), _mm256_mul_ps(_mm256_loadu_ps(in + i), g8)));
+    for (; i < n; ++i) sum[i] += in[i] * gain;
+}
+
+__attribute__((target("avx"))) bool isAllZeroAvx(const float* in, int64_t n) {
+    // The samples' bits or-ed together as floats (a bitwise operation, untouched by denormal modes),
+    // then tested without their sign bits.
+    __m256 any = _mm256_setzero_ps();
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) any = _mm256_or_ps(any, _mm256_loadu_ps(in + i));
+    uint32_t rest = 0;
+    for (; i < n; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, in + i, sizeof bits);
+        rest |= bits & 0x7fffffffu;
+    }
+    return _mm256_testz_si256(_mm256_castps_si256(any), _mm256_set1_epi32(0x7fffffff)) && rest == 0;
+}
+
+} // namespace
+
 void scaleKernel(const float* in, float* out, int64_t n, float factor) {
+    if (n >= 8 && kernelsUseAvx()) return scaleAvx(in, out, n, factor);
     const __m128 f4 = _mm_set1_ps(factor);
     int64_t i = 0;
     for (; i + 4 <= n; i += 4) _mm_storeu_ps(out + i, _mm_mul_ps(_mm_loadu_ps(in + i), f4));
@@ -48,6 +141,7 @@ void scaleKernel(const float* in, float* out, int64_t n, float factor) {
 }
 
 void wetDryEarlyKernel(const float* c, const float* e, float* s, int64_t n, float wet, float dry) {
+    if (n >= 8 && kernelsUseAvx()) return wetDryEarlyAvx(c, e, s, n, wet, dry);
     const __m128 w4 = _mm_set1_ps(wet), d4 = _mm_set1_ps(dry);
     int64_t i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -58,6 +152,7 @@ void wetDryEarlyKernel(const float* c, const float* e, float* s, int64_t n, floa
 }
 
 void accumulateKernel(const float* in, float* sum, int64_t n, float gain) {
+    if (n >= 8 && kernelsUseAvx()) return accumulateAvx(in, sum, n, gain);
     const __m128 g4 = _mm_set1_ps(gain);
     int64_t i = 0;
     for (; i + 4 <= n; i += 4)
@@ -66,6 +161,7 @@ void accumulateKernel(const float* in, float* sum, int64_t n, float gain) {
 }
 
 bool isAllZero(const float* in, int64_t n) {
+    if (n >= 8 && kernelsUseAvx()) return isAllZeroAvx(in, n);
     // Every sample's bits but the sign, or-ed together: no early exit, so the loop runs four at a time.
     const __m128i magnitude = _mm_set1_epi32(0x7fffffff);
     __m128i any = _mm_setzero_si128();

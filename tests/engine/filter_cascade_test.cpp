@@ -100,11 +100,13 @@ TEST(FilterCascade, OnePassGivesTheSamplesAndStatesOfEachFilterInTurn) {
         Chain each(c.rate, c.lowpass, c.dampingHz, c.gains, c.lowBand);
         CFilterCascade row;
         std::vector<float> a = input, b = input;
-        // Blocks of changing length, down to one and two samples; halfway, band 3 is switched off and
-        // on again, so that its history no longer follows on from the band before it.
+        // Blocks of changing length, down to one and two samples and through the lengths around the
+        // row's depth; halfway, band 3 is switched off and on again, so that its history no longer
+        // follows on from the band before it.
         size_t done = 0;
         for (int k = 0; done < a.size(); ++k) {
-            const int64_t n = std::min<int64_t>(k % 4 == 0 ? 1 + k % 3 : 97 + 61 * (k % 7), int64_t(a.size() - done));
+            const int64_t length = k % 4 == 0 ? 1 + k % 3 : k % 4 == 1 ? 3 + k % 23 : 97 + 61 * (k % 7);
+            const int64_t n = std::min<int64_t>(length, int64_t(a.size() - done));
             if (k == 40 || k == 41)
                 for (Chain* chain : {&fast, &each}) {
                     chain->eq.setParam(36, k == 40 ? 2.0f / 128.0f : 1.0f / 128.0f);

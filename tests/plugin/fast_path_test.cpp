@@ -3,6 +3,7 @@
 // seconds of hits every half second; unoptimised ones (the sanitizer run) one second of hits every
 // fifth of a second, which goes through the same paths: triggers, the low hit that does not fire,
 // replay, reverse replay and the tails between the hits.
+#include "engine/kernel_isa.h"
 #include "plugin/plug_fixture.h"
 #include "plugin/param_table.h"
 #include "plugin/state_chunk.h"
@@ -150,6 +151,15 @@ TEST(FastPath, TenSecondsOfHitsGiveTheReferenceSamples) {
             ASSERT_TRUE(fast.ok() && reference.ok()) << s.name;
             const std::vector<float> a = fast.run(in), b = reference.run(in);
             expectReferenceSamplesThatSound(a, b, s.name, rate);
+            // The four-lane loops every processor runs, where this one would take the eight-lane ones.
+            if (kernelsUseAvx()) {
+                setKernelsUseAvx(false);
+                FastPathRender narrow(rate, s, false);
+                const std::vector<float> c = narrow.run(in);
+                setKernelsUseAvx(true);
+                const size_t first = firstDifference(c, b);
+                EXPECT_EQ(first, c.size()) << s.name << " at " << rate << " Hz, four-lane loops: sample " << first;
+            }
         }
     }
 }
