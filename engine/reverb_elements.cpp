@@ -86,11 +86,20 @@ void CAllpass::setGain(float v) {
 }
 
 void CMultiTapDelay::processBlock(const float* in, float* out, int64_t n) {
-    for (int64_t j = 0; j < n; ++j) out[j] = 0.0f;
-    float tapped[kReverbMaxBlock];
-    for (int64_t i = 0; i < tapCount; ++i) {
-        readRing(ring, mask, write - taps[i].offset, tapped, n);
-        accumulateKernel(tapped, out, n, taps[i].gain);
+    // The taps are summed where they lie in the ring, in runs that end where a tap's read index wraps.
+    const int64_t size = mask + 1;
+    const float* sources[kMaxTaps];
+    float gains[kMaxTaps];
+    for (int64_t i = 0; i < tapCount; ++i) gains[i] = taps[i].gain;
+    for (int64_t j = 0; j < n;) {
+        int64_t m = n - j;
+        for (int64_t i = 0; i < tapCount; ++i) {
+            const int64_t at = (write - taps[i].offset + j) & mask;
+            sources[i] = ring + at;
+            m = std::min(m, size - at);
+        }
+        sumOfProductsKernel(sources, gains, tapCount, out + j, m);
+        j += m;
     }
     writeRing(ring, mask, write, in, n);
     write = (write + n) & mask;

@@ -130,7 +130,39 @@ __attribute__((target("avx"))) bool isAllZeroAvx(const float* in, int64_t n) {
     return _mm256_testz_si256(_mm256_castps_si256(any), _mm256_set1_epi32(0x7fffffff)) && rest == 0;
 }
 
+__attribute__((target("avx"))) void sumOfProductsAvx(const float* const* sources, const float* gains, int64_t count,
+                                                     float* out, int64_t n) {
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256 sum = _mm256_setzero_ps();
+        for (int64_t k = 0; k < count; ++k)
+            sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(sources[k] + i), _mm256_broadcast_ss(gains + k)));
+        _mm256_storeu_ps(out + i, sum);
+    }
+    for (; i < n; ++i) {
+        float sum = 0.0f;
+        for (int64_t k = 0; k < count; ++k) sum += sources[k][i] * gains[k];
+        out[i] = sum;
+    }
+}
+
 } // namespace
+
+void sumOfProductsKernel(const float* const* sources, const float* gains, int64_t count, float* out, int64_t n) {
+    if (n >= 8 && kernelsUseAvx()) return sumOfProductsAvx(sources, gains, count, out, n);
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128 sum = _mm_setzero_ps();
+        for (int64_t k = 0; k < count; ++k)
+            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(sources[k] + i), _mm_set1_ps(gains[k])));
+        _mm_storeu_ps(out + i, sum);
+    }
+    for (; i < n; ++i) {
+        float sum = 0.0f;
+        for (int64_t k = 0; k < count; ++k) sum += sources[k][i] * gains[k];
+        out[i] = sum;
+    }
+}
 
 void scaleKernel(const float* in, float* out, int64_t n, float factor) {
     if (n >= 8 && kernelsUseAvx()) return scaleAvx(in, out, n, factor);

@@ -34,6 +34,10 @@ void wetDryEarlyKernel(const float* c, const float* e, float* s, int64_t n, floa
 // sum[i] += in[i] * gain.
 void accumulateKernel(const float* in, float* sum, int64_t n, float gain);
 
+// out[i] = the sum of sources[k][i] * gains[k] over k in order, begun from +0.0: what count calls of
+// accumulateKernel give on zeros, without storing the partial sums. out must not be a source.
+void sumOfProductsKernel(const float* const* sources, const float* gains, int64_t count, float* out, int64_t n);
+
 // Copies n samples out of a power-of-two ring from index start on, wrapping at the end.
 inline void readRing(const float* ring, int64_t mask, int64_t start, float* out, int64_t n) {
     const int64_t first = start & mask;

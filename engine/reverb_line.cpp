@@ -363,10 +363,15 @@ void CRevProcessLine::processHead(const float* in, int64_t n) {
     processBlockRange(0, lastDelay, in, x, n);
     static_cast<CDelay*>(elements[lastDelay])->writeBlock(x, n);
     // Each sample's wet sum starts from zero and takes the collectors in the line's order.
-    for (int64_t j = 0; j < n; ++j) collectedBlock[j] = 0.0f;
+    const float* sources[kMaxElements];
+    float gains[kMaxElements];
+    int64_t collectors = 0;
     for (int64_t i = 0; i < count; ++i)
-        if (blockSteps[i] == kStepCollector)
-            accumulateKernel(collectorInputs[i], collectedBlock, n, static_cast<COutputCollector*>(elements[i])->gain);
+        if (blockSteps[i] == kStepCollector) {
+            sources[collectors] = collectorInputs[i];
+            gains[collectors++] = static_cast<COutputCollector*>(elements[i])->gain;
+        }
+    sumOfProductsKernel(sources, gains, collectors, collectedBlock, n);
     input = in[n - 1];
     collected = collectedBlock[n - 1];
 }
