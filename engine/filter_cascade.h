@@ -2,6 +2,7 @@
 
 #include "engine/biquad.h"
 #include "engine/denormal.h"
+#include "engine/kernel_isa.h"
 #include "engine/butter_filter.h"
 #include "engine/one_pole_filter.h"
 #include "engine/param_eq.h"
@@ -45,7 +46,8 @@ struct CNoSideWork {
 constexpr int kRowGap = 2;
 
 template <int NF, bool kLead, bool kTail, class Side>
-void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side, int64_t sideCount) {
+__attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, int64_t m, CFilterRowState& r,
+                                                                   Side& side, int64_t sideCount) {
     static_assert(NF >= 1, "a staggered row has a single-precision section");
     constexpr int kLastStage = NF - 1 + (kTail ? 1 : 0);
     constexpr int kDepth = kRowGap * kLastStage;
@@ -226,13 +228,28 @@ void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side
     r.ty2 = ty2;
 }
 
+template <int NF, bool kLead, bool kTail, class Side>
+void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side, int64_t sideCount) {
+    filterRowStaggeredSteps<NF, kLead, kTail>(buf, m, r, side, sideCount);
+}
+
+// The same steps built for AVX-512: with its 32 vector registers the row's state and the side
+// work's stay in registers instead of going to memory at every step. It takes the same operations.
+template <int NF, bool kLead, bool kTail, class Side>
+__attribute__((target("avx512f,avx512vl"))) void runFilterRowStaggeredWide(float* buf, int64_t m,
+                                                                          CFilterRowState& r, Side& side,
+                                                                          int64_t sideCount) {
+    filterRowStaggeredSteps<NF, kLead, kTail>(buf, m, r, side, sideCount);
+}
+
 // m samples through the row, and the side work's first sideCount steps. Every section computes
 // what its own per-sample step computes, with the same operations in the same order.
 template <int NF, bool kLead, bool kTail, class Side>
 void runFilterRow(float* buf, int64_t m, CFilterRowState& r, Side& side, int64_t sideCount) {
     if constexpr (NF >= 1 && NF - 1 + (kTail ? 1 : 0) >= 1) {
         if (m > kRowGap * (NF - 1 + (kTail ? 1 : 0))) {
-            runFilterRowStaggered<NF, kLead, kTail>(buf, m, r, side, sideCount);
+            if (kernelsUseAvx512()) runFilterRowStaggeredWide<NF, kLead, kTail>(buf, m, r, side, sideCount);
+            else runFilterRowStaggered<NF, kLead, kTail>(buf, m, r, side, sideCount);
             return;
         }
     }

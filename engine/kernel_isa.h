@@ -1,11 +1,22 @@
 #pragma once
 
-// Which loops the block kernels take. Each kernel has a four-lane SSE2 loop, which every x86-64
-// processor runs, and some have an eight-lane AVX loop besides. Both do the same float operations
-// lane by lane, so they give the same bits; the wider one only does more of them at a time.
+// Which loops the block kernels take. Each kernel has a loop in SSE2, which every x86-64 processor
+// runs; some have an eight-lane AVX loop besides, and the filter row a build for AVX-512, whose 32
+// vector registers hold all of its state. Every variant does the same float operations in the same
+// order (no operation is ever contracted into a fused multiply-add), so all give the same bits.
+enum class KernelLevel { kSse2 = 0, kAvx = 1, kAvx512 = 2 };
 
-// True when the kernels take their AVX loops: on processors that have AVX, unless switched off.
-bool kernelsUseAvx();
+// The level the kernels take: the processor's own, unless a lower one was set.
+KernelLevel kernelLevel();
+inline bool kernelsUseAvx() {
+    return kernelLevel() >= KernelLevel::kAvx;
+}
+inline bool kernelsUseAvx512() {
+    return kernelLevel() >= KernelLevel::kAvx512;
+}
 
-// Switches the AVX loops off, or back on where the processor has AVX (tests run both).
-void setKernelsUseAvx(bool use);
+// The processor's own level.
+KernelLevel processorKernelLevel();
+
+// Lowers the level the kernels take, or raises it back up to the processor's own (tests run each).
+void setKernelLevel(KernelLevel level);

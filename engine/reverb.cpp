@@ -386,6 +386,24 @@ void startSubBlock(FeedbackAndFollower& side, int64_t offset, int64_t next, int6
     side.nextCount = nextCount;
 }
 
+template <class Side> __attribute__((always_inline)) inline void sideStepsBody(Side& side, int64_t n) {
+    Side local = side; // a copy the compiler can keep in registers
+    for (int64_t j = 0; j < n; ++j) local.step(j);
+    side = local;
+}
+template <class Side> void sideSteps(Side& side, int64_t n) {
+    sideStepsBody(side, n);
+}
+template <class Side> __attribute__((target("avx512f,avx512vl"))) void sideStepsWide(Side& side, int64_t n) {
+    sideStepsBody(side, n);
+}
+
+// The side work's steps on their own, in the build for the processor as the filter row takes it.
+template <class Side> void runSideSteps(Side& side, int64_t n) {
+    if (kernelsUseAvx512()) sideStepsWide(side, n);
+    else sideSteps(side, n);
+}
+
 } // namespace
 
 void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_t frames, int k,
@@ -446,9 +464,7 @@ void CReverb::runChannelBlocks(float* samples, const float* filtered, int64_t fr
         if (after && previousLength > 0) {
             after->runPart(samples + previous, previousLength, side, n);
         } else {
-            Side local = side;
-            for (int64_t j = 0; j < n; ++j) local.step(j);
-            side = local;
+            runSideSteps(side, n);
         }
         line.processHead(u, n);
         wetDryEarlyKernel(line.collectedBlock, e, s, n, wet, dry);

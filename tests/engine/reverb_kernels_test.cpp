@@ -34,15 +34,14 @@ float flushed(float x) {
     return (bits & 0x7f800000u) == 0 ? 0.0f : x;
 }
 
-// Runs the check with the widest loops the processor has and again with the four-lane ones.
+// Runs the check at every kernel level the processor has.
 template <class Check> void withEveryLoopWidth(Check check) {
-    const bool wide = kernelsUseAvx();
-    check(wide ? "eight lanes" : "four lanes");
-    if (wide) {
-        setKernelsUseAvx(false);
-        check("four lanes");
-        setKernelsUseAvx(true);
+    const char* const names[] = {"four lanes", "eight lanes", "AVX-512"};
+    for (int level = static_cast<int>(processorKernelLevel()); level >= 0; --level) {
+        setKernelLevel(static_cast<KernelLevel>(level));
+        check(names[level]);
     }
+    setKernelLevel(processorKernelLevel());
 }
 
 } // namespace

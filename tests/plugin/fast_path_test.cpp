@@ -151,14 +151,15 @@ TEST(FastPath, TenSecondsOfHitsGiveTheReferenceSamples) {
             ASSERT_TRUE(fast.ok() && reference.ok()) << s.name;
             const std::vector<float> a = fast.run(in), b = reference.run(in);
             expectReferenceSamplesThatSound(a, b, s.name, rate);
-            // The four-lane loops every processor runs, where this one would take the eight-lane ones.
-            if (kernelsUseAvx()) {
-                setKernelsUseAvx(false);
-                FastPathRender narrow(rate, s, false);
-                const std::vector<float> c = narrow.run(in);
-                setKernelsUseAvx(true);
+            // The loops of the lower kernel levels this processor has, down to those every one runs.
+            for (int level = static_cast<int>(processorKernelLevel()) - 1; level >= 0; --level) {
+                setKernelLevel(static_cast<KernelLevel>(level));
+                FastPathRender lower(rate, s, false);
+                const std::vector<float> c = lower.run(in);
+                setKernelLevel(processorKernelLevel());
                 const size_t first = firstDifference(c, b);
-                EXPECT_EQ(first, c.size()) << s.name << " at " << rate << " Hz, four-lane loops: sample " << first;
+                EXPECT_EQ(first, c.size()) << s.name << " at " << rate << " Hz, kernel level " << level << ": sample "
+                                           << first;
             }
         }
     }
