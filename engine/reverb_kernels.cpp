@@ -62,10 +62,44 @@ __attribute__((target("avx"))) void allpassRunAvx(const float* in, const float* 
     }
 }
 
+// flushDenormal4 for sixteen lanes.
+__attribute__((target("avx512f"))) inline __m512 flushDenormal16(__m512 x) {
+    const __m512i exponent = _mm512_and_si512(_mm512_castps_si512(x), _mm512_set1_epi32(0x7f800000));
+    return _mm512_maskz_mov_ps(_mm512_test_epi32_mask(exponent, exponent), x);
+}
+
+// Sixteen samples at a time, the last few under a mask.
+template <bool kFlushIn, bool kFlushDelayed>
+__attribute__((target("avx512f"))) void allpassRunAvx512(const float* in, const float* d, float* w, float* out,
+                                                        int64_t n, float g, float oneMinusG2) {
+    const __m512 g16 = _mm512_set1_ps(g);
+    const __m512 k16 = _mm512_set1_ps(oneMinusG2);
+    for (int64_t i = 0; i < n; i += 16) {
+        const __mmask16 lanes = n - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - i)) - 1);
+        __m512 x = _mm512_maskz_loadu_ps(lanes, in + i);
+        if (kFlushIn) x = flushDenormal16(x);
+        __m512 dv = _mm512_maskz_loadu_ps(lanes, d + i);
+        if (kFlushDelayed) dv = flushDenormal16(dv);
+        _mm512_mask_storeu_ps(w + i, lanes, flushDenormal16(_mm512_add_ps(_mm512_mul_ps(g16, dv), x)));
+        _mm512_mask_storeu_ps(out + i, lanes,
+                              flushDenormal16(_mm512_sub_ps(_mm512_mul_ps(k16, dv), _mm512_mul_ps(g16, x))));
+    }
+}
+
 } // namespace
 
 void allpassKernel(const float* in, const float* d, float* w, float* out, int64_t n, float g, float oneMinusG2,
                    bool inFlushed, bool delayedFlushed) {
+    if (n >= 16 && kernelsUseAvx512()) {
+        if (inFlushed) {
+            if (delayedFlushed) allpassRunAvx512<false, false>(in, d, w, out, n, g, oneMinusG2);
+            else allpassRunAvx512<false, true>(in, d, w, out, n, g, oneMinusG2);
+        } else {
+            if (delayedFlushed) allpassRunAvx512<true, false>(in, d, w, out, n, g, oneMinusG2);
+            else allpassRunAvx512<true, true>(in, d, w, out, n, g, oneMinusG2);
+        }
+        return;
+    }
     if (n >= 8 && kernelsUseAvx()) {
         if (inFlushed) {
             if (delayedFlushed) allpassRunAvx<false, false>(in, d, w, out, n, g, oneMinusG2);
