@@ -1,8 +1,27 @@
 #include "plugin/beat_render.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+// reverse[end - 1 - j] += hit[j] * 1.0f for j in [0, n): the unfaded middle of a slice, four
+// samples at a time, each with the operations of the sample loop.
+void addReversed(const float* hit, float* end, int64_t n) {
+    const __m128 one = _mm_set1_ps(1.0f);
+    int64_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m128 h = _mm_shuffle_ps(_mm_loadu_ps(hit + j), _mm_loadu_ps(hit + j), _MM_SHUFFLE(0, 1, 2, 3));
+        float* at = end - 4 - j;
+        _mm_storeu_ps(at, _mm_add_ps(_mm_loadu_ps(at), _mm_mul_ps(h, one)));
+    }
+    for (; j < n; ++j) end[-1 - j] += hit[j] * 1.0f;
+}
+
+} // namespace
 
 void buildReverseBeat(const float* hit, int64_t length, int64_t beat, int64_t fade, float* reverse) {
     if (!hit || !reverse || length < 1 || beat < 1 || fade < 1) return;
@@ -12,20 +31,21 @@ void buildReverseBeat(const float* hit, int64_t length, int64_t beat, int64_t fa
         const int64_t s = std::min(k * beat, length);
         const int64_t e = std::min((k + 1) * beat, length);
         const int64_t n = e - s;
-        const int64_t fadeIn = k > 0 ? std::min(fade, length - s) : 0;
-        const int64_t fadeOutStart = k < lastSlice ? n - fade : n;
+        // The slice's fade-in comes first, then its unfaded middle, then its fade-out; where the
+        // fades overlap, the fade-in wins.
+        const int64_t fadeIn = std::min(k > 0 ? std::min(fade, length - s) : 0, n);
+        const int64_t fadeOutStart = std::min(std::max(k < lastSlice ? n - fade : n, fadeIn), n);
         float in = 0.0f;
         float out = 1.0f;
-        for (int64_t j = 0; j < n; ++j) {
-            float weight = 1.0f;
-            if (j < fadeIn) {
-                weight = in;
-                in += step;
-            } else if (j >= fadeOutStart) {
-                out -= step;
-                weight = out;
-            }
+        for (int64_t j = 0; j < fadeIn; ++j) {
+            const float weight = in;
+            in += step;
             reverse[beat - 1 - j] += hit[s + j] * weight;
+        }
+        addReversed(hit + s + fadeIn, reverse + beat - fadeIn, fadeOutStart - fadeIn);
+        for (int64_t j = fadeOutStart; j < n; ++j) {
+            out -= step;
+            reverse[beat - 1 - j] += hit[s + j] * out;
         }
     }
 }

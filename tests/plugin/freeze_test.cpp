@@ -3,7 +3,9 @@
 #include "plug_fixture.h"
 #include "plugin/beat_render.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -127,6 +129,52 @@ TEST(ReverseBeat, SlicesAreReversedAndCrossFaded) {
     EXPECT_TRUE(near(reverse[B - 7950], 2.0f)); // slice 1's last sample
     EXPECT_TRUE(near(reverse[B - 7951], 1.0f)); // only slice 0 from here
     EXPECT_TRUE(near(reverse[1000], 1.0f));
+}
+
+// The slices as one loop over every sample, choosing each weight as it goes.
+static void reverseBeatSampleBySample(const float* hit, int64_t length, int64_t beat, int64_t fade, float* reverse) {
+    const float step = 1.0f / static_cast<float>(fade);
+    const int64_t lastSlice = length / beat;
+    for (int64_t k = 0; k <= lastSlice; ++k) {
+        const int64_t s = std::min(k * beat, length), e = std::min((k + 1) * beat, length), n = e - s;
+        const int64_t fadeIn = k > 0 ? std::min(fade, length - s) : 0;
+        const int64_t fadeOutStart = k < lastSlice ? n - fade : n;
+        float in = 0.0f, out = 1.0f;
+        for (int64_t j = 0; j < n; ++j) {
+            float weight = 1.0f;
+            if (j < fadeIn) {
+                weight = in;
+                in += step;
+            } else if (j >= fadeOutStart) {
+                out -= step;
+                weight = out;
+            }
+            reverse[beat - 1 - j] += hit[s + j] * weight;
+        }
+    }
+}
+
+TEST(ReverseBeat, GivesTheBitsOfTheSampleBySampleSlices) {
+    struct Case {
+        int64_t length, beat, fade;
+    };
+    // Whole and partial slices, a last slice shorter than a fade, fades longer than a slice, and
+    // lengths around the four-sample steps.
+    const Case cases[] = {{30000, 22050, 441}, {44100, 1000, 100}, {2050, 1000, 100}, {1003, 7, 3},
+                          {57, 9, 5},          {40, 8, 8},        {999, 1000, 100}, {12, 3, 5}};
+    for (const Case& c : cases) {
+        std::vector<float> hit(static_cast<size_t>(c.length));
+        uint32_t noise = 99;
+        for (float& v : hit) {
+            noise = noise * 1664525u + 1013904223u;
+            v = float(noise >> 8) / float(1u << 24) - 0.5f;
+        }
+        std::vector<float> fast(static_cast<size_t>(c.beat), 0.25f), plain = fast;
+        buildReverseBeat(hit.data(), c.length, c.beat, c.fade, fast.data());
+        reverseBeatSampleBySample(hit.data(), c.length, c.beat, c.fade, plain.data());
+        EXPECT_EQ(std::memcmp(fast.data(), plain.data(), sizeof(float) * fast.size()), 0)
+            << "length " << c.length << ", beat " << c.beat << ", fade " << c.fade;
+    }
 }
 
 TEST(ReverseBeat, ShortHitAndExactMultiple) {
