@@ -87,61 +87,39 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
     auto inputOf = [&](int64_t t, int k) __attribute__((always_inline)) {
         return t - kRowGap * k <= m - 2 ? y2[k - 1] : y1[k - 1];
     };
+    // The row's input at step t, through the one-pole lowpass in front when there is one (its
+    // output is flushed already) or flushed.
+    auto rowInput = [&](int64_t t) __attribute__((always_inline)) {
+        const float s = buf[t];
+        if (kLead) {
+            lead = flushDenormal(static_cast<float>(static_cast<double>(s) * la0 + static_cast<double>(lead) * lb1));
+            return lead;
+        }
+        return flushDenormal(s);
+    };
+    // Float section k takes its input s at step t; the last one writes the row's output.
+    auto section = [&](int64_t t, int k, float s) __attribute__((always_inline)) {
+        const float y =
+            flushDenormal(c[k][0] * s + c[k][1] * x1[k] + c[k][2] * x2[k] - c[k][3] * y1[k] - c[k][4] * y2[k]);
+        x2[k] = x1[k];
+        x1[k] = s;
+        y2[k] = y1[k];
+        y1[k] = y;
+        if (!kTail && k == NF - 1) buf[t - kRowGap * k] = y;
+    };
     // One step over the stages lo to hi; the later stages go first, so that each one reads its
     // predecessor's history before the step moves it on.
     auto step = [&](int64_t t, int lo, int hi) __attribute__((always_inline)) {
         if (kTail && NF >= lo && NF <= hi) tailStep(t, inputOf(t, NF));
 #pragma GCC unroll 8
-        for (int k = NF - 1; k >= 0; --k) {
-            if (k < lo || k > hi) continue;
-            float s;
-            if (k == 0) {
-                s = buf[t];
-                if (kLead) {
-                    lead = flushDenormal(
-                        static_cast<float>(static_cast<double>(s) * la0 + static_cast<double>(lead) * lb1));
-                    s = lead;
-                } else {
-                    s = flushDenormal(s);
-                }
-            } else {
-                s = inputOf(t, k);
-            }
-            const float y =
-                flushDenormal(c[k][0] * s + c[k][1] * x1[k] + c[k][2] * x2[k] - c[k][3] * y1[k] - c[k][4] * y2[k]);
-            x2[k] = x1[k];
-            x1[k] = s;
-            y2[k] = y1[k];
-            y1[k] = y;
-            if (!kTail && k == NF - 1) buf[t - kRowGap * k] = y;
-        }
+        for (int k = NF - 1; k >= 0; --k)
+            if (k >= lo && k <= hi) section(t, k, k == 0 ? rowInput(t) : inputOf(t, k));
     };
     // A step with every stage busy and more samples to come: each input is the output before last.
     auto fullStep = [&](int64_t t) __attribute__((always_inline)) {
         if (kTail) tailStep(t, y2[NF - 1]);
 #pragma GCC unroll 8
-        for (int k = NF - 1; k >= 0; --k) {
-            float s;
-            if (k == 0) {
-                s = buf[t];
-                if (kLead) {
-                    lead = flushDenormal(
-                        static_cast<float>(static_cast<double>(s) * la0 + static_cast<double>(lead) * lb1));
-                    s = lead;
-                } else {
-                    s = flushDenormal(s);
-                }
-            } else {
-                s = y2[k - 1];
-            }
-            const float y =
-                flushDenormal(c[k][0] * s + c[k][1] * x1[k] + c[k][2] * x2[k] - c[k][3] * y1[k] - c[k][4] * y2[k]);
-            x2[k] = x1[k];
-            x1[k] = s;
-            y2[k] = y1[k];
-            y1[k] = y;
-            if (!kTail && k == NF - 1) buf[t - kRowGap * k] = y;
-        }
+        for (int k = NF - 1; k >= 0; --k) section(t, k, k == 0 ? rowInput(t) : y2[k - 1]);
     };
     const int64_t both = sideCount < m ? sideCount : m;
     int64_t t = 0;
@@ -164,23 +142,8 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
             const float last = _mm_cvtss_f32(_mm_shuffle_ps(vy2, vy2, _MM_SHUFFLE(3, 3, 3, 3)));
             if (kTail) tailStep(t, NF > kV ? y2[NF - 1] : last);
 #pragma GCC unroll 8
-            for (int k = NF - 1; k >= kV; --k) {
-                const float s = k == kV ? last : y2[k - 1];
-                const float y = flushDenormal(c[k][0] * s + c[k][1] * x1[k] + c[k][2] * x2[k] - c[k][3] * y1[k] -
-                                              c[k][4] * y2[k]);
-                x2[k] = x1[k];
-                x1[k] = s;
-                y2[k] = y1[k];
-                y1[k] = y;
-                if (!kTail && k == NF - 1) buf[t - kRowGap * k] = y;
-            }
-            float s = buf[t];
-            if (kLead) {
-                lead = flushDenormal(static_cast<float>(static_cast<double>(s) * la0 + static_cast<double>(lead) * lb1));
-                s = lead;
-            } else {
-                s = flushDenormal(s);
-            }
+            for (int k = NF - 1; k >= kV; --k) section(t, k, k == kV ? last : y2[k - 1]);
+            const float s = rowInput(t);
             const __m128 x = _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(vy2), 4)), _mm_set_ss(s));
             const __m128 sum = _mm_sub_ps(
                 _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, x), _mm_mul_ps(c1, vx1)), _mm_mul_ps(c2, vx2)),
