@@ -1,5 +1,6 @@
 #include "engine/kernel_isa.h"
 #include "engine/reverb_kernels.h"
+#include "kernel_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +11,6 @@
 #include <vector>
 
 namespace {
-
-// Ordinary values of both signs with zeros, denormals, a NaN and infinities among them.
-std::vector<float> samples(size_t n, uint32_t seed) {
-    std::vector<float> v(n);
-    for (size_t i = 0; i < n; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        v[i] = (float(seed >> 8) / float(1u << 24) - 0.5f) * 3.0f;
-    }
-    const float specials[] = {0.0f, -0.0f, 1e-40f, -1e-40f, std::numeric_limits<float>::quiet_NaN(),
-                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
-    for (size_t k = 0; k < sizeof specials / sizeof *specials && 5 * k + 1 < n; ++k) v[5 * k + 1] = specials[k];
-    return v;
-}
-
-bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof(float)) == 0;
-}
 
 float flushed(float x) {
     uint32_t bits;
@@ -50,7 +34,8 @@ TEST(ReverbKernels, EveryLengthGivesTheBitsOfTheScalarSteps) {
     const float g = 0.62f, k = 1.0f - g * g, factor = 0.83f, wet = 0.9f, dry = 0.4f;
     withEveryLoopWidth([&](const char* width) {
         for (int64_t n = 0; n <= 41; ++n) {
-            const std::vector<float> in = samples(size_t(n), 1), d = samples(size_t(n), 2), e = samples(size_t(n), 3);
+            const std::vector<float> in = kernelSamples(size_t(n), 1), d = kernelSamples(size_t(n), 2),
+                                     e = kernelSamples(size_t(n), 3);
             for (int flags = 0; flags < 4; ++flags) {
                 const bool inFlushed = flags & 1, delayedFlushed = flags & 2;
                 std::vector<float> w(static_cast<size_t>(n)), out(static_cast<size_t>(n));
@@ -58,8 +43,10 @@ TEST(ReverbKernels, EveryLengthGivesTheBitsOfTheScalarSteps) {
                 for (int64_t i = 0; i < n; ++i) {
                     const float x = inFlushed ? in[i] : flushed(in[i]);
                     const float dv = delayedFlushed ? d[i] : flushed(d[i]);
-                    EXPECT_TRUE(sameBits(w[i], flushed(g * dv + x))) << width << ", n " << n << ", sample " << i;
-                    EXPECT_TRUE(sameBits(out[i], flushed(k * dv - g * x))) << width << ", n " << n << ", sample " << i;
+                    EXPECT_TRUE(sameBits(w[i], flushed(g * dv + x)))
+                        << width << ", n " << n << ", sample " << i;
+                    EXPECT_TRUE(sameBits(out[i], flushed(k * dv - g * x)))
+                        << width << ", n " << n << ", sample " << i;
                 }
             }
             std::vector<float> scaled(static_cast<size_t>(n)), mixed = d, summed = d;
@@ -83,7 +70,8 @@ TEST(ReverbKernels, EveryLengthGivesTheBitsOfTheScalarSteps) {
                 EXPECT_TRUE(sameBits(none[i], 0.0f)) << width << ", no source, n " << n << ", sample " << i;
             }
             for (int64_t i = 0; i < n; ++i) {
-                EXPECT_TRUE(sameBits(scaled[i], in[i] * factor)) << width << ", scale, n " << n << ", sample " << i;
+                EXPECT_TRUE(sameBits(scaled[i], in[i] * factor))
+                    << width << ", scale, n " << n << ", sample " << i;
                 EXPECT_TRUE(sameBits(mixed[i], wet * in[i] + dry * d[i] + e[i]))
                     << width << ", wet, dry and early, n " << n << ", sample " << i;
                 EXPECT_TRUE(sameBits(summed[i], d[i] + in[i] * factor))
@@ -103,7 +91,8 @@ TEST(ReverbKernels, SilenceIsBothZerosAndNothingElse) {
                 for (float other : {1e-45f, -1e-45f, 1.0f, std::numeric_limits<float>::quiet_NaN()}) {
                     std::vector<float> u = v;
                     u[size_t(at)] = other;
-                    EXPECT_FALSE(isAllZero(u.data(), n)) << width << ", n " << n << ", " << other << " at " << at;
+                    EXPECT_FALSE(isAllZero(u.data(), n))
+                        << width << ", n " << n << ", " << other << " at " << at;
                 }
             }
         }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+// Samples of every kind a block kernel meets: ordinary values of both signs, both zeros, denormals,
+// a NaN and infinities.
+inline std::vector<float> kernelSamples(size_t n, uint32_t seed) {
+    std::vector<float> v(n);
+    for (size_t i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        v[i] = (float(seed >> 8) / float(1u << 24) - 0.5f) * 3.0f;
+    }
+    const float specials[] = {0.0f,
+                              -0.0f,
+                              1e-40f,
+                              -1e-40f,
+                              std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity()};
+    for (size_t k = 0; k < sizeof specials / sizeof *specials && 3 * k < n; ++k) v[3 * k] = specials[k];
+    return v;
+}
+
+inline bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
