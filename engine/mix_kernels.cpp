@@ -1,10 +1,50 @@
 #include "engine/mix_kernels.h"
 
-#include <emmintrin.h>
+#include "engine/kernel_isa.h"
+
+#include <immintrin.h>
 
 #include <algorithm>
 
+namespace {
+
+// The loops below eight samples at a time, on processors with AVX.
+
+__attribute__((target("avx"))) void mixDownAvx(const float* a, const float* b, float* out, int64_t n) {
+    const __m256 half = _mm256_set1_ps(0.5f);
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_ps(out + i,
+                         _mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(a + i), _mm256_loadu_ps(b + i)), half));
+    for (; i < n; ++i) out[i] = (a[i] + b[i]) * 0.5f;
+}
+
+__attribute__((target("avx"))) void dryWetAvx(const float* x, const float* w, float* out, int64_t n,
+                                              float dry, float wet) {
+    const __m256 d8 = _mm256_set1_ps(dry), w8 = _mm256_set1_ps(wet);
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_ps(out + i, _mm256_add_ps(_mm256_mul_ps(d8, _mm256_loadu_ps(x + i)),
+                                                _mm256_mul_ps(w8, _mm256_loadu_ps(w + i))));
+    for (; i < n; ++i) out[i] = dry * x[i] + wet * w[i];
+}
+
+__attribute__((target("avx"))) void dryShapedWetAvx(const float* x, const float* w, const float* env,
+                                                    float* out, int64_t n, float dry, float wet) {
+    const __m256 d8 = _mm256_set1_ps(dry), w8 = _mm256_set1_ps(wet);
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 shaped =
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_loadu_ps(w + i), _mm256_loadu_ps(env + i)), w8);
+        _mm256_storeu_ps(out + i, _mm256_add_ps(_mm256_mul_ps(d8, _mm256_loadu_ps(x + i)), shaped));
+    }
+    for (; i < n; ++i) out[i] = dry * x[i] + w[i] * env[i] * wet;
+}
+
+} // namespace
+
 void mixDownKernel(const float* a, const float* b, float* out, int64_t n) {
+    if (n >= 8 && kernelsUseAvx()) return mixDownAvx(a, b, out, n);
     const __m128 half = _mm_set1_ps(0.5f);
     int64_t i = 0;
     for (; i + 4 <= n; i += 4)
@@ -13,15 +53,18 @@ void mixDownKernel(const float* a, const float* b, float* out, int64_t n) {
 }
 
 void dryWetKernel(const float* x, const float* w, float* out, int64_t n, float dry, float wet) {
+    if (n >= 8 && kernelsUseAvx()) return dryWetAvx(x, w, out, n, dry, wet);
     const __m128 d4 = _mm_set1_ps(dry), w4 = _mm_set1_ps(wet);
     int64_t i = 0;
     for (; i + 4 <= n; i += 4)
-        _mm_storeu_ps(out + i, _mm_add_ps(_mm_mul_ps(d4, _mm_loadu_ps(x + i)), _mm_mul_ps(w4, _mm_loadu_ps(w + i))));
+        _mm_storeu_ps(out + i,
+                      _mm_add_ps(_mm_mul_ps(d4, _mm_loadu_ps(x + i)), _mm_mul_ps(w4, _mm_loadu_ps(w + i))));
     for (; i < n; ++i) out[i] = dry * x[i] + wet * w[i];
 }
 
 void dryShapedWetKernel(const float* x, const float* w, const float* env, float* out, int64_t n, float dry,
                         float wet) {
+    if (n >= 8 && kernelsUseAvx()) return dryShapedWetAvx(x, w, env, out, n, dry, wet);
     const __m128 d4 = _mm_set1_ps(dry), w4 = _mm_set1_ps(wet);
     int64_t i = 0;
     for (; i + 4 <= n; i += 4) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/kernel_isa.h"
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -26,4 +28,14 @@ inline std::vector<float> kernelSamples(size_t n, uint32_t seed) {
 
 inline bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+
+// Runs the check at every kernel level the processor has, naming the level.
+template <class Check> void withEveryLoopWidth(Check check) {
+    const char* const names[] = {"four lanes", "eight lanes", "AVX-512"};
+    for (int level = static_cast<int>(processorKernelLevel()); level >= 0; --level) {
+        setKernelLevel(static_cast<KernelLevel>(level));
+        check(names[level]);
+    }
+    setKernelLevel(processorKernelLevel());
 }

@@ -10,29 +10,30 @@
 #include <limits>
 #include <vector>
 
-namespace {} // namespace
-
 TEST(MixKernels, EveryLengthGivesTheBitsOfTheScalarExpression) {
-    const float dry = 0.7f, wet = 1.3f;
-    for (int64_t n = 0; n <= 37; ++n) {
-        const std::vector<float> a = kernelSamples(size_t(n), 1), b = kernelSamples(size_t(n), 2),
-                                 env = kernelSamples(size_t(n), 3);
-        std::vector<float> down(static_cast<size_t>(n)), mix(static_cast<size_t>(n)),
-            shaped(static_cast<size_t>(n));
-        mixDownKernel(a.data(), b.data(), down.data(), n);
-        dryWetKernel(a.data(), b.data(), mix.data(), n, dry, wet);
-        dryShapedWetKernel(a.data(), b.data(), env.data(), shaped.data(), n, dry, wet);
-        float peak = 0.0f;
-        for (int64_t i = 0; i < n; ++i) {
-            EXPECT_TRUE(sameBits(down[i], (a[i] + b[i]) * 0.5f)) << "mix-down, n " << n << ", sample " << i;
-            EXPECT_TRUE(sameBits(mix[i], dry * a[i] + wet * b[i]))
-                << "dry and wet, n " << n << ", sample " << i;
-            EXPECT_TRUE(sameBits(shaped[i], dry * a[i] + b[i] * env[i] * wet))
-                << "shaped wet, n " << n << ", sample " << i;
-            peak = std::max(peak, a[i]);
+    withEveryLoopWidth([](const char* width) {
+        const float dry = 0.7f, wet = 1.3f;
+        for (int64_t n = 0; n <= 37; ++n) {
+            const std::vector<float> a = kernelSamples(size_t(n), 1), b = kernelSamples(size_t(n), 2),
+                                     env = kernelSamples(size_t(n), 3);
+            std::vector<float> down(static_cast<size_t>(n)), mix(static_cast<size_t>(n)),
+                shaped(static_cast<size_t>(n));
+            mixDownKernel(a.data(), b.data(), down.data(), n);
+            dryWetKernel(a.data(), b.data(), mix.data(), n, dry, wet);
+            dryShapedWetKernel(a.data(), b.data(), env.data(), shaped.data(), n, dry, wet);
+            float peak = 0.0f;
+            for (int64_t i = 0; i < n; ++i) {
+                EXPECT_TRUE(sameBits(down[i], (a[i] + b[i]) * 0.5f))
+                    << width << ", mix-down, n " << n << ", sample " << i;
+                EXPECT_TRUE(sameBits(mix[i], dry * a[i] + wet * b[i]))
+                    << width << ", dry and wet, n " << n << ", sample " << i;
+                EXPECT_TRUE(sameBits(shaped[i], dry * a[i] + b[i] * env[i] * wet))
+                    << width << ", shaped wet, n " << n << ", sample " << i;
+                peak = std::max(peak, a[i]);
+            }
+            EXPECT_TRUE(sameBits(peakKernel(a.data(), n, 0.0f), peak)) << width << ", peak, n " << n;
         }
-        EXPECT_TRUE(sameBits(peakKernel(a.data(), n, 0.0f), peak)) << "peak, n " << n;
-    }
+    });
 }
 
 TEST(MixKernels, PeakPassesNaNsAndKeepsAZeroStart) {

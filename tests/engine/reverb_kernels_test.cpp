@@ -18,16 +18,6 @@ float flushed(float x) {
     return (bits & 0x7f800000u) == 0 ? 0.0f : x;
 }
 
-// Runs the check at every kernel level the processor has.
-template <class Check> void withEveryLoopWidth(Check check) {
-    const char* const names[] = {"four lanes", "eight lanes", "AVX-512"};
-    for (int level = static_cast<int>(processorKernelLevel()); level >= 0; --level) {
-        setKernelLevel(static_cast<KernelLevel>(level));
-        check(names[level]);
-    }
-    setKernelLevel(processorKernelLevel());
-}
-
 } // namespace
 
 TEST(ReverbKernels, EveryLengthGivesTheBitsOfTheScalarSteps) {
