@@ -140,15 +140,6 @@ __attribute__((target("avx"))) void wetDryEarlyAvx(const float* c, const float* 
     for (; i < n; ++i) s[i] = wet * c[i] + dry * s[i] + e[i];
 }
 
-__attribute__((target("avx"))) void accumulateAvx(const float* in, float* sum, int64_t n, float gain) {
-    const __m256 g8 = _mm256_set1_ps(gain);
-    int64_t i = 0;
-    for (; i + 8 <= n; i += 8)
-        _mm256_storeu_ps(sum + i,
-                         _mm256_add_ps(_mm256_loadu_ps(sum + i), _mm256_mul_ps(_mm256_loadu_ps(in + i), g8)));
-    for (; i < n; ++i) sum[i] += in[i] * gain;
-}
-
 __attribute__((target("avx"))) bool isAllZeroAvx(const float* in, int64_t n) {
     // The samples' bits or-ed together as floats (a bitwise operation, untouched by denormal modes),
     // then tested without their sign bits.
@@ -215,15 +206,6 @@ void wetDryEarlyKernel(const float* c, const float* e, float* s, int64_t n, floa
         _mm_storeu_ps(s + i, _mm_add_ps(sum, _mm_loadu_ps(e + i)));
     }
     for (; i < n; ++i) s[i] = wet * c[i] + dry * s[i] + e[i];
-}
-
-void accumulateKernel(const float* in, float* sum, int64_t n, float gain) {
-    if (n >= 8 && kernelsUseAvx()) return accumulateAvx(in, sum, n, gain);
-    const __m128 g4 = _mm_set1_ps(gain);
-    int64_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        _mm_storeu_ps(sum + i, _mm_add_ps(_mm_loadu_ps(sum + i), _mm_mul_ps(_mm_loadu_ps(in + i), g4)));
-    for (; i < n; ++i) sum[i] += in[i] * gain;
 }
 
 bool isAllZero(const float* in, int64_t n) {

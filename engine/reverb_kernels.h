@@ -31,11 +31,8 @@ void scaleKernel(const float* in, float* out, int64_t n, float factor);
 // s[i] = wet * c[i] + dry * s[i] + e[i].
 void wetDryEarlyKernel(const float* c, const float* e, float* s, int64_t n, float wet, float dry);
 
-// sum[i] += in[i] * gain.
-void accumulateKernel(const float* in, float* sum, int64_t n, float gain);
-
-// out[i] = the sum of sources[k][i] * gains[k] over k in order, begun from +0.0: what count calls of
-// accumulateKernel give on zeros, without storing the partial sums. out must not be a source.
+// out[i] = the sum of sources[k][i] * gains[k] over k in order, begun from +0.0 (sum += s * g from
+// sum = 0.0f), without storing the partial sums. out must not be a source.
 void sumOfProductsKernel(const float* const* sources, const float* gains, int64_t count, float* out, int64_t n);
 
 // Copies n samples out of a power-of-two ring from index start on, wrapping at the end.

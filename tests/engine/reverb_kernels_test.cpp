@@ -39,33 +39,25 @@ TEST(ReverbKernels, EveryLengthGivesTheBitsOfTheScalarSteps) {
                         << width << ", n " << n << ", sample " << i;
                 }
             }
-            std::vector<float> scaled(static_cast<size_t>(n)), mixed = d, summed = d;
+            std::vector<float> scaled(static_cast<size_t>(n)), mixed = d;
             scaleKernel(in.data(), scaled.data(), n, factor);
             wetDryEarlyKernel(in.data(), e.data(), mixed.data(), n, wet, dry);
-            accumulateKernel(in.data(), summed.data(), n, factor);
-            // Three sources summed at once give what accumulating them one by one on zeros gives;
-            // none gives +0.0.
+            // Three sources summed at once give the running sum from +0.0; none gives +0.0.
             const float* sources[3] = {in.data(), d.data(), e.data()};
             const float gains[3] = {factor, -wet, dry};
             std::vector<float> products(static_cast<size_t>(n), 1.0f), none(static_cast<size_t>(n), 1.0f);
-            std::vector<float> oneByOne(static_cast<size_t>(n), 0.0f);
-            for (int source = 0; source < 3; ++source)
-                accumulateKernel(sources[source], oneByOne.data(), n, gains[source]);
             sumOfProductsKernel(sources, gains, 3, products.data(), n);
             sumOfProductsKernel(sources, gains, 0, none.data(), n);
-            for (int64_t i = 0; i < n; ++i) {
-                EXPECT_TRUE(sameBits(products[i], ((0.0f + in[i] * factor) + d[i] * -wet) + e[i] * dry))
-                    << width << ", sum of products, n " << n << ", sample " << i;
-                EXPECT_TRUE(sameBits(products[i], oneByOne[i])) << width << ", n " << n << ", sample " << i;
-                EXPECT_TRUE(sameBits(none[i], 0.0f)) << width << ", no source, n " << n << ", sample " << i;
-            }
             for (int64_t i = 0; i < n; ++i) {
                 EXPECT_TRUE(sameBits(scaled[i], in[i] * factor))
                     << width << ", scale, n " << n << ", sample " << i;
                 EXPECT_TRUE(sameBits(mixed[i], wet * in[i] + dry * d[i] + e[i]))
                     << width << ", wet, dry and early, n " << n << ", sample " << i;
-                EXPECT_TRUE(sameBits(summed[i], d[i] + in[i] * factor))
-                    << width << ", accumulate, n " << n << ", sample " << i;
+                float sum = 0.0f;
+                for (int source = 0; source < 3; ++source) sum += sources[source][i] * gains[source];
+                EXPECT_TRUE(sameBits(products[i], sum))
+                    << width << ", sum of products, n " << n << ", sample " << i;
+                EXPECT_TRUE(sameBits(none[i], 0.0f)) << width << ", no source, n " << n << ", sample " << i;
             }
         }
     });
