@@ -131,7 +131,7 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
         // Once the row is full, the first four sections run side by side, one per lane of a vector:
         // lane k takes its input from lane k - 1 two steps before. Every lane does its section's
         // float operations in the same order.
-        constexpr int kV = NF >= 4 ? 4 : 0; // the sections after the vector ones
+        constexpr int kV = 4; // the first section after the vector ones
         __m128 c0 = _mm_setr_ps(c[0][0], c[1][0], c[2][0], c[3][0]);
         __m128 c1 = _mm_setr_ps(c[0][1], c[1][1], c[2][1], c[3][1]);
         __m128 c2 = _mm_setr_ps(c[0][2], c[1][2], c[2][2], c[3][2]);

@@ -27,4 +27,10 @@ struct CPeakFollowerRun {
         out[i] = state;
         peak = std::max(peak, state);
     }
+    // Steps 0 to n - 1 on a copy the compiler can keep in registers.
+    void run(int64_t n) {
+        CPeakFollowerRun local = *this;
+        for (int64_t i = 0; i < n; ++i) local.step(i);
+        *this = local;
+    }
 };

@@ -5,10 +5,57 @@
 
 #include <immintrin.h>
 
+#include <type_traits>
+
 namespace {
 
+// The allpass step for the samples from i to n, one at a time: the vector loops' last samples.
 // A value that is known to be flushed already (an allpass's output, or what an allpass wrote into
 // its own ring) is left as it is: flushing it again would change nothing.
+template <bool kFlushIn, bool kFlushDelayed>
+inline void allpassSamples(const float* in, const float* d, float* w, float* out, int64_t i, int64_t n, float g,
+                           float oneMinusG2) {
+    for (; i < n; ++i) {
+        const float x = kFlushIn ? flushDenormal(in[i]) : in[i];
+        const float dv = kFlushDelayed ? flushDenormal(d[i]) : d[i];
+        w[i] = flushDenormal(g * dv + x);
+        out[i] = flushDenormal(oneMinusG2 * dv - g * x);
+    }
+}
+
+// The sums of products for the samples from i to n, one at a time.
+inline void sumOfProductsSamples(const float* const* sources, const float* gains, int64_t count, float* out,
+                                 int64_t i, int64_t n) {
+    for (; i < n; ++i) {
+        float sum = 0.0f;
+        for (int64_t k = 0; k < count; ++k) sum += sources[k][i] * gains[k];
+        out[i] = sum;
+    }
+}
+
+// The bits but the sign of the samples from i to n, or-ed together.
+inline uint32_t magnitudeBits(const float* in, int64_t i, int64_t n) {
+    uint32_t any = 0;
+    for (; i < n; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, in + i, sizeof bits);
+        any |= bits & 0x7fffffffu;
+    }
+    return any;
+}
+
+// Calls run(std::bool_constant<flush the inputs>, std::bool_constant<flush the delayed values>), so
+// that each loop is built for the flushes it needs.
+template <class Run> inline void withFlushes(bool inFlushed, bool delayedFlushed, Run run) {
+    if (inFlushed) {
+        if (delayedFlushed) run(std::false_type(), std::false_type());
+        else run(std::false_type(), std::true_type());
+    } else {
+        if (delayedFlushed) run(std::true_type(), std::false_type());
+        else run(std::true_type(), std::true_type());
+    }
+}
+
 template <bool kFlushIn, bool kFlushDelayed>
 void allpassRun(const float* in, const float* d, float* w, float* out, int64_t n, float g, float oneMinusG2) {
     const __m128 g4 = _mm_set1_ps(g);
@@ -22,12 +69,7 @@ void allpassRun(const float* in, const float* d, float* w, float* out, int64_t n
         _mm_storeu_ps(w + i, flushDenormal4(_mm_add_ps(_mm_mul_ps(g4, dv), x)));
         _mm_storeu_ps(out + i, flushDenormal4(_mm_sub_ps(_mm_mul_ps(k4, dv), _mm_mul_ps(g4, x))));
     }
-    for (; i < n; ++i) {
-        const float x = kFlushIn ? flushDenormal(in[i]) : in[i];
-        const float dv = kFlushDelayed ? flushDenormal(d[i]) : d[i];
-        w[i] = flushDenormal(g * dv + x);
-        out[i] = flushDenormal(oneMinusG2 * dv - g * x);
-    }
+    allpassSamples<kFlushIn, kFlushDelayed>(in, d, w, out, i, n, g, oneMinusG2);
 }
 
 // The AVX loops below do eight samples at a time what the loops above do four at a time.
@@ -54,12 +96,7 @@ __attribute__((target("avx"))) void allpassRunAvx(const float* in, const float* 
         _mm256_storeu_ps(w + i, flushDenormal8(_mm256_add_ps(_mm256_mul_ps(g8, dv), x)));
         _mm256_storeu_ps(out + i, flushDenormal8(_mm256_sub_ps(_mm256_mul_ps(k8, dv), _mm256_mul_ps(g8, x))));
     }
-    for (; i < n; ++i) {
-        const float x = kFlushIn ? flushDenormal(in[i]) : in[i];
-        const float dv = kFlushDelayed ? flushDenormal(d[i]) : d[i];
-        w[i] = flushDenormal(g * dv + x);
-        out[i] = flushDenormal(oneMinusG2 * dv - g * x);
-    }
+    allpassSamples<kFlushIn, kFlushDelayed>(in, d, w, out, i, n, g, oneMinusG2);
 }
 
 // flushDenormal4 for sixteen lanes.
@@ -90,33 +127,12 @@ __attribute__((target("avx512f"))) void allpassRunAvx512(const float* in, const 
 
 void allpassKernel(const float* in, const float* d, float* w, float* out, int64_t n, float g, float oneMinusG2,
                    bool inFlushed, bool delayedFlushed) {
-    if (n >= 16 && kernelsUseAvx512()) {
-        if (inFlushed) {
-            if (delayedFlushed) allpassRunAvx512<false, false>(in, d, w, out, n, g, oneMinusG2);
-            else allpassRunAvx512<false, true>(in, d, w, out, n, g, oneMinusG2);
-        } else {
-            if (delayedFlushed) allpassRunAvx512<true, false>(in, d, w, out, n, g, oneMinusG2);
-            else allpassRunAvx512<true, true>(in, d, w, out, n, g, oneMinusG2);
-        }
-        return;
-    }
-    if (n >= 8 && kernelsUseAvx()) {
-        if (inFlushed) {
-            if (delayedFlushed) allpassRunAvx<false, false>(in, d, w, out, n, g, oneMinusG2);
-            else allpassRunAvx<false, true>(in, d, w, out, n, g, oneMinusG2);
-        } else {
-            if (delayedFlushed) allpassRunAvx<true, false>(in, d, w, out, n, g, oneMinusG2);
-            else allpassRunAvx<true, true>(in, d, w, out, n, g, oneMinusG2);
-        }
-        return;
-    }
-    if (inFlushed) {
-        if (delayedFlushed) allpassRun<false, false>(in, d, w, out, n, g, oneMinusG2);
-        else allpassRun<false, true>(in, d, w, out, n, g, oneMinusG2);
-    } else {
-        if (delayedFlushed) allpassRun<true, false>(in, d, w, out, n, g, oneMinusG2);
-        else allpassRun<true, true>(in, d, w, out, n, g, oneMinusG2);
-    }
+    withFlushes(inFlushed, delayedFlushed, [&](auto flushIn, auto flushDelayed) {
+        constexpr bool kIn = decltype(flushIn)::value, kDelayed = decltype(flushDelayed)::value;
+        if (n >= 16 && kernelsUseAvx512()) allpassRunAvx512<kIn, kDelayed>(in, d, w, out, n, g, oneMinusG2);
+        else if (n >= 8 && kernelsUseAvx()) allpassRunAvx<kIn, kDelayed>(in, d, w, out, n, g, oneMinusG2);
+        else allpassRun<kIn, kDelayed>(in, d, w, out, n, g, oneMinusG2);
+    });
 }
 
 namespace {
@@ -146,12 +162,7 @@ __attribute__((target("avx"))) bool isAllZeroAvx(const float* in, int64_t n) {
     __m256 any = _mm256_setzero_ps();
     int64_t i = 0;
     for (; i + 8 <= n; i += 8) any = _mm256_or_ps(any, _mm256_loadu_ps(in + i));
-    uint32_t rest = 0;
-    for (; i < n; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, in + i, sizeof bits);
-        rest |= bits & 0x7fffffffu;
-    }
+    const uint32_t rest = magnitudeBits(in, i, n);
     return _mm256_testz_si256(_mm256_castps_si256(any), _mm256_set1_epi32(0x7fffffff)) && rest == 0;
 }
 
@@ -164,11 +175,7 @@ __attribute__((target("avx"))) void sumOfProductsAvx(const float* const* sources
             sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(sources[k] + i), _mm256_broadcast_ss(gains + k)));
         _mm256_storeu_ps(out + i, sum);
     }
-    for (; i < n; ++i) {
-        float sum = 0.0f;
-        for (int64_t k = 0; k < count; ++k) sum += sources[k][i] * gains[k];
-        out[i] = sum;
-    }
+    sumOfProductsSamples(sources, gains, count, out, i, n);
 }
 
 } // namespace
@@ -182,11 +189,7 @@ void sumOfProductsKernel(const float* const* sources, const float* gains, int64_
             sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(sources[k] + i), _mm_set1_ps(gains[k])));
         _mm_storeu_ps(out + i, sum);
     }
-    for (; i < n; ++i) {
-        float sum = 0.0f;
-        for (int64_t k = 0; k < count; ++k) sum += sources[k][i] * gains[k];
-        out[i] = sum;
-    }
+    sumOfProductsSamples(sources, gains, count, out, i, n);
 }
 
 void scaleKernel(const float* in, float* out, int64_t n, float factor) {
@@ -216,11 +219,6 @@ bool isAllZero(const float* in, int64_t n) {
     int64_t i = 0;
     for (; i + 4 <= n; i += 4)
         any = _mm_or_si128(any, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), magnitude));
-    uint32_t rest = 0;
-    for (; i < n; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, in + i, sizeof bits);
-        rest |= bits & 0x7fffffffu;
-    }
+    const uint32_t rest = magnitudeBits(in, i, n);
     return _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xffff && rest == 0;
 }

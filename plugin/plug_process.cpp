@@ -311,19 +311,13 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
         std::memcpy(detected, work, sizeof(float) * static_cast<std::size_t>(n));
     } else {
         follower.in = work;
-        CPeakFollowerRun run = follower;
-        for (int64_t i = 0; i < n; ++i) run.step(i);
-        follower = run;
+        follower.run(n);
         follower.done = true;
     }
 
     // 6. Effect chain.
     runEffectChain(work, n, prefiltered, silentIn, follower.done ? nullptr : &follower);
-    if (!follower.done) {
-        CPeakFollowerRun run = follower;
-        for (int64_t i = 0; i < n; ++i) run.step(i);
-        follower = run;
-    }
+    if (!follower.done) follower.run(n);
     detector.state = follower.state;
     detectorLast = follower.last;
     blockPeak = follower.peak;
