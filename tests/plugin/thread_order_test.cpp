@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -372,7 +373,13 @@ TEST_F(ThreadOrder, FinishFreezeFromTheEditorThreadIsMadeByTheAudioThread) {
         plug->finishFreeze();
         asked.store(true, std::memory_order_relaxed);
     });
-    for (int block = 0; block < 400 && plug->getFreezeState() != CPlug::kFreezeFrozen; ++block) {
+    // Blocks go on until the request has been made and 400 more have run, so that an editor thread
+    // the scheduler starts late on a busy machine still asks while blocks run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int block = 0, after = 0; after < 400 && plug->getFreezeState() != CPlug::kFreezeFrozen &&
+                                   std::chrono::steady_clock::now() < deadline;
+         ++block) {
+        if (asked.load(std::memory_order_relaxed)) ++after;
         host.time.tempo = block % 2 ? 120.0 : 121.0;
         run(silence);
     }
