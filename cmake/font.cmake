@@ -4,8 +4,17 @@ set(BONGROVE_FONT_DIR "${PROJECT_SOURCE_DIR}/third_party/montserrat" CACHE PATH
     "Folder holding Montserrat-Medium.ttf and Montserrat-OFL.txt (./scripts/deps.sh fetches them)")
 set(BONGROVE_FONT_FILE "${BONGROVE_FONT_DIR}/Montserrat-Medium.ttf")
 set(BONGROVE_FONT_LICENSE "${BONGROVE_FONT_DIR}/Montserrat-OFL.txt")
-set(_font_sha256 "cd161cba3a3cdcf68ad721920fcd164c87e7b7cc9e6bad510278c3fa378d91d2")
-set(_license_sha256 "8b7141c03fa4f8d44e6345d5d4931709290f0f67875e452e95ac1fd3a027802e")
+# The pinned SHA-256 of each file, as sha256sum writes them; ./scripts/deps.sh reads the same file.
+set(_font_hashes "${PROJECT_SOURCE_DIR}/cmake/font.sha256")
+function(_pinned_font_hash name out)
+    file(STRINGS "${_font_hashes}" _line REGEX "^[0-9a-f]+  ${name}$")
+    if(NOT _line MATCHES "^([0-9a-f]+)  ")
+        message(FATAL_ERROR "${_font_hashes} holds no hash for ${name}")
+    endif()
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+_pinned_font_hash("Montserrat-Medium.ttf" _font_sha256)
+_pinned_font_hash("Montserrat-OFL.txt" _license_sha256)
 
 set(_font_fetch_hint
     "Run ./scripts/deps.sh in this source tree (${PROJECT_SOURCE_DIR}). It fetches the font with npm "
@@ -26,5 +35,6 @@ foreach(_pair "${BONGROVE_FONT_FILE}|${_font_sha256}" "${BONGROVE_FONT_LICENSE}|
             "expected ${_expected}).\n" ${_font_fetch_hint})
     endif()
 endforeach()
-# Reconfigure when the font files change.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${BONGROVE_FONT_FILE}" "${BONGROVE_FONT_LICENSE}")
+# Reconfigure when the font files or their pins change.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${BONGROVE_FONT_FILE}" "${BONGROVE_FONT_LICENSE}"
+    "${_font_hashes}")

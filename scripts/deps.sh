@@ -33,9 +33,19 @@ fi
 FONT_PACKAGE="@expo-google-fonts/montserrat@0.4.2"
 FONT_MEMBER="package/500Medium/Montserrat_500Medium.ttf"
 LICENSE_MEMBER="package/LICENSE_FONT"
-FONT_SHA256="cd161cba3a3cdcf68ad721920fcd164c87e7b7cc9e6bad510278c3fa378d91d2"
-LICENSE_SHA256="8b7141c03fa4f8d44e6345d5d4931709290f0f67875e452e95ac1fd3a027802e"
-TARBALL_SHA256="27dfd624c74ba3240597a643d580ea8fe043eda17aceeee50364e08d542cd78e"
+# The pinned SHA-256 of each file, as sha256sum writes them; cmake/font.cmake reads the same file.
+FONT_HASHES="$ROOT/cmake/font.sha256"
+pinned_hash() {
+    pin="$(sed -n "s/^\([0-9a-f]\{64\}\)  $1\$/\1/p" "$FONT_HASHES")"
+    if [ -z "$pin" ]; then
+        echo "deps.sh: $FONT_HASHES holds no hash for $1" >&2
+        exit 1
+    fi
+    echo "$pin"
+}
+FONT_SHA256="$(pinned_hash Montserrat-Medium.ttf)"
+LICENSE_SHA256="$(pinned_hash Montserrat-OFL.txt)"
+TARBALL_SHA256="$(pinned_hash expo-google-fonts-montserrat-0.4.2.tgz)"
 FONT_DIR="$ROOT/third_party/montserrat"
 FONT_FILE="$FONT_DIR/Montserrat-Medium.ttf"
 LICENSE_FILE="$FONT_DIR/Montserrat-OFL.txt"
