@@ -11,21 +11,29 @@ target_link_libraries(bongrove_artgen PRIVATE PkgConfig::CAIRO PkgConfig::FREETY
 target_compile_options(bongrove_artgen PRIVATE -O2)
 
 set(BONGROVE_RESOURCE_DIR ${BONGROVE_BUNDLE_DIR}/Contents/Resources)
-# Pictures in the order of the editor's bitmap table; every one but knobS.png has a "_2x" image.
-set(BONGROVE_PICTURES back mask cancel about knobS VU VUBck eq_handle freeze dnd dnd4 onoff 1224 bongrove
-    replay revreplay stone faderhandle faderhandle_hi knob eq_glass line)
-set(BONGROVE_ART_OUTPUTS ${BONGROVE_RESOURCE_DIR}/BELL_states.bin)
-foreach(_picture ${BONGROVE_PICTURES})
-    list(APPEND BONGROVE_ART_OUTPUTS ${BONGROVE_RESOURCE_DIR}/${_picture}.png)
-    if(NOT _picture STREQUAL "knobS")
-        list(APPEND BONGROVE_ART_OUTPUTS ${BONGROVE_RESOURCE_DIR}/${_picture}_2x.png)
-    endif()
+# The files the generator writes are the ones the editor's bitmap table names (both names of each
+# record, and the resource record's data file): read from the table itself.
+set(BONGROVE_LAYOUT_TABLES ${PROJECT_SOURCE_DIR}/editor/gui_layout.h)
+file(STRINGS ${BONGROVE_LAYOUT_TABLES} _bitmap_records REGEX "^ */\\* *[0-9]+ \\*/ {[0-9]+, [0-9]+, \"")
+set(BONGROVE_ART_OUTPUTS)
+foreach(_record ${_bitmap_records})
+    string(REGEX MATCHALL "\"[^\"]+\"" _names "${_record}")
+    foreach(_name ${_names})
+        string(REPLACE "\"" "" _name "${_name}")
+        list(APPEND BONGROVE_ART_OUTPUTS ${BONGROVE_RESOURCE_DIR}/${_name})
+    endforeach()
 endforeach()
+list(REMOVE_DUPLICATES BONGROVE_ART_OUTPUTS)
+list(LENGTH BONGROVE_ART_OUTPUTS _art_count)
+if(_art_count LESS 2)
+    message(FATAL_ERROR "No bitmap records found in ${BONGROVE_LAYOUT_TABLES}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BONGROVE_LAYOUT_TABLES})
 
 add_custom_command(OUTPUT ${BONGROVE_ART_OUTPUTS}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${BONGROVE_RESOURCE_DIR}
     COMMAND $<TARGET_FILE:bongrove_artgen> --font ${BONGROVE_FONT_FILE} --out ${BONGROVE_RESOURCE_DIR}
-    DEPENDS bongrove_artgen ${BONGROVE_ARTGEN_SOURCES} ${BONGROVE_FONT_FILE}
+    DEPENDS bongrove_artgen ${BONGROVE_ARTGEN_SOURCES} ${BONGROVE_LAYOUT_TABLES} ${BONGROVE_FONT_FILE}
     COMMENT "Drawing the editor's artwork"
     VERBATIM)
 add_custom_command(OUTPUT ${BONGROVE_RESOURCE_DIR}/Montserrat-Medium.ttf ${BONGROVE_RESOURCE_DIR}/Montserrat-OFL.txt

@@ -1,13 +1,13 @@
-// The plug-in's editor: built from the tables of editor/gui_tables.h. The plug-in creates it once and
+// The plug-in's editor: built from the tables of editor/gui_layout.h. The plug-in creates it once and
 // keeps it for its whole life; the host opens and closes the window any number of times, and
 // everything visible (frame, pages, controls, about box, bitmaps) exists only while it is open.
 //
 // Files: gui.cpp (construction, reports and edits), gui_lifecycle.cpp (opening, closing, pages,
-// bitmaps, attaching), gui_tables.cpp (the tables), gui_factory.cpp and gui_factory_more.cpp (the
+// bitmaps, attaching), gui_layout.h (the tables), gui_factory.cpp and gui_factory_more.cpp (the
 // control factory), gui_fonts.cpp (the editor's colour and fonts).
 #pragma once
 
-#include "editor/gui_tables.h"
+#include "editor/gui_layout.h"
 #include "editor/pending_parameters.h"
 #include "editor/undo_history.h"
 #include "editor/zem_editor.h"
@@ -53,14 +53,15 @@ struct CFileRequest {
 
 class CGui : public CZemEditor, public IEditorParameters {
 public:
-    // --- tables (editor/gui_tables.cpp) ---
-    static const ControlRow controlTable[kNumControlRows];
-    static const LedGroupRow ledGroupTable[kNumLedGroupRows];
-    static const DropdownStyleRow dropdownStyleTable[kNumDropdownStyleRows];
-    static const BitmapRecord bitmapTable[kNumBitmapRecords];
-    static const PageRow pageTable[kNumPages];
-    static const char* const menuStrings[kNumMenuStrings];
-    static const MenuRow menuTable[kNumMenus];
+    // --- tables (editor/gui_layout.h) ---
+    static constexpr const ControlRow (&controlTable)[kNumControlRows] = layout::controlTable;
+    static constexpr const LedGroupRow (&ledGroupTable)[kNumLedGroupRows] = layout::ledGroupTable;
+    static constexpr const DropdownStyleRow (&dropdownStyleTable)[kNumDropdownStyleRows] =
+        layout::dropdownStyleTable;
+    static constexpr const BitmapRecord (&bitmapTable)[kNumBitmapRecords] = layout::bitmapTable;
+    static constexpr const PageRow (&pageTable)[kNumPages] = layout::pageTable;
+    static constexpr const char* const (&menuStrings)[kNumMenuStrings] = layout::menuStrings;
+    static constexpr const MenuRow (&menuTable)[kNumMenus] = layout::menuTable;
 
     explicit CGui(AudioEffectX* effect);
     ~CGui() override;
@@ -109,8 +110,8 @@ public:
 
     // --- building and tearing down ---
     void createControls();
-    void createControl(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t page, int64_t x,
-                       int64_t y, int64_t frames, int64_t w, int64_t h, int64_t a, int64_t b);
+    // Builds control row `row` from its fields (the control table's row, or any other).
+    void createControl(int64_t row, const ControlRow& fields);
     CZemTextEd* createKnobLabel(const VSTGUI::CRect& rect);
     // The bitmap records' images; the double-resolution ones only at a scale factor of 2.
     void loadBitmaps();
@@ -172,31 +173,21 @@ protected:
     VSTGUI::CBitmap* bitmapAt(int64_t index) const;
     VSTGUI::CViewContainer* containerOf(int64_t page) const;
     void readBackSize();
-    // Factory helpers.
-    void createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t frames,
-                          int64_t w, int64_t h, int64_t a, int64_t b);
-    void createGroup(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t frames,
-                     int64_t w, int64_t h, int64_t a, int64_t b);
-    void createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t page, int64_t x, int64_t y,
-                        int64_t frames, int64_t a, int64_t b);
-    void createSimpleKnob(int64_t row, int64_t bitmap, int64_t x, int64_t y, int64_t frames, int64_t w,
-                          int64_t h, int64_t a, int64_t b);
-    void createMeter(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t frames, int64_t w,
-                     int64_t h, int64_t a, int64_t b);
-    void createFader(int64_t row, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h, int64_t a);
-    void createLabel(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t page, int64_t x,
-                     int64_t y, int64_t w, int64_t h, int64_t a, int64_t b);
-    // The further kinds (gui_factory_more.cpp); false when the kind is none of them.
-    bool createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t page, int64_t x,
-                           int64_t y, int64_t frames, int64_t w, int64_t h, int64_t a, int64_t b);
-    void createTextKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t x, int64_t y,
-                        int64_t frames, int64_t w, int64_t h);
-    void createTextField(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
-                         int64_t a, int64_t b);
-    void createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
-                        int64_t a, int64_t b);
-    void createSlider(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
-                      int64_t b);
+    // Factory helpers, one per family of kinds.
+    void createMechanical(int64_t row, const ControlRow& fields);
+    void createGroup(int64_t row, const ControlRow& fields);
+    void createAnimKnob(int64_t row, const ControlRow& fields);
+    void createSimpleKnob(int64_t row, const ControlRow& fields);
+    void createMeter(int64_t row, const ControlRow& fields);
+    void createFader(int64_t row, const ControlRow& fields);
+    void createLabel(int64_t row, const ControlRow& fields);
+    // The further kinds (gui_factory_more.cpp), kept for the kinds this table does not use; false when
+    // the kind is none of them.
+    bool createFurtherKind(int64_t row, const ControlRow& fields);
+    void createTextKnob(int64_t row, const ControlRow& fields);
+    void createTextField(int64_t row, const ControlRow& fields);
+    void createDropdown(int64_t row, const ControlRow& fields);
+    void createSlider(int64_t row, const ControlRow& fields);
 
     CUndoHistory undoHistory; // survives every close and open
     CADSHRView* envelopeView = nullptr;

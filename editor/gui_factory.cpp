@@ -35,8 +35,7 @@ void CGui::createControls() {
     }
     for (int64_t r = 0; r < kNumControlRows; ++r) {
         const ControlRow& row = controlTable[r];
-        createControl(r, row.kind, row.bitmap, row.parameter, row.page, row.x, row.y, row.frames, row.w, row.h,
-                      row.a, row.b);
+        createControl(r, row);
         CControl* c = getControl(r);
         if (c && row.parameter >= 0 && row.parameter < kNumParams) {
             const float v = kParamTable[row.parameter].defaultValue;
@@ -56,29 +55,28 @@ CZemTextEd* CGui::createKnobLabel(const CRect& rect) {
     return label;
 }
 
-void CGui::createControl(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t page, int64_t x,
-                         int64_t y, int64_t frames, int64_t w, int64_t h, int64_t a, int64_t b) {
+void CGui::createControl(int64_t row, const ControlRow& fields) {
     if (!isRow(row) || !records) return;
     ControlRecord& rec = records[row];
-    rec.page = page;
-    rowParameters[row] = parameter;
+    rec.page = fields.page;
+    rowParameters[row] = fields.parameter;
     if (!frame) {
-        if (parameter >= 0 && parameter < kNumParams) tagLists[parameter].append(row);
+        if (fields.parameter >= 0 && fields.parameter < kNumParams) tagLists[fields.parameter].append(row);
         return;
     }
-    if (kind == kKindHSliderGang && b > 0) gangLeader = nullptr;
+    if (fields.kind == kKindHSliderGang && fields.startsGang()) gangLeader = nullptr;
     if (!controls) {
         controls = new CControl*[kNumControlRows];
         for (int i = 0; i < kNumControlRows; ++i) controls[i] = nullptr;
     }
     // A row built again replaces what it had.
     discardRow(row);
-    rec.kind = kind;
-    if (createsNothing(kind)) return;
+    rec.kind = fields.kind;
+    if (createsNothing(fields.kind)) return;
     // A bitmap index that names no loaded bitmap gives no control.
-    if (bitmap >= 0 && !bitmapAt(bitmap)) return;
+    if (fields.bitmap >= 0 && !bitmapAt(fields.bitmap)) return;
 
-    switch (kind) {
+    switch (fields.kind) {
     case kKindButton:
     case kKindButtonMomentary:
     case kKindLed:
@@ -89,12 +87,12 @@ void CGui::createControl(int64_t row, int64_t kind, int64_t bitmap, int64_t para
     case kKindPane:
     case kKindDragPane:
     case kKindDragPaneTwoState:
-        createMechanical(row, kind, bitmap, x, y, frames, w, h, a, b);
+        createMechanical(row, fields);
         break;
     case kKindLedGroup:
     case kKindButtonGroup:
     case kKindButtonGroupMomentary:
-        createGroup(row, kind, bitmap, x, y, frames, w, h, a, b);
+        createGroup(row, fields);
         break;
     case kKindAnimKnob:
     case kKindAnimKnobDisplay:
@@ -102,10 +100,10 @@ void CGui::createControl(int64_t row, int64_t kind, int64_t bitmap, int64_t para
     case kKindAnimKnobOverlay:
     case kKindAnimKnobPassive:
     case kKindAnimKnob57:
-        createAnimKnob(row, kind, bitmap, page, x, y, frames, a, b);
+        createAnimKnob(row, fields);
         break;
     case kKindSimpleKnob:
-        createSimpleKnob(row, bitmap, x, y, frames, w, h, a, b);
+        createSimpleKnob(row, fields);
         break;
     case kKindMeter:
     case kKindMeter25:
@@ -113,61 +111,61 @@ void CGui::createControl(int64_t row, int64_t kind, int64_t bitmap, int64_t para
     case kKindMeterFast:
     case kKindMeterGain:
     case kKindMeterOffset:
-        createMeter(row, kind, bitmap, x, y, frames, w, h, a, b);
+        createMeter(row, fields);
         break;
     case kKindTowerFader:
-        createFader(row, bitmap, x, y, w, h, a);
+        createFader(row, fields);
         break;
     case kKindLabel:
     case kKindLabelClickable:
-        createLabel(row, kind, bitmap, parameter, page, x, y, w, h, a, b);
+        createLabel(row, fields);
         break;
     default:
-        createFurtherKind(row, kind, bitmap, parameter, page, x, y, frames, w, h, a, b);
+        createFurtherKind(row, fields);
         break;
     }
 }
 
 // --- kinds 1 to 7 and 21 to 23 ---------------------------------------------------------------------
 
-void CGui::createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t frames,
-                            int64_t w, int64_t h, int64_t a, int64_t b) {
-    CBitmap* bmp = bitmapAt(bitmap);
+void CGui::createMechanical(int64_t row, const ControlRow& fields) {
+    CBitmap* bmp = bitmapAt(fields.bitmap);
     ControlRecord& rec = records[row];
     const int32_t tag = static_cast<int32_t>(row);
     CControl* made = nullptr;
     CRect r;
-    switch (kind) {
+    switch (fields.kind) {
     case kKindDotWalk:
-        made = new CDotWalk(plainRect(x, y, w, h), CColor(0, 0, 0, 255));
+        made = new CDotWalk(plainRect(fields.x, fields.y, fields.w, fields.h), CColor(0, 0, 0, 255));
         break;
     case kKindPane:
     case kKindDragPane:
     case kKindDragPaneTwoState: {
         if (!bmp) return;
-        r = bitmapOrPlainRect(x, y, w, h, bmp);
-        if (kind == kKindDragPaneTwoState && frames == 2) r.bottom = y + bmp->getHeight() * 0.5;
+        r = bitmapOrPlainRect(fields.x, fields.y, fields.w, fields.h, bmp);
+        if (fields.kind == kKindDragPaneTwoState && fields.frames == 2)
+            r.bottom = fields.y + bmp->getHeight() * 0.5;
         CPane* pane = new CPane(r, bmp);
-        if (kind != kKindPane) {
+        if (fields.kind != kKindPane) {
             pane->dragOut = true;
             pane->setTag(tag);
             pane->setListener(this);
         }
         pane->setMouseEnabled(true);
         pane->setTransparency(true);
-        if (a > 0) pane->ownSlice = true;
+        if (fields.ownSlice()) pane->ownSlice = true;
         made = pane;
         break;
     }
     case kKindLedMomentary: {
-        if (!frameRect(x, y, w, h, bmp, frames, r)) return;
+        if (!frameRect(fields.x, fields.y, fields.w, fields.h, bmp, fields.frames, r)) return;
         CLed* led = new CLed(0, r, this, tag, bmp, 1, 0, 0, false);
         led->setMomentaryGroup(false);
         made = led;
         break;
     }
     case kKindHoverButton: {
-        if (!frameRect(x, y, w, h, bmp, frames, r)) return;
+        if (!frameRect(fields.x, fields.y, fields.w, fields.h, bmp, fields.frames, r)) return;
         CMouseOverButton* button = new CMouseOverButton(r, this, tag, bmp);
         button->setMomentaryGroup(false);
         made = button;
@@ -175,12 +173,12 @@ void CGui::createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x
     }
     case kKindButton:
     case kKindButtonMomentary: {
-        if (!bmp || !frameRect(x, y, w, h, bmp, frames, r)) return;
+        if (!bmp || !frameRect(fields.x, fields.y, fields.w, fields.h, bmp, fields.frames, r)) return;
         CCButtonMO* button = new CCButtonMO(0, r, this, tag, bmp, 1, 0, 0, false);
         button->setValue(0);
-        if ((b & 0xF0) == 0x10) button->setGroupFlag(true);
-        if ((b & 0xF0) == 0x20) button->setGroupValue(1);
-        if (kind == kKindButtonMomentary) button->setMomentaryGroup(true);
+        if (fields.buttonScheme() == kSchemeGroupFlag) button->setGroupFlag(true);
+        if (fields.buttonScheme() == kSchemeGroupValue) button->setGroupValue(1);
+        if (fields.kind == kKindButtonMomentary) button->setMomentaryGroup(true);
         button->setValue(0);
         rec.hoverable = true;
         made = button;
@@ -188,10 +186,10 @@ void CGui::createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x
     }
     case kKindLed:
     case kKindLedIndicator: {
-        if (!bmp || !frameRect(x, y, w, h, bmp, frames, r)) return;
+        if (!bmp || !frameRect(fields.x, fields.y, fields.w, fields.h, bmp, fields.frames, r)) return;
         CLed* led = new CLed(0, r, this, tag, bmp, 1, 0, 0, false);
         led->setValue(0);
-        if (kind == kKindLed) {
+        if (fields.kind == kKindLed) {
             rec.hoverable = true;
         } else {
             led->setMouseEnabled(false);
@@ -202,14 +200,15 @@ void CGui::createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x
         break;
     }
     default:
-        (void)bmp, (void)x, (void)y, (void)w, (void)h, (void)frames, (void)a, (void)b, (void)tag;
+        (void)bmp, (void)tag;
         break;
     }
     if (!made) return;
     controls[row] = made;
     // Value labels of the button kinds.
+    const int64_t kind = fields.kind;
     if ((kind == kKindButton || kind == kKindButtonMomentary || kind == kKindLed || kind == kKindLedIndicator) &&
-        (b & 0xF) == 6) {
+        fields.buttonLabel() == kButtonValueLabel) {
         const CRect& v = made->getViewSize();
         const int64_t m = mid(v);
         if (CZemTextEd* label = createKnobLabel(CRect(m - 30, v.bottom + 2, m + 30, v.bottom + 16))) {
@@ -222,52 +221,51 @@ void CGui::createMechanical(int64_t row, int64_t kind, int64_t bitmap, int64_t x
 
 // --- kinds 8 to 10 ---------------------------------------------------------------------------------
 
-void CGui::createGroup(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t frames,
-                       int64_t w, int64_t h, int64_t a, int64_t b) {
-    if (a < 0 || a >= kNumLedGroupRows) return;
-    const LedGroupRow& g = ledGroupTable[a];
+void CGui::createGroup(int64_t row, const ControlRow& fields) {
+    if (fields.groupRow() < 0 || fields.groupRow() >= kNumLedGroupRows) return;
+    const LedGroupRow& g = ledGroupTable[fields.groupRow()];
     const int64_t n = g.count;
     if (n < 1) return;
-    CBitmap* bmp = bitmapAt(bitmap);
-    if ((kind != kKindLedGroup) && !bmp) return;
+    CBitmap* bmp = bitmapAt(fields.bitmap);
+    if ((fields.kind != kKindLedGroup) && !bmp) return;
     // Item bitmaps must all exist.
     if (g.bitmapMode > 0) {
         if (!bmp) return;
         for (int64_t i = 1; i < n; ++i)
-            if (!bitmapAt(bitmap + i)) return;
+            if (!bitmapAt(fields.bitmap + i)) return;
     }
     CRect r;
-    if (!frameRect(x, y, w, h, bmp, frames, r)) return;
-    const bool inset = kind != kKindLedGroup && bmp && (b & 0xF000) == 0x1000;
+    if (!frameRect(fields.x, fields.y, fields.w, fields.h, bmp, fields.frames, r)) return;
+    const bool inset = fields.kind != kKindLedGroup && bmp && fields.insetGroup();
     const int32_t angle = g.direction != 0 ? 90 : 0;
     const int32_t tag = static_cast<int32_t>(row);
     CLed* group;
-    if (kind == kKindLedGroup) {
+    if (fields.kind == kKindLedGroup) {
         group = new CLed(0, r, this, tag, bmp, n, angle, 55, false);
     } else {
         CCButtonMO* buttons = new CCButtonMO(0, r, this, tag, bmp, n, angle, 55, false);
-        if ((b & 0xF0) == 0x10) {
+        if (fields.buttonScheme() == kSchemeGroupFlag) {
             buttons->setGroupFlag(true);
             buttons->setMouseOverMode(false);
-        } else if ((b & 0xF0) == 0x20) {
+        } else if (fields.buttonScheme() == kSchemeGroupValue) {
             buttons->setGroupValue(1);
-        } else if (b > 0 && (b & 1)) {
+        } else if (fields.oddButtonFlags()) {
             buttons->setMouseOverMode(false);
         }
         group = buttons;
     }
     group->setValue(0);
     if (g.bitmapMode > 0)
-        for (int64_t i = 1; i < n; ++i) group->setItemBitmap(i, bitmapAt(bitmap + i), frames);
+        for (int64_t i = 1; i < n; ++i) group->setItemBitmap(i, bitmapAt(fields.bitmap + i), fields.frames);
     const std::vector<GroupOffset> offsets = groupOffsets(n, g.direction, g.perLine, g.dx, g.dy);
     for (int64_t i = 1; i < n; ++i)
         group->moveChild(i, static_cast<CCoord>(offsets[i].x), static_cast<CCoord>(offsets[i].y));
     if (g.bitmapMode == 2) {
         CRect previous = r;
         for (int64_t i = 1; i < n; ++i) {
-            CBitmap* item = bitmapAt(bitmap + i);
+            CBitmap* item = bitmapAt(fields.bitmap + i);
             int64_t fh = heightOf(item);
-            if (frames > 0) fh /= frames;
+            if (fields.frames > 0) fh /= fields.frames;
             CRect next;
             next.left = g.dx >= 0 ? previous.right + g.dx : previous.left;
             next.top = g.dy >= 0 ? previous.bottom + g.dy : previous.top;
@@ -280,9 +278,10 @@ void CGui::createGroup(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int
             previous = next;
         }
     }
-    if (kind == kKindButtonGroupMomentary) group->setMomentaryGroup(true);
+    if (fields.kind == kKindButtonGroupMomentary) group->setMomentaryGroup(true);
     if (inset) {
-        static_cast<CCButtonMO*>(group)->insetGroup(static_cast<CCoord>(-w), static_cast<CCoord>(-h));
+        static_cast<CCButtonMO*>(group)->insetGroup(static_cast<CCoord>(-fields.w),
+                                                    static_cast<CCoord>(-fields.h));
         group->wholeFrameRedraw = true;
         for (int64_t i = 0; i < group->getNumChildren(); ++i)
             if (CLed* child = group->getChild(i)) child->wholeFrameRedraw = true;
@@ -292,36 +291,35 @@ void CGui::createGroup(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int
 
 // --- kinds 51, 53 to 57 ----------------------------------------------------------------------------
 
-void CGui::createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t page, int64_t x, int64_t y,
-                          int64_t frames, int64_t a, int64_t b) {
-    CBitmap* bmp = bitmapAt(bitmap);
+void CGui::createAnimKnob(int64_t row, const ControlRow& fields) {
+    CBitmap* bmp = bitmapAt(fields.bitmap);
     if (!bmp) return;
-    if (kind == kKindAnimKnobHover && !bitmapAt(bitmap + 1)) return;
+    if (fields.kind == kKindAnimKnobHover && !bitmapAt(fields.bitmap + 1)) return;
     CBitmap* overlayBitmap = nullptr;
-    if (kind == kKindAnimKnobOverlay && a > 0) {
-        overlayBitmap = bitmapAt(a);
+    if (fields.kind == kKindAnimKnobOverlay && fields.overlayBitmap() > 0) {
+        overlayBitmap = bitmapAt(fields.overlayBitmap());
         if (!overlayBitmap) return;
     }
-    const int64_t fh = frames > 0 ? heightOf(bmp) / frames : widthOf(bmp);
+    const int64_t fh = fields.frames > 0 ? heightOf(bmp) / fields.frames : widthOf(bmp);
     if (fh < 1) return;
-    const CRect r = plainRect(x, y, widthOf(bmp), fh);
+    const CRect r = plainRect(fields.x, fields.y, widthOf(bmp), fh);
     const int32_t tag = static_cast<int32_t>(row);
     ControlRecord& rec = records[row];
-    CAnimKnobZem* knob = new CAnimKnobZem(r, this, tag, static_cast<int32_t>(frames > 0 ? frames : 1),
-                                          static_cast<CCoord>(fh), bmp, CPoint(0, 0));
+    const int32_t frames = static_cast<int32_t>(fields.frames > 0 ? fields.frames : 1);
+    CAnimKnobZem* knob = new CAnimKnobZem(r, this, tag, frames, static_cast<CCoord>(fh), bmp, CPoint(0, 0));
     knob->setZoomFactor(10.f);
     knob->hitCircle = true;
     const float radius = static_cast<float>((r.right - r.left) / 2);
     knob->hitRadiusSquared = radius * radius;
     knob->hitCentreX = static_cast<float>((r.left + r.right) / 2);
     knob->hitCentreY = static_cast<float>((r.top + r.bottom) / 2);
-    switch (kind) {
+    switch (fields.kind) {
     case kKindAnimKnobDisplay:
         knob->setMouseEnabled(false);
         knob->setValue(0);
         break;
     case kKindAnimKnobHover:
-        knob->hoverBackground = bitmapAt(bitmap + 1);
+        knob->hoverBackground = bitmapAt(fields.bitmap + 1);
         break;
     case kKindAnimKnobOverlay:
         knob->rightClickReset = true;
@@ -332,7 +330,7 @@ void CGui::createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t pag
                                        r.top - 5 + heightOf(overlayBitmap)));
             overlay->setVisible(false);
             // The container takes the reference; the row's release takes it back and lets it go.
-            if (CViewContainer* container = containerOf(page)) container->addView(overlay);
+            if (CViewContainer* container = containerOf(fields.page)) container->addView(overlay);
             rec.overlayView = overlay;
         }
         break;
@@ -343,12 +341,13 @@ void CGui::createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t pag
     default:
         break;
     }
-    if (kind != kKindAnimKnobPassive) rec.hoverable = true;
+    if (fields.kind != kKindAnimKnobPassive) rec.hoverable = true;
     controls[row] = knob;
 
     const int64_t m = mid(r);
     CZemTextEd* label = nullptr;
-    switch (b & 0xF) {
+    const int64_t labelStyle = fields.knobLabel();
+    switch (labelStyle & 0xF) {
     case 1:
         label = createKnobLabel(CRect(m - 30, r.bottom + 2, m + 30, r.bottom + 16));
         if (label) {
@@ -358,8 +357,9 @@ void CGui::createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t pag
         break;
     case 2:
     case 3:
-        label = (b & 0xF) == 2 ? createKnobLabel(CRect(r.right - 20, r.top - 6, r.right + 50, r.top + 8))
-                               : createKnobLabel(CRect(r.right - 5, r.top, r.right + 65, r.top + 14));
+        label = (labelStyle & 0xF) == 2
+                    ? createKnobLabel(CRect(r.right - 20, r.top - 6, r.right + 50, r.top + 8))
+                    : createKnobLabel(CRect(r.right - 5, r.top, r.right + 65, r.top + 14));
         if (label) {
             label->setFont(kFontArial16);
             label->setFontColor(CColor(128, 128, 128, 255));
@@ -368,7 +368,7 @@ void CGui::createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t pag
         break;
     case 4:
     case 5: {
-        const double half = (b == 5) ? 35 : 45;
+        const double half = (labelStyle == 5) ? 35 : 45;
         const double centre = (r.left + r.right) / 2;
         label = createKnobLabel(CRect(centre - half, r.top - 18, centre + half, r.top - 4));
         if (label) {
@@ -398,23 +398,23 @@ void CGui::createAnimKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t pag
 
 // --- kind 52 ---------------------------------------------------------------------------------------
 
-void CGui::createSimpleKnob(int64_t row, int64_t bitmap, int64_t x, int64_t y, int64_t frames, int64_t w,
-                            int64_t h, int64_t a, int64_t b) {
-    CBitmap* bmp = bitmapAt(bitmap);
+void CGui::createSimpleKnob(int64_t row, const ControlRow& fields) {
+    CBitmap* bmp = bitmapAt(fields.bitmap);
     CRect r;
-    if (!frameRect(x, y, w, h, bmp, frames, r)) return;
+    if (!frameRect(fields.x, fields.y, fields.w, fields.h, bmp, fields.frames, r)) return;
     r.normalize();
     ControlRecord& rec = records[row];
-    CSimpleKnob* knob = new CSimpleKnob(r, a, b, bmp, frames, this, static_cast<int32_t>(row),
+    const int64_t insetX = fields.insetX(), insetY = fields.insetY();
+    CSimpleKnob* knob = new CSimpleKnob(r, insetX, insetY, bmp, fields.frames, this, static_cast<int32_t>(row),
                                         CColor(123, 123, 123, 1), CColor(38, 42, 53, 255), 3.0, 0.52, 0.225);
     knob->setZoomFactor(12.f);
     controls[row] = knob;
 
     const int64_t m = mid(r);
-    const double t = r.top + b + (r.right - r.left - 2 * a) + 2;
+    const double t = r.top + insetY + (r.right - r.left - 2 * insetX) + 2;
     CZemTextEd* value = createKnobLabel(CRect(m - 30, t, m + 30, t + 14));
-    CZemTextEd* name = createKnobLabel(CRect(r.left, r.top + b - 16, r.right, r.top + b - 2));
-    if (name) name->setText(controlTable[row].name);
+    CZemTextEd* name = createKnobLabel(CRect(r.left, r.top + insetY - 16, r.right, r.top + insetY - 2));
+    if (name) name->setText(fields.name);
     for (CZemTextEd* label : {value, name}) {
         if (!label) continue;
         label->setFont(kFontMontserrat9);
@@ -428,30 +428,30 @@ void CGui::createSimpleKnob(int64_t row, int64_t bitmap, int64_t x, int64_t y, i
 
 // --- kinds 24 to 27, 29, 30 ------------------------------------------------------------------------
 
-void CGui::createMeter(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t frames,
-                       int64_t w, int64_t h, int64_t a, int64_t b) {
-    CBitmap* on = bitmapAt(bitmap);
+void CGui::createMeter(int64_t row, const ControlRow& fields) {
+    CBitmap* on = bitmapAt(fields.bitmap);
     CBitmap* off = nullptr;
-    if (a >= 0) {
-        off = bitmapAt(a);
+    if (fields.offBitmap() >= 0) {
+        off = bitmapAt(fields.offBitmap());
         if (!off) return;
     }
     CRect r;
-    if (!frameRect(x, y, w, h, on, frames, r)) return;
-    int64_t leds = b;
+    if (!frameRect(fields.x, fields.y, fields.w, fields.h, on, fields.frames, r)) return;
+    int64_t leds = fields.ledCount();
     if (leds < 0) {
-        if (kind == kKindMeter || kind == kKindMeter25)
-            leds = on ? frameHeight(on, frames) : h;
+        if (fields.kind == kKindMeter || fields.kind == kKindMeter25)
+            leds = on ? frameHeight(on, fields.frames) : fields.h;
         else
-            leds = on ? widthOf(on) : w;
+            leds = on ? widthOf(on) : fields.w;
     }
     if (leds < 1) return;
-    const int32_t style = (kind == kKindMeter || kind == kKindMeter25) ? 2 : 1;
+    const int32_t style = (fields.kind == kKindMeter || fields.kind == kKindMeter25) ? 2 : 1;
     CVuAI* meter = new CVuAI(r, on, off, static_cast<int32_t>(leds), style);
-    if (bitmap >= 0 && bitmap + 1 < kNumBitmaps && bitmapTable[bitmap + 1].number == kClipBitmapNumber)
-        meter->clipBitmap = bitmapAt(bitmap + 1);
+    const int64_t clip = fields.bitmap + 1;
+    if (fields.bitmap >= 0 && clip < kNumBitmaps && bitmapTable[clip].number == kClipBitmapNumber)
+        meter->clipBitmap = bitmapAt(clip);
     const int32_t tag = static_cast<int32_t>(row);
-    if (kind == kKindMeter || kind == kKindMeter25) {
+    if (fields.kind == kKindMeter || fields.kind == kKindMeter25) {
         meter->peakLedHeight = 4;
         meter->setTag(tag);
         meter->setValue(0.75f);
@@ -460,61 +460,62 @@ void CGui::createMeter(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int
     } else {
         meter->setMouseEnabled(false);
         meter->setTag(tag);
-        if (kind == kKindMeterGain) {
+        if (fields.kind == kKindMeterGain) {
             meter->gain = 2.0f;
             meter->mode = 1;
-        } else if (kind == kKindMeterOffset) {
+        } else if (fields.kind == kKindMeterOffset) {
             meter->offset = -1.0f;
             meter->gain = 2.0f;
             meter->mode = 2;
         }
-        meter->setDecreaseStepValue(kind == kKindMeterFast ? 123.0f : 0.03f);
+        meter->setDecreaseStepValue(fields.kind == kKindMeterFast ? 123.0f : 0.03f);
     }
     controls[row] = static_cast<CVuMeter*>(meter);
 }
 
 // --- kind 63 ---------------------------------------------------------------------------------------
 
-void CGui::createFader(int64_t row, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h, int64_t a) {
-    CBitmap* handle = bitmapAt(bitmap);
+void CGui::createFader(int64_t row, const ControlRow& fields) {
+    CBitmap* handle = bitmapAt(fields.bitmap);
     if (!handle) return;
-    const int64_t width = std::max(w, widthOf(handle));
-    const CRect r = plainRect(x, y, width, h);
-    const int32_t maxPos = static_cast<int32_t>(std::trunc(y + h - handle->getHeight()));
-    CTowerFader* fader = new CTowerFader(r, this, static_cast<int32_t>(row), static_cast<CCoord>(w),
-                                         static_cast<int32_t>(y), maxPos, handle, CColor(80, 91, 109, 255), 4,
-                                         CColor(145, 152, 170, 255), 2);
+    const int64_t width = std::max(fields.w, widthOf(handle));
+    const CRect r = plainRect(fields.x, fields.y, width, fields.h);
+    const int32_t maxPos = static_cast<int32_t>(std::trunc(fields.y + fields.h - handle->getHeight()));
+    CTowerFader* fader =
+        new CTowerFader(r, this, static_cast<int32_t>(row), static_cast<CCoord>(fields.w),
+                        static_cast<int32_t>(fields.y), maxPos, handle, CColor(80, 91, 109, 255), 4,
+                        CColor(145, 152, 170, 255), 2);
     fader->setFreeClick(false);
     // A missing lit handle leaves the fader without one.
-    if (a >= 0)
-        if (CBitmap* lit = bitmapAt(a)) fader->setHighlightBitmap(lit);
+    if (fields.litHandleBitmap() >= 0)
+        if (CBitmap* lit = bitmapAt(fields.litHandleBitmap())) fader->setHighlightBitmap(lit);
     controls[row] = fader;
 }
 
 // --- kinds 64, 65 ----------------------------------------------------------------------------------
 
-void CGui::createLabel(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t page, int64_t x,
-                       int64_t y, int64_t w, int64_t h, int64_t a, int64_t b) {
-    CBitmap* bmp = bitmapAt(bitmap);
-    CRect r = plainRect(x, y, w, h);
+void CGui::createLabel(int64_t row, const ControlRow& fields) {
+    CBitmap* bmp = bitmapAt(fields.bitmap);
+    CRect r = plainRect(fields.x, fields.y, fields.w, fields.h);
     if (bmp) {
-        r.right = x + bmp->getWidth();
-        r.bottom = y + bmp->getHeight();
+        r.right = fields.x + bmp->getWidth();
+        r.bottom = fields.y + bmp->getHeight();
     }
     CZemLabel* label = new CZemLabel(r, "");
     const int32_t tag = static_cast<int32_t>(row);
-    const bool zemStyle = a == 103 || a == 106 || a == 107;
+    const int64_t style = fields.labelStyle();
+    const bool zemStyle = style == kLabelCaption || style == kLabelCaptionAlike || style == kLabelCaptionTight;
     if (zemStyle) {
         label->setFont(kFontMontserrat9);
         label->setFontColor(CColor(23, 23, 23, 255));
-        label->setTextOffsetX(a == 107 ? 1 : 3);
-        label->setTextOffsetY(a == 107 ? 0 : 2);
-    } else if (a == 104) {
+        label->setTextOffsetX(style == kLabelCaptionTight ? 1 : 3);
+        label->setTextOffsetY(style == kLabelCaptionTight ? 0 : 2);
+    } else if (style == kLabelSmallBlue) {
         label->setFont(kNormalFontSmall);
         label->setFontColor(CColor(8, 66, 173, 255));
         label->setTextOffsetX(5);
         label->setTextOffsetY(1);
-    } else if (a == 105) {
+    } else if (style == kLabelPlain) {
         label->setFont(kNormalFont);
         label->setFontColor(CColor(0, 0, 0, 255));
         label->setTextOffsetX(5);
@@ -523,30 +524,30 @@ void CGui::createLabel(int64_t row, int64_t kind, int64_t bitmap, int64_t parame
         label->setFont(kNormalFontSmall);
         label->setFontColor(CColor(0, 0, 0, 255));
     }
-    if (zemStyle || kind == kKindLabelClickable) {
+    if (zemStyle || fields.kind == kKindLabelClickable) {
         label->clickable = true;
         label->setListener(this);
         label->setTag(tag);
     }
-    if (parameter < 0 && controlTable[row].name[0]) label->setText(controlTable[row].name);
+    if (fields.parameter < 0 && fields.name[0]) label->setText(fields.name);
     if (bmp) {
         label->setBackgroundBitmap(bmp);
-    } else if (w > 0 && h > 0) {
+    } else if (fields.w > 0 && fields.h > 0) {
+        const int64_t page = fields.page;
         const int64_t pageBitmap = page >= 0 && page < kNumPages ? pageTable[page].bitmap : kBmpBack;
         label->pageBackground = bitmapAt(pageBitmap);
     }
-    if (a == 100) {
+    if (style == kLabelAccent) {
         label->setFontColor(CColor(252, 145, 0, 255));
         label->setTextOffsetX(9);
         label->setTextOffsetY(2);
-    } else if (a == 101) {
+    } else if (style == kLabelTitle) {
         label->setFontColor(CColor(5, 63, 170, 255));
         label->setFont(kNormalFontVeryBig);
-    } else if (a == 102) {
+    } else if (style == kLabelBlue) {
         label->setFontColor(CColor(5, 63, 170, 255));
         label->setFont(kNormalFont);
     }
-    // The table holds only plain bitmaps, so B never names a bitmap font here.
-    (void)b;
+    // The table holds only plain bitmaps, so B (labelFont) never names a bitmap font here.
     controls[row] = label;
 }

@@ -1,5 +1,6 @@
 // The control factory's further kinds: drum button, text knobs, rounded frame, pulse view, text
-// fields, drop-down lists, sliders and the film-strip slider. The editor's own table uses none of them.
+// fields, drop-down lists, sliders and the film-strip slider. The editor's own table uses none of them:
+// they are kept for the kinds this table does not use.
 
 #include "editor/gui.h"
 #include "editor/gui_factory_util.h"
@@ -17,21 +18,20 @@
 using namespace VSTGUI;
 using namespace factory;
 
-bool CGui::createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t page,
-                             int64_t x, int64_t y, int64_t frames, int64_t w, int64_t h, int64_t a, int64_t b) {
-    (void)page;
-    CBitmap* bmp = bitmapAt(bitmap);
+bool CGui::createFurtherKind(int64_t row, const ControlRow& fields) {
+    CBitmap* bmp = bitmapAt(fields.bitmap);
     const int32_t tag = static_cast<int32_t>(row);
     ControlRecord& rec = records[row];
-    switch (kind) {
+    switch (fields.kind) {
     case kKindDrumButton: {
         if (!bmp) return true;
         CRect r;
-        if (!frameRect(x, y, w, h, bmp, frames > 0 ? frames : 2, r)) return true;
+        const int64_t frames = fields.frames > 0 ? fields.frames : 2;
+        if (!frameRect(fields.x, fields.y, fields.w, fields.h, bmp, frames, r)) return true;
         const unsigned char* mask = nullptr;
         int64_t maskSize = 0;
-        if (b >= 0) {
-            CTextResource* res = getResource(b);
+        if (fields.maskResource() >= 0) {
+            CTextResource* res = getResource(fields.maskResource());
             if (!res || !res->data()) return true;
             mask = res->data();
             maskSize = res->size();
@@ -45,15 +45,17 @@ bool CGui::createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t 
     case kKindTextKnobStripPassive:
     case kKindTextKnobFine:
     case kKindTextKnobSlow:
-        createTextKnob(row, kind, bitmap, parameter, x, y, frames, w, h);
+        createTextKnob(row, fields);
         return true;
-    case kKindRoundRect:
-        controls[row] = new CRoundRect(plainRect(x, y, w, h), CColor(0, 0, 0, 255), CColor(105, 147, 147, 0),
-                                       nullptr, 1.6, a < 0 ? 10.0 : static_cast<double>(a));
+    case kKindRoundRect: {
+        const double radius = fields.cornerRadius() < 0 ? 10.0 : static_cast<double>(fields.cornerRadius());
+        controls[row] = new CRoundRect(plainRect(fields.x, fields.y, fields.w, fields.h), CColor(0, 0, 0, 255),
+                                       CColor(105, 147, 147, 0), nullptr, 1.6, radius);
         return true;
+    }
     case kKindPulseView: {
         if (!bmp) return true;
-        const CRect r = plainRect(x, y, widthOf(bmp), widthOf(bmp));
+        const CRect r = plainRect(fields.x, fields.y, widthOf(bmp), widthOf(bmp));
         CCPulseView* pulse = new CCPulseView(r, this, tag, bmp, 30, CPoint(0, 0));
         pulse->setMouseEnabled(false);
         controls[row] = pulse;
@@ -66,7 +68,7 @@ bool CGui::createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t 
     case kKindTextLight:
     case kKindTextPassive:
     case kKindTextPassiveBig:
-        createTextField(row, kind, bitmap, x, y, w, h, a, b);
+        createTextField(row, fields);
         return true;
     case kKindDropdown:
     case kKindDropdownAI:
@@ -77,12 +79,13 @@ bool CGui::createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t 
     case kKindDropdownHidden:
     case kKindDropdownAI45:
     case kKindDropdownDisplay:
-        createDropdown(row, kind, bitmap, x, y, w, h, a, b);
+        createDropdown(row, fields);
         return true;
     case kKindTextEd1:
     case kKindTextEd1Keep: {
-        CTextEd1* field = new CTextEd1(plainRect(x, y, w, h), this, tag, nullptr, nullptr);
-        if (kind == kKindTextEd1Keep) field->keepText = true;
+        CTextEd1* field =
+            new CTextEd1(plainRect(fields.x, fields.y, fields.w, fields.h), this, tag, nullptr, nullptr);
+        if (fields.kind == kKindTextEd1Keep) field->keepText = true;
         controls[row] = field;
         return true;
     }
@@ -91,12 +94,12 @@ bool CGui::createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t 
     case kKindZemVerticalSlider:
     case kKindVerticalSlider:
     case kKindHorizontalSlider:
-        createSlider(row, kind, bitmap, x, y, w, h, b);
+        createSlider(row, fields);
         return true;
     case kKindAnimSlider: {
-        const int64_t frameWidth = bmp ? widthOf(bmp) / 128 : w / 128;
-        const CRect r = plainRect(x, y, frameWidth, bmp ? heightOf(bmp) : h);
-        CVerticalAnimSlider* slider = new CVerticalAnimSlider(r, this, tag, static_cast<int32_t>(y),
+        const int64_t frameWidth = bmp ? widthOf(bmp) / 128 : fields.w / 128;
+        const CRect r = plainRect(fields.x, fields.y, frameWidth, bmp ? heightOf(bmp) : fields.h);
+        CVerticalAnimSlider* slider = new CVerticalAnimSlider(r, this, tag, static_cast<int32_t>(fields.y),
                                                               static_cast<int32_t>(r.bottom), 128,
                                                               static_cast<int32_t>(frameWidth), bmp);
         slider->setMouseEnabled(false);
@@ -111,20 +114,21 @@ bool CGui::createFurtherKind(int64_t row, int64_t kind, int64_t bitmap, int64_t 
 
 // --- text knobs ------------------------------------------------------------------------------------
 
-void CGui::createTextKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t parameter, int64_t x, int64_t y,
-                          int64_t frames, int64_t w, int64_t h) {
-    if (kind == kKindTextKnobSteps && (parameter < 0 || parameter >= kNumParams)) return;
-    CBitmap* strip = frames > 0 ? bitmapAt(bitmap) : nullptr;
+void CGui::createTextKnob(int64_t row, const ControlRow& fields) {
+    if (fields.kind == kKindTextKnobSteps && (fields.parameter < 0 || fields.parameter >= kNumParams)) return;
+    CBitmap* strip = fields.frames > 0 ? bitmapAt(fields.bitmap) : nullptr;
+    int64_t w = fields.w, h = fields.h;
     if (strip) {
         w = widthOf(strip);
-        h = heightOf(strip) / frames;
+        h = heightOf(strip) / fields.frames;
         if (h < 1) return;
     }
     ControlRecord& rec = records[row];
-    CZemTextKnob* knob = new CZemTextKnob(plainRect(x, y, w, h), this, static_cast<int32_t>(row), nullptr);
+    CZemTextKnob* knob =
+        new CZemTextKnob(plainRect(fields.x, fields.y, w, h), this, static_cast<int32_t>(row), nullptr);
     knob->font = kNormalFont;
     knob->textColour = CColor(0, 0, 0, 255);
-    switch (kind) {
+    switch (fields.kind) {
     case kKindTextKnobSlow:
         knob->maxValue = 0.46875f;
         knob->setWheelInc(1.f / 128.f);
@@ -137,19 +141,19 @@ void CGui::createTextKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t par
         knob->setWheelInc(1.f / 128.f);
         knob->textColour = CColor(222, 222, 222, 255);
         rec.hoverable = true;
-        if (strip) knob->setStripBitmap(strip, frames);
+        if (strip) knob->setStripBitmap(strip, fields.frames);
         break;
     case kKindTextKnobSteps:
-        knob->setStrip(true, kParamTable[parameter].steps);
+        knob->setStrip(true, kParamTable[fields.parameter].steps);
         rec.hoverable = true;
         break;
     case kKindTextKnobStrip:
     case kKindTextKnobStripPassive:
         if (strip) {
-            knob->setStripBitmap(strip, frames);
-            knob->setStrip(true, frames - 1);
+            knob->setStripBitmap(strip, fields.frames);
+            knob->setStrip(true, fields.frames - 1);
             rec.hoverable = true;
-            if (kind == kKindTextKnobStripPassive) knob->setMouseEnabled(false);
+            if (fields.kind == kKindTextKnobStripPassive) knob->setMouseEnabled(false);
         }
         break;
     default:
@@ -160,52 +164,52 @@ void CGui::createTextKnob(int64_t row, int64_t kind, int64_t bitmap, int64_t par
 
 // --- text fields -----------------------------------------------------------------------------------
 
-void CGui::createTextField(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
-                           int64_t a, int64_t b) {
-    CBitmap* bmp = bitmapAt(bitmap);
-    const CRect r = plainRect(x, y, w, h);
+void CGui::createTextField(int64_t row, const ControlRow& fields) {
+    CBitmap* bmp = bitmapAt(fields.bitmap);
+    const CRect r = plainRect(fields.x, fields.y, fields.w, fields.h);
+    const int64_t kind = fields.kind;
     const bool named = kind == kKindTextName || kind == kKindTextNameAI || kind == kKindTextPassive ||
                        kind == kKindTextPassiveBig;
-    const char* text = named ? controlTable[row].name : "";
+    const char* text = named ? fields.name : "";
     const int32_t tag = static_cast<int32_t>(row);
     CZemTextEd* field;
     CTextEdAI* ai = nullptr;
-    if (kind == kKindTextName || kind == kKindTextEmpty) {
+    if (fields.kind == kKindTextName || fields.kind == kKindTextEmpty) {
         field = new CZemTextEd(r, this, tag, text, bmp);
     } else {
         ai = new CTextEdAI(r, this, tag, text, bmp);
         field = ai;
     }
-    if (kind == kKindTextName || kind == kKindTextNameAI) field->setTextStyle(1);
+    if (fields.kind == kKindTextName || fields.kind == kKindTextNameAI) field->setTextStyle(1);
     field->setText(text);
-    if (ai && (kind == kKindTextPassive || kind == kKindTextPassiveBig)) {
+    if (ai && (fields.kind == kKindTextPassive || fields.kind == kKindTextPassiveBig)) {
         ai->setMouseEnabled(false);
         ai->mouseEnabledLocked = true;
     }
-    if (kind == kKindTextName) {
+    if (fields.kind == kKindTextName) {
         field->setFont(kNormalFontBig);
         field->setFontColor(CColor(244, 244, 244, 255));
         field->setTransparency(true);
     }
-    if (ai && (kind == kKindTextDark || kind == kKindTextPassive)) {
+    if (ai && (fields.kind == kKindTextDark || fields.kind == kKindTextPassive)) {
         ai->setFontColor(CColor(11, 11, 11, 255));
         ai->inactiveFontColor = kEditorGrey;
         ai->setBackColor(CColor(222, 222, 222, 255));
-        if (kind == kKindTextPassive) ai->setFont(kNormalFont);
+        if (fields.kind == kKindTextPassive) ai->setFont(kNormalFont);
     }
-    if (ai && kind == kKindTextLight) {
+    if (ai && fields.kind == kKindTextLight) {
         ai->setFontColor(CColor(222, 222, 222, 255));
         ai->inactiveFontColor = kEditorGrey;
         ai->setBackColor(CColor(11, 11, 11, 255));
         ai->setTextStyle(0);
         ai->setFont(kNormalFontVerySmall);
         // The kit's text field has no text inset; the font alone changes.
-        if (a == 1) ai->setFont(kNormalFont);
+        if (fields.normalFontField()) ai->setFont(kNormalFont);
     }
-    if (ai && kind == kKindTextPassiveBig) {
+    if (ai && fields.kind == kKindTextPassiveBig) {
         ai->setFontColor(CColor(44, 44, 44, 255));
         ai->inactiveFontColor = kEditorGrey;
-        if (b != 1) ai->setTextStyle(0);
+        if (!fields.centredField()) ai->setTextStyle(0);
         ai->setFont(kNormalFontVeryBig);
     }
     controls[row] = field;
@@ -213,39 +217,38 @@ void CGui::createTextField(int64_t row, int64_t kind, int64_t bitmap, int64_t x,
 
 // --- drop-down lists -------------------------------------------------------------------------------
 
-void CGui::createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
-                          int64_t a, int64_t b) {
-    if (a < 0 || a >= kNumDropdownStyleRows) return;
-    if (b >= kNumMenus) return;
-    const DropdownStyleRow& style = dropdownStyleTable[a];
-    CBitmap* bmp = bitmapAt(bitmap);
-    int64_t height = h;
+void CGui::createDropdown(int64_t row, const ControlRow& fields) {
+    if (fields.styleRow() < 0 || fields.styleRow() >= kNumDropdownStyleRows) return;
+    if (fields.menu() >= kNumMenus) return;
+    const DropdownStyleRow& style = dropdownStyleTable[fields.styleRow()];
+    CBitmap* bmp = bitmapAt(fields.bitmap);
+    int64_t width = fields.w, height = fields.h;
     if (bmp) {
-        if (kind == kKindDropdownDisplay) {
+        if (fields.kind == kKindDropdownDisplay) {
             height = heightOf(bmp);
-            w = widthOf(bmp);
+            width = widthOf(bmp);
         } else {
             height = static_cast<int64_t>(std::trunc(bmp->getHeight() * 0.5));
         }
     }
-    const CRect r = plainRect(x, y, w, height);
+    const CRect r = plainRect(fields.x, fields.y, width, height);
     const int32_t tag = static_cast<int32_t>(row);
-    const bool activeLook = kind >= kKindDropdownAI && kind <= kKindDropdownAI45;
+    const bool activeLook = fields.kind >= kKindDropdownAI && fields.kind <= kKindDropdownAI45;
     CDropdownLst* dropdown;
     if (activeLook) {
         CDropdownLstAI* ai = new CDropdownLstAI(r, this, tag, nullptr, nullptr, 0, 0);
         ai->framed = false;
         ai->inactiveColor = kEditorGrey;
-        if (kind == kKindDropdownClosed) ai->clickOpens = false;
+        if (fields.kind == kKindDropdownClosed) ai->clickOpens = false;
         dropdown = ai;
     } else {
         dropdown = new CDropdownLst(r, this, tag, nullptr, nullptr, 0, 0);
     }
-    if (height == 0 || kind == kKindDropdownHidden) dropdown->hidden = true;
+    if (height == 0 || fields.kind == kKindDropdownHidden) dropdown->hidden = true;
     dropdown->setListOffset(static_cast<CCoord>(style.listOffsetX), static_cast<CCoord>(style.listOffsetY));
     dropdown->setTextInset(1, 1);
-    if (b >= 0) {
-        const MenuRow& menu = menuTable[b];
+    if (fields.menu() >= 0) {
+        const MenuRow& menu = menuTable[fields.menu()];
         for (int64_t i = 0; i < menu.count; ++i) {
             const int64_t s = menu.first + i;
             if (s < 0 || s >= kNumMenuStrings) break;
@@ -253,9 +256,9 @@ void CGui::createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, 
         }
         if (menu.title >= 0 && menu.title < kNumMenuStrings) dropdown->setTitle(menuStrings[menu.title]);
     }
-    if (kind == kKindDropdownDisplay) {
+    if (fields.kind == kKindDropdownDisplay) {
         dropdown->setDisplayBitmap(bmp);
-    } else if (kind == kKindDropdownButton || kind == kKindDropdownEdit) {
+    } else if (fields.kind == kKindDropdownButton || fields.kind == kKindDropdownEdit) {
         // The button registers itself with the drop-down.
         new CDropdownButton(CRect(r.right, r.top, r.right + 20, r.bottom), dropdown, 0, 0, nullptr, CPoint(0, 0));
     } else if (bmp) {
@@ -265,7 +268,7 @@ void CGui::createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, 
             CPoint(0, 0));
         button->moveHorizontally(0);
     }
-    if (kind == kKindDropdownEdit) dropdown->createEditField();
+    if (fields.kind == kKindDropdownEdit) dropdown->createEditField();
     dropdown->setListFrameColor(CColor(167, 104, 13, 255));
     dropdown->setListBackColor(CColor(255, 148, 0, 255));
     dropdown->setFontColor(CColor(0, 0, 0, 255));
@@ -307,26 +310,25 @@ void CGui::createDropdown(int64_t row, int64_t kind, int64_t bitmap, int64_t x, 
 
 // --- sliders ---------------------------------------------------------------------------------------
 
-void CGui::createSlider(int64_t row, int64_t kind, int64_t bitmap, int64_t x, int64_t y, int64_t w, int64_t h,
-                        int64_t b) {
-    CBitmap* bmp = bitmapAt(bitmap);
+void CGui::createSlider(int64_t row, const ControlRow& fields) {
+    CBitmap* bmp = bitmapAt(fields.bitmap);
     if (!bmp) return;
     const int32_t tag = static_cast<int32_t>(row);
     ControlRecord& rec = records[row];
-    switch (kind) {
+    switch (fields.kind) {
     case kKindHSlider:
     case kKindHSliderGang: {
-        CBitmap* handle = bitmapAt(bitmap + 1);
+        CBitmap* handle = bitmapAt(fields.bitmap + 1);
         if (!handle) return;
-        const int64_t width = w < 0 ? widthOf(bmp) : w;
-        const int64_t height = h < 0 ? heightOf(bmp) : h;
-        const CRect r = plainRect(x, y, width, height);
-        const int32_t maxPos = static_cast<int32_t>(std::trunc(x + width - 3 - handle->getWidth()));
-        CHSlider* slider = new CHSlider(r, this, tag, static_cast<int32_t>(x + 3), maxPos, handle, bmp,
+        const int64_t width = fields.w < 0 ? widthOf(bmp) : fields.w;
+        const int64_t height = fields.h < 0 ? heightOf(bmp) : fields.h;
+        const CRect r = plainRect(fields.x, fields.y, width, height);
+        const int32_t maxPos = static_cast<int32_t>(std::trunc(fields.x + width - 3 - handle->getWidth()));
+        CHSlider* slider = new CHSlider(r, this, tag, static_cast<int32_t>(fields.x + 3), maxPos, handle, bmp,
                                         CPoint(0, 0), kLeft | kVertical);
-        if (kind == kKindHSliderGang) slider->setTransparency(true);
+        if (fields.kind == kKindHSliderGang) slider->setTransparency(true);
         slider->setOffsetHandle(CPoint(0, (bmp->getHeight() - handle->getHeight()) * 0.5));
-        if (kind == kKindHSliderGang) {
+        if (fields.kind == kKindHSliderGang) {
             slider->setLeader(gangLeader);
             if (!gangLeader) gangLeader = slider;
         }
@@ -335,11 +337,11 @@ void CGui::createSlider(int64_t row, int64_t kind, int64_t bitmap, int64_t x, in
         return;
     }
     case kKindZemVerticalSlider: {
-        CBitmap* handle = bitmapAt(bitmap + 1);
+        CBitmap* handle = bitmapAt(fields.bitmap + 1);
         if (!handle) return;
-        const CRect r = plainRect(x, y, widthOf(bmp), heightOf(bmp));
+        const CRect r = plainRect(fields.x, fields.y, widthOf(bmp), heightOf(bmp));
         CZemVerticalSlider* slider =
-            new CZemVerticalSlider(r, this, tag, static_cast<int32_t>(y),
+            new CZemVerticalSlider(r, this, tag, static_cast<int32_t>(fields.y),
                                    static_cast<int32_t>(std::trunc(r.bottom - handle->getHeight())), handle, bmp,
                                    CPoint(0, 0), kBottom);
         slider->setOffsetHandle(CPoint((bmp->getWidth() - handle->getWidth()) * 0.5, 0));
@@ -348,16 +350,17 @@ void CGui::createSlider(int64_t row, int64_t kind, int64_t bitmap, int64_t x, in
         return;
     }
     case kKindVerticalSlider: {
-        const CRect r = plainRect(x, y, widthOf(bmp), static_cast<int64_t>(std::trunc(h + bmp->getHeight())));
+        const int64_t height = static_cast<int64_t>(std::trunc(fields.h + bmp->getHeight()));
+        const CRect r = plainRect(fields.x, fields.y, widthOf(bmp), height);
         CVerticalSlider* slider =
-            new CVerticalSlider(r, this, tag, static_cast<int32_t>(y),
+            new CVerticalSlider(r, this, tag, static_cast<int32_t>(fields.y),
                                 static_cast<int32_t>(std::trunc(r.bottom - bmp->getHeight())), bmp, nullptr,
                                 CPoint(0, 0), kBottom);
         slider->setWheelInc(0.025f);
         slider->setFreeClick(false);
         rec.hoverable = true;
         controls[row] = slider;
-        if ((b & 0xF) == 1) {
+        if (fields.sliderLabel()) {
             const int64_t m = mid(r);
             if (CZemTextEd* label = createKnobLabel(CRect(m - 37, r.bottom + 21, m + 37, r.bottom + 33))) {
                 label->setMouseEnabled(true);
@@ -374,11 +377,11 @@ void CGui::createSlider(int64_t row, int64_t kind, int64_t bitmap, int64_t x, in
         return;
     }
     case kKindHorizontalSlider: {
-        const CRect r = plainRect(x, y, w, h);
+        const CRect r = plainRect(fields.x, fields.y, fields.w, fields.h);
         CHorizontalSlider* slider =
-            new CHorizontalSlider(r, this, tag, static_cast<int32_t>(x),
-                                  static_cast<int32_t>(std::trunc(x + w - bmp->getWidth())), bmp, nullptr,
-                                  CPoint(0, 0), kLeft);
+            new CHorizontalSlider(r, this, tag, static_cast<int32_t>(fields.x),
+                                  static_cast<int32_t>(std::trunc(fields.x + fields.w - bmp->getWidth())), bmp,
+                                  nullptr, CPoint(0, 0), kLeft);
         slider->setFreeClick(false);
         rec.hoverable = true;
         controls[row] = slider;

@@ -356,11 +356,20 @@ bool CGui::open(void* ptr) {
     return true;
 }
 
+namespace {
+
+CRect rectOf(const ViewPlace& v) {
+    return CRect(static_cast<CCoord>(v.left), static_cast<CCoord>(v.top), static_cast<CCoord>(v.right),
+                 static_cast<CCoord>(v.bottom));
+}
+
+} // namespace
+
 void CGui::createViews() {
     CViewContainer1* page = nullptr;
     page = getPage(0);
     if (!page) return;
-    CADSHRView* envelope = new CADSHRView(CRect(58, 80, 359, 190), 10, CColor(216, 216, 216, 255),
+    CADSHRView* envelope = new CADSHRView(rectOf(layout::kEnvelopeViewPlace), 10, CColor(216, 216, 216, 255),
                                           CColor(111, 111, 111, 255), CColor(0, 0, 0, 0));
     envelope->setBaseIndex(2);
     envelope->setListener(this);
@@ -370,9 +379,9 @@ void CGui::createViews() {
     page->changeViewZOrder(envelope, 50);
     envelopeView = envelope;
     CParamEqView2* equaliser =
-        new CParamEqView2(CFrequencyRange{20, 20000, 10}, CRect(604, 73, 922, 197), this, 5, 5001, 26, nullptr,
-                          bitmapAt(kBmpEqHandle), CColor(8, 66, 137, 0), CColor(216, 216, 216, 255),
-                          CColor(255, 148, 0, 255));
+        new CParamEqView2(CFrequencyRange{20, 20000, 10}, rectOf(layout::kEqualiserViewPlace), this, 5, 5001,
+                          26, nullptr, bitmapAt(kBmpEqHandle), CColor(8, 66, 137, 0),
+                          CColor(216, 216, 216, 255), CColor(255, 148, 0, 255));
     equaliser->setFillColour(CColor(255, 255, 255, 77), true);
     page->addView(equaliser);
     page->changeViewZOrder(equaliser, 50);

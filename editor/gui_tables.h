@@ -1,11 +1,14 @@
-// The editor's layout as data: one row per control, the LED group layouts, the drop-down style, the
-// bitmaps (and the one bundle resource behind them), the pages and the menus. The rows are numbered;
-// a row's number is its control's tag, its index in the control array and in the records.
+// The types and names of the editor's layout tables: one row per control, the LED group layouts, the
+// drop-down style, the bitmaps (and the one bundle resource behind them), the pages and the menus.
+// The rows are numbered; a row's number is its control's tag, its index in the control array and in
+// the records. The tables themselves are editor/gui_layout.h.
 #pragma once
 
 #include <cstdint>
 
 // Widget kind codes of the control table. Codes not listed (and codes above kKindLast) create nothing.
+// This editor's rows use 0, 1, 2, 4, 6, 7, 8, 21, 23, 24, 51, 52, 63 and 64; the others are kept for
+// the kinds this table does not use.
 enum WidgetKind : int64_t {
     kKindNone = 0,
     kKindButton = 1,           // CCButtonMO
@@ -77,16 +80,90 @@ enum WidgetKind : int64_t {
     kKindLast = 66,
 };
 
+// A control row with no bitmap, one bound to no parameter.
+constexpr int64_t kNoBitmap = -1;
+constexpr int64_t kNoParam = -1;
+
+// Page numbers of the control rows and the page table.
+enum PageIndex : int64_t {
+    kPageFrame = -1, // the control sits on the frame itself
+    kPageMain = 0,
+    kPageAbout = 1,
+};
+
+// B of the buttons, LEDs and button groups: the low four bits choose a value label, the next four a
+// group scheme of CCButtonMO, bits 12 to 15 an inset group.
+constexpr int64_t kButtonValueLabel = 0x6;
+constexpr int64_t kSchemeGroupFlag = 0x10;
+constexpr int64_t kSchemeGroupValue = 0x20;
+constexpr int64_t kInsetGroup = 0x1000;
+
+// A of the labels: their style. 103 is this table's; the others are kept for the rows it does not have.
+enum LabelStyle : int64_t {
+    kLabelAccent = 100,
+    kLabelTitle = 101,
+    kLabelBlue = 102,
+    kLabelCaption = 103, // "Montserrat" 9, offset (3, 2)
+    kLabelSmallBlue = 104,
+    kLabelPlain = 105,
+    kLabelCaptionAlike = 106,
+    kLabelCaptionTight = 107, // as 103, offset (1, 0)
+};
+
+// Rows of the LED group table that the control table names.
+enum LedGroupIndex : int64_t {
+    kGroupColumnOfFour = 0, // four LEDs in a column, 11 pixels apart
+};
+
 struct ControlRow {
     char name[64];
     int64_t kind;
-    int64_t bitmap; // bitmap table index, -1 for none
+    int64_t bitmap; // bitmap table index, kNoBitmap for none
     int64_t parameter;
-    int64_t page; // -1: the frame itself
+    int64_t page; // kPageFrame: the frame itself
     int64_t x, y;
     int64_t frames;
     int64_t w, h;
-    int64_t a, b; // meaning depends on the kind
+    int64_t a, b; // meaning depends on the kind: read them through the accessors below
+
+    // Buttons, LEDs and groups (kinds 1 to 3, 5, 8 to 10): B's value label, group scheme and inset bits.
+    constexpr int64_t buttonLabel() const { return b & 0xF; }
+    constexpr int64_t buttonScheme() const { return b & 0xF0; }
+    constexpr bool insetGroup() const { return (b & 0xF000) == kInsetGroup; }
+    // Whether B asks a button group for no mouse-over look without a scheme (an odd B above 0).
+    constexpr bool oddButtonFlags() const { return b > 0 && (b & 1); }
+    // Groups (kinds 8 to 10): their row of the LED group table.
+    constexpr int64_t groupRow() const { return a; }
+    // Drum button (kind 11): the resource holding its hit mask, negative for none.
+    constexpr int64_t maskResource() const { return b; }
+    // Rounded frame (kind 20): its corner radius, negative for the default.
+    constexpr int64_t cornerRadius() const { return a; }
+    // Panes (kinds 21 to 23): the pane draws its own slice of the bitmap.
+    constexpr bool ownSlice() const { return a > 0; }
+    // Meters (kinds 24 to 30): the off-bitmap and the LED count, negative for none and for the
+    // bitmap's count.
+    constexpr int64_t offBitmap() const { return a; }
+    constexpr int64_t ledCount() const { return b; }
+    // Text fields: kind 35 with the normal font, kind 37 centred.
+    constexpr bool normalFontField() const { return a == 1; }
+    constexpr bool centredField() const { return b == 1; }
+    // Drop-downs (kinds 38 to 46): their row of the drop-down style table and their menu (negative: none).
+    constexpr int64_t styleRow() const { return a; }
+    constexpr int64_t menu() const { return b; }
+    // Film-strip knobs (kinds 51, 53 to 57): the value label's style and the overlay knob's bitmap.
+    constexpr int64_t knobLabel() const { return b; }
+    constexpr int64_t overlayBitmap() const { return a; }
+    // Vector knob (kind 52): the insets of its inner square.
+    constexpr int64_t insetX() const { return a; }
+    constexpr int64_t insetY() const { return b; }
+    // Sliders: a kind-59 row that starts a gang; a kind-61 row with a value label.
+    constexpr bool startsGang() const { return b > 0; }
+    constexpr bool sliderLabel() const { return (b & 0xF) == 1; }
+    // Fader (kind 63): the lit handle's bitmap, negative for none.
+    constexpr int64_t litHandleBitmap() const { return a; }
+    // Labels (kinds 64, 65): their style; B would name a bitmap font.
+    constexpr int64_t labelStyle() const { return a; }
+    constexpr int64_t labelFont() const { return b; }
 };
 
 struct LedGroupRow {
@@ -118,6 +195,11 @@ struct PageRow {
     int64_t x, y, w, h;
     int64_t flag;
     int64_t bitmap;
+};
+
+// A view's place on its page: left, top, right, bottom.
+struct ViewPlace {
+    int64_t left, top, right, bottom;
 };
 
 struct MenuRow {
@@ -181,10 +263,26 @@ enum ControlRowIndex : int64_t {
     kRowReplay = 14,
     kRowReverseReplay = 15,
     kRowThreshold = 16,
+    kRowInputMeterBack = 17,
     kRowInputMeter = 18,
+    kRowOutputMeterBack = 19,
     kRowOutputMeter = 20,
     kRowFirstKnob = 21,
+    kRowAttack = 21,
+    kRowAttackSlope = 22,
+    kRowHold = 23,
+    kRowRelease = 24,
+    kRowReleaseSlope = 25,
+    kRowDamping = 26,
+    kRowDampingLabel = 27,
+    kRowDistortion = 28,
+    kRowDensity = 29,
     kRowLastDisabledKnob = 29,
+    kRowDryWet = 30,
+    kRowOutGain = 31,
+    kRowRuleLeft = 32,
+    kRowDistortionLabel = 33,
+    kRowRuleRight = 34,
     kRowDistPosFirstLabel = 35,
     kRowDistPos = 39,
     kRowLowpassType = 40,
@@ -196,5 +294,3 @@ enum ControlRowIndex : int64_t {
 // Resource list indices (the resources loaded by the editor's constructor).
 constexpr int64_t kResourceBell = 0;
 constexpr const char* kBellResourceName = "BELL_states.bin";
-
-// The tables themselves are static members of CGui (editor/gui.h), defined in editor/gui_tables.cpp.

@@ -84,7 +84,7 @@ TEST_F(HoverPolling, WhileTheAboutBoxIsShownOnlyTheLastEditedRowIsReported) {
 
 TEST_F(HoverPolling, RowsOnAPageAreMovedByThePagesPosition) {
     // A knob on the about page, which lies at (150, 10).
-    gui->createControl(41, kKindAnimKnob, kBmpStone, -1, 1, 10, 10, 99, -1, -1, -1, -1);
+    gui->createControl(41, {"", kKindAnimKnob, kBmpStone, -1, 1, 10, 10, 99, -1, -1, -1, -1});
     ASSERT_NE(gui->getControl(41), nullptr);
     EXPECT_EQ(pollAt(CPoint(165, 25)), (Hovers{{41, false}}));
     EXPECT_EQ(pollAt(CPoint(15, 15)), (Hovers{{-1, false}}));

@@ -12,6 +12,8 @@
 #include "widgets/dropdown.h"
 #include "widgets/text_fields.h"
 
+#include <cstring>
+
 using namespace editortest;
 using namespace VSTGUI;
 
@@ -28,7 +30,9 @@ protected:
         a.write("eq_glass.png", 1280, 41);
     }
     CControl* build(int64_t row, const Row& r) {
-        gui->createControl(row, r.kind, r.bitmap, r.parameter, r.page, r.x, r.y, r.frames, r.w, r.h, r.a, r.b);
+        ControlRow fields{"", r.kind, r.bitmap, r.parameter, r.page, r.x, r.y, r.frames, r.w, r.h, r.a, r.b};
+        std::memcpy(fields.name, CGui::controlTable[row].name, sizeof fields.name);
+        gui->createControl(row, fields);
         return gui->getControl(row);
     }
     const CZemEditor::ControlRecord& record(int64_t row) { return *gui->getRecord(row); }

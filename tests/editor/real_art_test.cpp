@@ -102,7 +102,7 @@ TEST_F(RealArt, NeighbouringKnobBodiesDoNotOverlap) {
 
 TEST_F(RealArt, ADrumButtonTakesTheBundlesDiscAsItsHitMask) {
     // Frames 0 count as two; resource 0 is "BELL_states.bin", a 40-pixel disc.
-    gui->createControl(0, kKindDrumButton, kBmpKnob, -1, 0, 700, 100, 0, -1, -1, -1, kResourceBell);
+    gui->createControl(0, {"", kKindDrumButton, kBmpKnob, -1, 0, 700, 100, 0, -1, -1, -1, kResourceBell});
     auto* drum = dynamic_cast<CDrumButton*>(gui->getControl(0));
     ASSERT_NE(drum, nullptr);
     ASSERT_NE(drum->getMask(), nullptr);

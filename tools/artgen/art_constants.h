@@ -1,8 +1,11 @@
 #pragma once
 // Palette, layout and frame counts shared by every picture of the editor's artwork.
 //
-// All coordinates are in 1x pixels of the editor. Positions of controls repeat the editor's control
-// table (the row each value serves is named beside it); the pictures are drawn to sit exactly there.
+// All coordinates are in 1x pixels of the editor. The places of the controls, their frame counts and
+// the editor's size come from the editor's own tables (editor/gui_layout.h), so the pictures sit
+// exactly where the editor puts them.
+
+#include "editor/gui_layout.h"
 
 namespace artgen {
 
@@ -33,8 +36,9 @@ constexpr Rgb kMeterRed{236, 64, 46};
 } // namespace colour
 
 // --- the editor -------------------------------------------------------------------------------------
-constexpr int kEditorWidth = 970;  // the main page's size is the size of "back.png"
-constexpr int kEditorHeight = 320;
+// The main page's size is the size of "back.png".
+constexpr int kEditorWidth = static_cast<int>(layout::kEditorWidth);
+constexpr int kEditorHeight = static_cast<int>(layout::kEditorHeight);
 
 struct Box {
     double x, y, w, h;
@@ -42,9 +46,29 @@ struct Box {
     double bottom() const { return y + h; }
 };
 
+// A row of the editor's control table, and its place and size (or a view's place) as a box.
+constexpr const ControlRow& controlRow(int64_t r) {
+    return layout::controlTable[r];
+}
+constexpr double xOf(int64_t r) {
+    return static_cast<double>(controlRow(r).x);
+}
+constexpr double yOf(int64_t r) {
+    return static_cast<double>(controlRow(r).y);
+}
+constexpr Box boxOf(int64_t r) {
+    const ControlRow& c = controlRow(r);
+    return Box{static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.w),
+               static_cast<double>(c.h)};
+}
+constexpr Box boxOf(const ViewPlace& v) {
+    return Box{static_cast<double>(v.left), static_cast<double>(v.top), static_cast<double>(v.right - v.left),
+               static_cast<double>(v.bottom - v.top)};
+}
+
 // Views drawn by the editor over dark display panels of "back.png".
-constexpr Box kEnvelopeView{58, 80, 301, 110};    // envelope view (58, 80)-(359, 190)
-constexpr Box kEqualiserView{604, 73, 318, 124};  // equaliser view (604, 73)-(922, 197)
+constexpr Box kEnvelopeView = boxOf(layout::kEnvelopeViewPlace);
+constexpr Box kEqualiserView = boxOf(layout::kEqualiserViewPlace);
 
 // Recessed sections of the panel.
 constexpr double kTrayTop = 64;
@@ -55,67 +79,73 @@ constexpr Box kEnvelopeTray{49, kTrayTop, 322, kTrayBottom - kTrayTop};
 constexpr Box kMiddleTray{381, kTrayTop, 212, kTrayBottom - kTrayTop};
 constexpr Box kRightTray{598, kTrayTop, 337, kTrayBottom - kTrayTop};
 constexpr Box kRightStrip{940, kTrayTop, 24, 186};   // output meter
-// Engraved line between the displays and the knob rows, clear of the label rows 21 to 42.
+// Engraved line between the displays and the knob rows, clear of the label rows.
 constexpr double kDividerY = 221;
 
-// Rows 1 and 2: undo and redo LEDs ("onoff.png").
-constexpr double kUndoX = 360, kUndoY = 12;
-constexpr double kRedoX = 430, kRedoY = 12;
-// Row 3: the logo ("bongrove.png").
-constexpr double kLogoX = 57, kLogoY = 29;
-// Rows 4 and 7: the recording captions; row 5: the cancel cross.
-constexpr double kCancelX = 540, kCancelY = 235;
-// Row 6: busy indicator.
-constexpr Box kBusy{423, 251, 130, 3};
-// Row 8: "FREEZE" caption; row 9: the freeze button.
-constexpr Box kFreezeCaption{466, 260, 54, 12};
-constexpr double kFreezeX = 471, kFreezeY = 273;
-// Rows 10 to 13: the four drop areas (one beat, four beats, one reversed, four reversed).
-constexpr double kDropX[4] = {395, 448, 494, 547};
-constexpr double kDropY = 226;
-// Rows 14 and 15: replay and reverse-replay switches.
-constexpr double kReplayX = 423, kReplayY = 258;
-constexpr double kRevReplayX = 522, kRevReplayY = 258;
-// Row 16: the threshold fader, w 16, h 152; the handle's height is its line inset.
-constexpr Box kFader{24, 69, 16, 152};
-// Rows 17 to 20: the meters (background and bar at the same place).
-constexpr double kInMeterX = 18, kOutMeterX = 948, kMeterY = 77;
-// Rows 21 to 25 and 28 to 31: vector knobs with insets A = 16, B = 7.
-constexpr double kKnobInsetX = 16, kKnobInsetY = 7;
-constexpr double kKnobY = 243;
-constexpr double kKnobX[9] = {48, 112, 176, 240, 304, 692, 749, 806, 863};
-// Row 26: the damping stone; row 27 its caption.
-constexpr double kStoneX = 429, kStoneY = 84;
-constexpr Box kDampingCaption{461, 72, 54, 12};
-// Rows 32 and 34: rules beside the "Distortion" caption (row 33).
-constexpr double kRuleLeftX = 612, kRuleRightX = 708, kRuleY = 241;
-constexpr Box kDistortionCaption{653, 234, 68, 12};
-// Rows 35 to 38: distortion position captions; row 39: their four LEDs, 11 pixels apart.
-constexpr double kDistLedX = 612, kDistLedY = 248, kDistLedPitch = 11;
-constexpr double kDistCaptionX = 634, kDistCaptionY = 246;
-// Row 40: the lowpass type switch ("1224.png").
-constexpr double kLowpassX = 473, kLowpassY = 209;
-// Row 42: equaliser band information.
-constexpr Box kBandInfo{613, 200, 154, 12};
-// Row 43: the mask over the envelope section.
-constexpr double kMaskX = 55, kMaskY = 77;
+// The undo and redo LEDs ("onoff.png").
+constexpr double kUndoX = xOf(kRowUndo), kUndoY = yOf(kRowUndo);
+constexpr double kRedoX = xOf(kRowRedo), kRedoY = yOf(kRowRedo);
+// The logo ("bongrove.png").
+constexpr double kLogoX = xOf(kRowLogo), kLogoY = yOf(kRowLogo);
+// The cancel cross beside the recording captions.
+constexpr double kCancelX = xOf(kRowCancel), kCancelY = yOf(kRowCancel);
+// The busy indicator.
+constexpr Box kBusy = boxOf(kRowDotWalk);
+// The "FREEZE" caption and the freeze button.
+constexpr Box kFreezeCaption = boxOf(kRowFreezeLabel);
+constexpr double kFreezeX = xOf(kRowFreeze), kFreezeY = yOf(kRowFreeze);
+// The four drop areas (one beat, four beats, one reversed, four reversed).
+constexpr double kDropX[4] = {xOf(kRowDropBeat), xOf(kRowDropFourBeats), xOf(kRowDropReverseBeat),
+                              xOf(kRowDropFourReverseBeats)};
+constexpr double kDropY = yOf(kRowDropBeat);
+// The replay and reverse-replay switches.
+constexpr double kReplayX = xOf(kRowReplay), kReplayY = yOf(kRowReplay);
+constexpr double kRevReplayX = xOf(kRowReverseReplay), kRevReplayY = yOf(kRowReverseReplay);
+// The threshold fader; the handle's height is its line inset (the row's w).
+constexpr Box kFader = boxOf(kRowThreshold);
+// The meters (background and bar at the same place).
+constexpr double kInMeterX = xOf(kRowInputMeter), kOutMeterX = xOf(kRowOutputMeter);
+constexpr double kMeterY = yOf(kRowInputMeter);
+// The vector knobs and the insets of their inner square.
+constexpr double kKnobInsetX = controlRow(kRowAttack).insetX(), kKnobInsetY = controlRow(kRowAttack).insetY();
+constexpr double kKnobY = yOf(kRowAttack);
+constexpr double kKnobX[9] = {xOf(kRowAttack),      xOf(kRowAttackSlope), xOf(kRowHold),
+                              xOf(kRowRelease),     xOf(kRowReleaseSlope), xOf(kRowDistortion),
+                              xOf(kRowDensity),     xOf(kRowDryWet),       xOf(kRowOutGain)};
+// The damping stone and its caption.
+constexpr double kStoneX = xOf(kRowDamping), kStoneY = yOf(kRowDamping);
+constexpr Box kDampingCaption = boxOf(kRowDampingLabel);
+// The rules beside the "Distortion" caption.
+constexpr double kRuleLeftX = xOf(kRowRuleLeft), kRuleRightX = xOf(kRowRuleRight);
+constexpr double kRuleY = yOf(kRowRuleLeft);
+constexpr Box kDistortionCaption = boxOf(kRowDistortionLabel);
+// The distortion position captions and their LED group, one LED per caption.
+constexpr double kDistLedX = xOf(kRowDistPos), kDistLedY = yOf(kRowDistPos);
+constexpr double kDistLedPitch = layout::ledGroupTable[controlRow(kRowDistPos).groupRow()].dy;
+constexpr double kDistCaptionX = xOf(kRowDistPosFirstLabel), kDistCaptionY = yOf(kRowDistPosFirstLabel);
+// The lowpass type switch ("1224.png").
+constexpr double kLowpassX = xOf(kRowLowpassType), kLowpassY = yOf(kRowLowpassType);
+// The equaliser band information.
+constexpr Box kBandInfo = boxOf(kRowBandInfo);
+// The mask over the envelope section.
+constexpr double kMaskX = xOf(kRowMask), kMaskY = yOf(kRowMask);
 
 // --- picture sizes (1x) and frame counts -------------------------------------------------------------
 constexpr int kMaskW = 310, kMaskH = 228;
-constexpr int kCancelW = 12, kCancelH = 36, kCancelFrames = 3;
+constexpr int kCancelW = 12, kCancelH = 36, kCancelFrames = controlRow(kRowCancel).frames;
 constexpr int kAboutW = 720, kAboutH = 300;
 constexpr int kKnobSW = 24;
-constexpr int kMeterW = 5, kMeterH = 140, kMeterLeds = 140;
+constexpr int kMeterW = 5, kMeterH = 140;
 constexpr int kEqHandleW = 12;
-constexpr int kFreezeW = 44, kFreezeH = 40, kFreezeFrames = 2;
-constexpr int kDropW = 41, kDropH = 52, kDropFrames = 2;
-constexpr int kLedW = 10, kLedH = 20, kLedFrames = 2;
-constexpr int kLowpassW = 30, kLowpassH = 56, kLowpassFrames = 4;
-constexpr int kLogoW = 180, kLogoH = 80, kLogoFrames = 2;
-constexpr int kSwitchW = 40, kSwitchH = 60, kSwitchFrames = 3;
-constexpr int kStoneW = 118, kStoneFrames = 99;
+constexpr int kFreezeW = 44, kFreezeH = 40, kFreezeFrames = controlRow(kRowFreeze).frames;
+constexpr int kDropW = 41, kDropH = 52, kDropFrames = controlRow(kRowDropBeat).frames;
+constexpr int kLedW = 10, kLedH = 20, kLedFrames = controlRow(kRowUndo).frames;
+constexpr int kLowpassW = 30, kLowpassH = 56, kLowpassFrames = controlRow(kRowLowpassType).frames;
+constexpr int kLogoW = 180, kLogoH = 80, kLogoFrames = controlRow(kRowLogo).frames;
+constexpr int kSwitchW = 40, kSwitchH = 60, kSwitchFrames = controlRow(kRowReplay).frames;
+constexpr int kStoneW = 118, kStoneFrames = controlRow(kRowDamping).frames;
 constexpr int kFaderHandleW = 16;
-constexpr int kKnobW = 71, kKnobH = 96, kKnobFrames = 2;
+constexpr int kKnobW = 71, kKnobH = 96, kKnobFrames = controlRow(kRowAttack).frames;
 constexpr int kGlassW = 318, kGlassH = 124;
 constexpr int kRuleW = 38, kRuleH = 1;
 

@@ -19,7 +19,7 @@ struct Picture {
     DrawFrame draw;
 };
 
-// Every picture of the bundle, in the order of the editor's bitmap table.
+// Every picture of the bundle, in the order of the editor's bitmap table (editor/gui_layout.h).
 const std::vector<Picture>& pictures();
 const Picture* findPicture(const char* fileName);
 
