@@ -4,7 +4,6 @@
 
 #include "editor/hslider.h"
 #include "editor/widget_kit.h"
-#include "platform/gui/cbitmap.h"
 #include "platform/gui/cframe.h"
 #include "platform/os/display_scale.h"
 #include "platform/vst/audio_effect_x.h"
@@ -23,7 +22,6 @@ CGui::CGui(AudioEffectX* effect) : CZemEditor(effect, kNumControlRows) {
     resources[kResourceBell] = new CTextResource(kBellResourceName);
     opened = false;
     beatsAvailable.store(false);
-    readBackSize();
     createControls();
     // Every parameter change and engine message for the editor arrives through setParameter.
     if (plug) plug->setEditorParameters(this);
@@ -41,12 +39,6 @@ CGui::~CGui() {
 
 CTextResource* CGui::getResource(int64_t index) const {
     return index >= 0 && index < kNumResources ? resources[index] : nullptr;
-}
-
-void CGui::readBackSize() {
-    CBitmap back(bitmapTable[kBmpBack].fileName);
-    backWidth = std::floor(back.getWidth());
-    backHeight = std::floor(back.getHeight());
 }
 
 // --- scale ---------------------------------------------------------------------------------------

@@ -67,7 +67,8 @@ public:
     ~CGui() override;
 
     // --- the host's editor calls ---
-    // The window's size in pixels: back.png's size times the scale factor, valid before open.
+    // The window's size in pixels times the scale factor: before the first open the tables' size of
+    // back.png (no picture is read for it), from then on the size of the back.png that was loaded.
     bool getRect(ERect** ppRect) override;
     // Without a parent the frame is offscreen (tests, tools) and open answers true; with a parent, false
     // when no window came or back.png is missing, and then nothing is left built.
@@ -148,7 +149,7 @@ public:
         return pages && page >= 0 && page < pageCount ? pages[page] : nullptr;
     }
     CHSlider* getGangLeader() const { return gangLeader; }
-    // back.png's size in frame units as read by the constructor (0 when it could not be read).
+    // back.png's size in frame units: the tables' until an open has loaded it.
     VSTGUI::CCoord getBackWidth() const { return backWidth; }
     VSTGUI::CCoord getBackHeight() const { return backHeight; }
     CTextResource* getResource(int64_t index) const;
@@ -172,7 +173,6 @@ protected:
     // that did not load.
     VSTGUI::CBitmap* bitmapAt(int64_t index) const;
     VSTGUI::CViewContainer* containerOf(int64_t page) const;
-    void readBackSize();
     // Factory helpers, one per family of kinds.
     void createMechanical(int64_t row, const ControlRow& fields);
     void createGroup(int64_t row, const ControlRow& fields);
@@ -208,8 +208,8 @@ protected:
     char formattedValue[32] = {};
 
     CHSlider* gangLeader = nullptr; // the current leader of kind-59 rows while they are built
-    VSTGUI::CCoord backWidth = 0;
-    VSTGUI::CCoord backHeight = 0;
+    VSTGUI::CCoord backWidth = static_cast<VSTGUI::CCoord>(layout::kEditorWidth);
+    VSTGUI::CCoord backHeight = static_cast<VSTGUI::CCoord>(layout::kEditorHeight);
 };
 
 // The factory the module installs (plugin/editor_link.h): a CGui for the effect.

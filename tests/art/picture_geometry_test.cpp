@@ -3,6 +3,7 @@
 // rule that lets it sit at its place in the editor.
 
 #include "art/art_test_support.h"
+#include "editor/gui_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,14 @@ TEST(PictureGeometry, EveryPictureHasItsImagesSizesAndPlace) {
             EXPECT_EQ(row.rule(s), "") << "size " << s.w << " x " << s.h;
         }
     }
+}
+
+// The editor answers the tables' size before it has loaded back.png: the drawn file has that size.
+TEST(PictureGeometry, BackPngHasTheSizeOfTheEditorsTables) {
+    int w = 0, h = 0;
+    ASSERT_TRUE(pngSize(resourceFolder() + "back.png", w, h));
+    EXPECT_EQ(w, layout::kEditorWidth);
+    EXPECT_EQ(h, layout::kEditorHeight);
 }
 
 TEST(PictureGeometry, MeterBackgroundMatchesTheBarAndTheFaderCapsMatch) {

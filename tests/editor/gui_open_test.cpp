@@ -7,10 +7,14 @@
 
 #include <cairo.h>
 
+#include <atomic>
+#include <string>
+
 using namespace editortest;
 using namespace VSTGUI;
 
-TEST(EditorRect, IsBackPngsSizeBeforeAndAfterOpenTimesTheScale) {
+// The stand-in back.png is 1000 x 320; the tables give the shipped art's 970 x 320.
+TEST(EditorRect, IsTheTablesSizeBeforeOpenAndBackPngsAfterTimesTheScale) {
     FixtureArt art;
     art.write("back_2x.png", 2000, 640);
     PlugWithEditor p;
@@ -19,8 +23,8 @@ TEST(EditorRect, IsBackPngsSizeBeforeAndAfterOpenTimesTheScale) {
     ASSERT_TRUE(p.gui->getRect(&r));
     EXPECT_EQ(r->left, 0);
     EXPECT_EQ(r->top, 0);
-    EXPECT_EQ(r->right, 1000);
-    EXPECT_EQ(r->bottom, 320);
+    EXPECT_EQ(r->right, layout::kEditorWidth);
+    EXPECT_EQ(r->bottom, layout::kEditorHeight);
     ASSERT_TRUE(p.gui->open(nullptr));
     ASSERT_TRUE(p.gui->getRect(&r));
     EXPECT_EQ(r->right, 1000);
@@ -32,9 +36,12 @@ TEST(EditorRect, IsBackPngsSizeBeforeAndAfterOpenTimesTheScale) {
     PlugWithEditor twice;
     twice.gui->setScaleFactor(2.f);
     ASSERT_TRUE(twice.gui->getRect(&r));
+    EXPECT_EQ(r->right, 2 * layout::kEditorWidth);
+    EXPECT_EQ(r->bottom, 2 * layout::kEditorHeight);
+    ASSERT_TRUE(twice.gui->open(nullptr));
+    ASSERT_TRUE(twice.gui->getRect(&r));
     EXPECT_EQ(r->right, 2000);
     EXPECT_EQ(r->bottom, 640);
-    ASSERT_TRUE(twice.gui->open(nullptr));
     EXPECT_EQ(twice.gui->getFrame()->getScaleFactor(), 2.0);
     EXPECT_EQ(twice.gui->getBitmapByIndex(kBmpBack)->getBestPlatformBitmapForScaleFactor(2.0)->getScaleFactor(),
               2.0);
@@ -48,13 +55,43 @@ TEST(EditorRect, IsBackPngsSizeBeforeAndAfterOpenTimesTheScale) {
     EXPECT_EQ(cairo_image_surface_get_height(s), 640);
 }
 
+// Hosts construct the plug-in (and so the editor) on their scanning threads, often many times: the
+// editor learns its size from its tables and decodes no picture before it opens.
+TEST(EditorConstruction, ReadsNoPictureAndAnswersTheTablesSize) {
+    FixtureArt art;
+    // The first editor of the process installs the bundle's resource lookup; the count starts after it.
+    { PlugWithEditor first; }
+    static std::atomic<int> lookups{0};
+    lookups = 0;
+    const auto lookUp = [](const char* name) {
+        std::string path;
+        return resourcePath(getBundleResourceFolder(), name, path) ? path : std::string();
+    };
+    CBitmap::setResourcePathHook([lookUp](const char* name) {
+        ++lookups;
+        return lookUp(name);
+    });
+    {
+        PlugWithEditor p;
+        EXPECT_EQ(lookups.load(), 0) << "pictures looked up while the editor was constructed";
+        ERect* r = nullptr;
+        p.gui->setScaleFactor(1.f);
+        ASSERT_TRUE(p.gui->getRect(&r));
+        EXPECT_EQ(r->right, layout::kEditorWidth);
+        EXPECT_EQ(r->bottom, layout::kEditorHeight);
+    }
+    CBitmap::setResourcePathHook(lookUp);
+}
+
 TEST(EditorOpen, WithoutBackPngOpenFailsAndLeavesNothingBuilt) {
     FixtureArt art;
     art.remove("back.png");
     PlugWithEditor p;
     ERect* r = nullptr;
+    p.gui->setScaleFactor(1.f);
     ASSERT_TRUE(p.gui->getRect(&r));
-    EXPECT_EQ(r->right, 0);
+    // The size comes from the tables: the missing file shows only when the editor opens.
+    EXPECT_EQ(r->right, layout::kEditorWidth);
     EXPECT_FALSE(p.gui->open(nullptr));
     EXPECT_EQ(p.gui->getFrame(), nullptr);
     EXPECT_FALSE(p.gui->isOpened());
