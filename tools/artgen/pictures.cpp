@@ -69,10 +69,4 @@ const std::vector<Picture>& pictures() {
     return table;
 }
 
-const Picture* findPicture(const char* fileName) {
-    for (const Picture& p : pictures())
-        if (std::strcmp(p.fileName, fileName) == 0) return &p;
-    return nullptr;
-}
-
 } // namespace artgen

@@ -19,9 +19,9 @@ struct Picture {
     DrawFrame draw;
 };
 
-// Every picture of the bundle, in the order of the editor's bitmap table (editor/gui_layout.h).
+// Every picture of the bundle, in the order of the editor's bitmap table (editor/gui_layout.h): entry i
+// is the picture of bitmap record i.
 const std::vector<Picture>& pictures();
-const Picture* findPicture(const char* fileName);
 
 // Drawing functions, grouped by the file that holds them.
 void drawBack(const Canvas& c, int frame);           // panel.cpp

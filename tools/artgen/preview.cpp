@@ -11,10 +11,9 @@ namespace artgen {
 
 namespace {
 
-// Draws frame `frame` of a picture with its top-left corner at (x, y).
-void placeFrame(const Canvas& c, const char* name, double x, double y, int frame) {
-    const Picture* p = findPicture(name);
-    if (!p) return;
+// Draws frame `frame` of the picture of a bitmap record with its top-left corner at (x, y).
+void placeFrame(const Canvas& c, int64_t bitmap, double x, double y, int frame) {
+    const Picture* p = &pictures()[static_cast<size_t>(bitmap)];
     const int scale = p->doubleImage ? static_cast<int>(c.scale) : 1;
     cairo_surface_t* s = renderFrame(*p, c.font, scale, frame);
     if (!s) return;
@@ -51,7 +50,7 @@ void knobOverlay(const Canvas& c, double x, double y, double value, const char* 
 }
 
 void composite(const Canvas& c) {
-    placeFrame(c, "back.png", 0, 0, 0);
+    placeFrame(c, kBmpBack, 0, 0, 0);
     // Dark views: an envelope curve and an equaliser line, in the views' own colours.
     cairo_save(c.cr);
     cairo_set_line_width(c.cr, 1.5);
@@ -76,16 +75,16 @@ void composite(const Canvas& c) {
     cairo_stroke(c.cr);
     cairo_restore(c.cr);
     const double handles[2][2] = {{q.x + 6 + 0.3 * (q.w - 12), q.y + 40}, {q.x + 6 + 0.72 * (q.w - 12), q.y + 76}};
-    for (const auto& h : handles) placeFrame(c, "eq_handle.png", h[0] - kEqHandleW / 2.0, h[1] - kEqHandleW / 2.0, 0);
+    for (const auto& h : handles) placeFrame(c, kBmpEqHandle, h[0] - kEqHandleW / 2.0, h[1] - kEqHandleW / 2.0, 0);
 
-    placeFrame(c, "onoff.png", kUndoX, kUndoY, 1);
-    placeFrame(c, "onoff.png", kRedoX, kRedoY, 0);
-    placeFrame(c, "bongrove.png", kLogoX, kLogoY, 0);
-    for (int i = 0; i < 4; ++i) placeFrame(c, i % 2 ? "dnd4.png" : "dnd.png", kDropX[i], kDropY, i == 1 ? 1 : 0);
-    placeFrame(c, "replay.png", kReplayX, kReplayY, 2);
-    placeFrame(c, "revreplay.png", kRevReplayX, kRevReplayY, 0);
+    placeFrame(c, kBmpOnOff, kUndoX, kUndoY, 1);
+    placeFrame(c, kBmpOnOff, kRedoX, kRedoY, 0);
+    placeFrame(c, kBmpLogo, kLogoX, kLogoY, 0);
+    for (int i = 0; i < 4; ++i) placeFrame(c, i % 2 ? kBmpDnd4 : kBmpDnd, kDropX[i], kDropY, i == 1 ? 1 : 0);
+    placeFrame(c, kBmpReplay, kReplayX, kReplayY, 2);
+    placeFrame(c, kBmpRevReplay, kRevReplayX, kRevReplayY, 0);
     label(c, "FREEZE", kFreezeCaption.x, kFreezeCaption.y);
-    placeFrame(c, "freeze.png", kFreezeX, kFreezeY, 0);
+    placeFrame(c, kBmpFreeze, kFreezeX, kFreezeY, 0);
     // The threshold fader at the middle of its travel: two lines meeting at the handle, then the cap.
     const double travel = kFader.h - kFaderHandleW;
     const double top = 0.5 * travel + kFader.y;
@@ -103,34 +102,34 @@ void composite(const Canvas& c) {
     cairo_line_to(c.cr, X, Y2);
     cairo_stroke(c.cr);
     cairo_restore(c.cr);
-    placeFrame(c, "faderhandle.png", kFader.x, top, 0);
+    placeFrame(c, kBmpFaderHandle, kFader.x, top, 0);
     // Meters at three quarters: the bar revealed from the bottom over its background.
     for (double mx : {kInMeterX, kOutMeterX}) {
-        placeFrame(c, "VUBck.png", mx, kMeterY, 0);
+        placeFrame(c, kBmpVUBack, mx, kMeterY, 0);
         cairo_save(c.cr);
         cairo_rectangle(c.cr, mx, kMeterY + 0.25 * kMeterH, kMeterW, 0.75 * kMeterH);
         cairo_clip(c.cr);
-        placeFrame(c, "VU.png", mx, kMeterY, 0);
+        placeFrame(c, kBmpVU, mx, kMeterY, 0);
         cairo_restore(c.cr);
     }
     const char* names[9] = {"Attack", "ASlope", "Hold", "Release", "RSlope", "", "Density", "Dry/Wet", "Out Gain"};
     const char* shown[9] = {"2.0 ms", "0.50", "25 ms", "180 ms", "0.50", "12 %", "40 %", "50 %", "0.0 dB"};
     const double values[9] = {0.1, 0.5, 0.3, 0.55, 0.5, 0.12, 0.4, 0.5, 0.5};
     for (int i = 0; i < 9; ++i) {
-        placeFrame(c, "knob.png", kKnobX[i], kKnobY, i == 2 ? 1 : 0);
+        placeFrame(c, kBmpKnob, kKnobX[i], kKnobY, i == 2 ? 1 : 0);
         knobOverlay(c, kKnobX[i], kKnobY, values[i], names[i], shown[i]);
     }
-    placeFrame(c, "stone.png", kStoneX, kStoneY, 30);
+    placeFrame(c, kBmpStone, kStoneX, kStoneY, 30);
     label(c, "DAMPING", kDampingCaption.x, kDampingCaption.y);
-    placeFrame(c, "line.png", kRuleLeftX, kRuleY, 0);
+    placeFrame(c, kBmpLine, kRuleLeftX, kRuleY, 0);
     label(c, "Distortion", kDistortionCaption.x, kDistortionCaption.y);
-    placeFrame(c, "line.png", kRuleRightX, kRuleY, 0);
+    placeFrame(c, kBmpLine, kRuleRightX, kRuleY, 0);
     const char* positions[4] = {"OFF", "Pre Reverb", "Pre Filter", "Post Filter"};
     for (int i = 0; i < 4; ++i) {
         label(c, positions[i], kDistCaptionX, kDistCaptionY + 11 * i);
-        placeFrame(c, "onoff.png", kDistLedX, kDistLedY + kDistLedPitch * i, i == 1 ? 1 : 0);
+        placeFrame(c, kBmpOnOff, kDistLedX, kDistLedY + kDistLedPitch * i, i == 1 ? 1 : 0);
     }
-    placeFrame(c, "1224.png", kLowpassX, kLowpassY, 0);
+    placeFrame(c, kBmp1224, kLowpassX, kLowpassY, 0);
     label(c, "Band 2: 1.2 kHz  +3.5 dB", kBandInfo.x, kBandInfo.y);
 }
 
@@ -154,7 +153,7 @@ bool writePreview(const Font& font, const std::string& folder, std::string& erro
         cairo_scale(cr, scale, scale);
         const Canvas c{cr, static_cast<double>(scale), font};
         composite(c);
-        placeFrame(c, "mask.png", kMaskX, kMaskY, 0);
+        placeFrame(c, kBmpMask, kMaskX, kMaskY, 0);
         cairo_destroy(cr);
         const bool ok = writePng(s, folder + (scale == 1 ? "/preview_mask_1x.png" : "/preview_mask_2x.png"), error);
         cairo_surface_destroy(s);
@@ -167,7 +166,7 @@ bool writePreview(const Font& font, const std::string& folder, std::string& erro
         cairo_scale(cr, scale, scale);
         const Canvas c{cr, static_cast<double>(scale), font};
         composite(c);
-        placeFrame(c, "about.png", kAboutX, kAboutY, 0);
+        placeFrame(c, kBmpAbout, kAboutX, kAboutY, 0);
         const double ax = kAboutX, ay = kAboutY;
         drawText(c, "about bongrove:", 28, ax + 300, ay + 47 + 21, Align::Left, colour::kInk);
         drawText(c, "sound design and code", 11, ax + 300, ay + 88 + 12, Align::Left, colour::kInk);
