@@ -6,21 +6,25 @@
 #include "plugin/editor_link.h"
 #include "widgets/file_utils.h"
 
-#include <stk/FileWrite.h>
+#include "editor/wav_file_writer.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kMaxPath = PATH_MAX; // every path must stay below it
-constexpr int kCounterCapacity = 32;       // at most 31 bytes of the counter's first line
 constexpr off_t kMaxUserDirsBytes = 64 * 1024;
 
 bool fits(const std::string& path) { return !path.empty() && path.size() < kMaxPath; }
@@ -166,38 +170,64 @@ bool CBeatExporter::makeFolders(const std::string& documents, std::string& folde
     return true;
 }
 
-int64_t CBeatExporter::readCounter(const std::string& path) const {
+CBeatExporter::Counter CBeatExporter::readCounter(const std::string& path) {
+    Counter counter;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return 1;
+    if (fd < 0) return counter;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return 1;
+        return counter;
     }
-    FILE* file = ::fdopen(fd, "r");
-    if (!file) {
-        ::close(fd);
-        return 1;
+    counter.mode = st.st_mode & 07777;
+    // Only the first bytes matter: the counter is a short number, whatever else the file holds.
+    char line[kCounterPrefix + 1] = {};
+    std::size_t got = 0;
+    while (got < static_cast<std::size_t>(kCounterPrefix)) {
+        const ssize_t n = ::read(fd, line + got, kCounterPrefix - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    char line[kCounterCapacity] = {};
-    readTextLine(file, line, sizeof line);
-    std::fclose(file);
+    ::close(fd);
+    line[got] = 0;
+    line[std::strcspn(line, "\r\n")] = 0; // the first line
     const int64_t n = parseCounter(line);
-    return n < 0 || n >= INT_MAX ? 1 : n;
+    counter.number = n < 0 || n >= INT_MAX ? 1 : n;
+    return counter;
 }
 
-bool CBeatExporter::writeCounter(const std::string& folder, int64_t value) const {
-    std::string temporary = folder + kCounterName + "XXXXXX";
+bool CBeatExporter::writeCounter(const std::string& folder, int64_t value, mode_t oldMode) {
     const std::string counter = folder + kCounterName;
-    if (!fits(temporary) || !fits(counter)) return false;
-    const int fd = ::mkostemp(&temporary[0], O_CLOEXEC);
+    if (!fits(counter + "000000000000")) return false;
+    // A fresh name of its own, made like the beats (0666 less the umask), then renamed over the
+    // counter: rename replaces the name itself, so a link planted as the counter is dropped and its
+    // target left untouched.
+    static std::atomic<uint32_t> serial{0};
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        char suffix[16];
+        const uint32_t salt = static_cast<uint32_t>(::getpid()) * 2654435761u ^
+                              static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                              serial.fetch_add(0x9e3779b9u);
+        std::snprintf(suffix, sizeof suffix, "%08x", salt);
+        temporary = counter + suffix;
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
     char text[24];
     const int length = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
     bool ok = length > 0 && ::write(fd, text, static_cast<std::size_t>(length)) == length;
-    ok = ::fchmod(fd, 0644) == 0 && ok;
+    // Never wider than the counter was: a stricter mode it had stays.
+    struct stat st {};
+    if (ok && oldMode && ::fstat(fd, &st) == 0) {
+        const mode_t created = st.st_mode & 07777;
+        const mode_t kept = created & oldMode;
+        if (kept != created) ok = ::fchmod(fd, kept) == 0;
+    }
     ok = ::close(fd) == 0 && ok;
-    // rename replaces the name itself: a link planted as the counter is dropped, its target untouched.
     if (!ok || ::rename(temporary.c_str(), counter.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
@@ -205,59 +235,144 @@ bool CBeatExporter::writeCounter(const std::string& folder, int64_t value) const
     return true;
 }
 
-int CBeatExporter::createBeatFile(const std::string& folder, bool fourBeats, int64_t& number,
-                                  std::string& path) const {
-    for (int32_t attempt = 0; attempt < kMaxNameTries; ++attempt) {
-        std::string name = folder + "bongrovedrop" + (fourBeats ? "(4Beats)" : "") + std::to_string(number) + ".wav";
-        if (!fits(name)) return -1;
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+namespace {
+
+std::string beatName(bool fourBeats, int64_t number) {
+    return std::string("bongrovedrop") + (fourBeats ? "(4Beats)" : "") + std::to_string(number) + ".wav";
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+} // namespace
+
+int64_t CBeatExporter::numberInName(const char* name, bool fourBeats) {
+    static const char kStem[] = "bongrovedrop";
+    static const char kFour[] = "(4Beats)";
+    if (!name || std::strncmp(name, kStem, sizeof kStem - 1) != 0) return -1;
+    const char* p = name + sizeof kStem - 1;
+    if (fourBeats) {
+        if (std::strncmp(p, kFour, sizeof kFour - 1) != 0) return -1;
+        p += sizeof kFour - 1;
+    }
+    if (*p < '0' || *p > '9' || (*p == '0' && p[1] >= '0' && p[1] <= '9')) return -1;
+    int64_t n = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        n = n * 10 + (*p - '0');
+        if (n >= INT_MAX) return -1;
+    }
+    return std::strcmp(p, ".wav") == 0 ? n : -1;
+}
+
+int64_t CBeatExporter::nextFreeNumber(int dir, bool fourBeats, int64_t taken) {
+    const int scan = ::dup(dir);
+    if (scan < 0) return -1;
+    DIR* listing = ::fdopendir(scan);
+    if (!listing) {
+        ::close(scan);
+        return -1;
+    }
+    ::rewinddir(listing);
+    std::vector<int64_t> used;
+    while (const struct dirent* entry = ::readdir(listing)) {
+        const int64_t n = numberInName(entry->d_name, fourBeats);
+        if (n >= 0) used.push_back(n);
+    }
+    ::closedir(listing);
+    std::sort(used.begin(), used.end());
+    // The first free number above the taken one, else the first free one from 1 on.
+    auto firstFree = [&used](int64_t from) -> int64_t {
+        int64_t candidate = from;
+        for (auto it = std::lower_bound(used.begin(), used.end(), from); it != used.end() && *it == candidate; ++it)
+            if (++candidate >= INT_MAX) return -1;
+        return candidate;
+    };
+    const int64_t above = taken + 1 < INT_MAX ? firstFree(taken + 1) : -1;
+    return above >= 0 ? above : firstFree(1);
+}
+
+int CBeatExporter::createBeatFile(int dir, const std::string& folder, bool fourBeats, int64_t& number,
+                                  std::string& path) {
+    for (int32_t round = 0; round < kMaxNameRounds; ++round) {
+        const std::string name = beatName(fourBeats, number);
+        if (!fits(folder + name)) return -1;
+        const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            path.swap(name);
+            path = folder + name;
             return fd;
         }
-        // An earlier export or anything else of that name stays as it is: take the next number.
-        if (errno != EEXIST || number + 1 >= INT_MAX) return -1;
-        ++number;
+        // An earlier export or anything else of that name stays as it is: the folder is read once
+        // for the next number that is free.
+        if (errno != EEXIST) return -1;
+        number = nextFreeNumber(dir, fourBeats, number);
+        if (number < 0) return -1;
     }
     return -1;
+}
+
+bool CBeatExporter::writeWav(int fd, CMultiFrames& frames, int64_t channels, int64_t count, float rate) {
+    try {
+        CWavFileWriter writer(fd, static_cast<uint32_t>(channels), rate);
+        if (!writer.begin(count)) return false;
+        for (int64_t first = 0; first < count; first += kWriteBlockFrames) {
+            frames.interleaveBlock(first, kWriteBlockFrames);
+            if (!writer.write(frames)) return false;
+        }
+        return writer.finish();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool CBeatExporter::exportBeat(bool fourBeats, bool reverse, std::string& path) {
     path.clear();
     if (!usableHome()) return false;
+    int dir = -1;
+    int fd = -1;
     std::string file;
+    bool written = false;
     try {
-        // The plug-in's buffer is copied at once, so it is held as briefly as possible.
+        // The plug-in's buffer is copied at once, so it is held as briefly as possible; the copy
+        // lives for this export only.
         int64_t frames = 0;
         int64_t channels = 0;
         float rate = 0.0f;
         float** samples = plug.getDropBuffer(frames, channels, rate, fourBeats, false, reverse);
         if (!samples || frames <= 0 || channels <= 0 || !(rate > 0.0f) || frames > INT_MAX || channels > 64)
             return false;
+        CMultiFrames buffer;
         buffer.copyInPlanar(samples, channels, frames);
 
         std::string folder;
         if (!makeFolders(documentsFolder(), folder)) return false;
-        const int64_t number = readCounter(folder + kCounterName);
-        int64_t used = number;
-        const int fd = createBeatFile(folder, fourBeats, used, file);
-        if (fd >= 0) ::close(fd);
-        writeCounter(folder, fd >= 0 ? used + 1 : number + 1);
-        if (fd < 0) return false;
-
-        stk::Stk::setSampleRate(rate);
-        stk::FileWrite writer(file, static_cast<unsigned int>(channels), stk::FileWrite::FILE_WAV,
-                              stk::Stk::STK_SINT24);
-        for (int64_t first = 0; first < frames; first += kWriteBlockFrames) {
-            buffer.interleaveBlock(first, kWriteBlockFrames);
-            writer.write(buffer);
+        dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) return false;
+        const Counter counter = readCounter(folder + kCounterName);
+        int64_t number = counter.number;
+        fd = createBeatFile(dir, folder, fourBeats, number, file);
+        if (fd < 0) {
+            ::close(dir);
+            return false;
         }
-        writer.close();
-    } catch (stk::StkError&) {
-        if (!file.empty()) ::unlink(file.c_str());
-        return false;
+        struct stat created {};
+        written = ::fstat(fd, &created) == 0 && writeWav(fd, buffer, channels, frames, rate);
+        written = ::close(fd) == 0 && written;
+        fd = -1;
+        // The name must still be the file that was written: whatever was swapped in for it is
+        // neither the export nor removed.
+        struct stat named {};
+        const bool ours = ::fstatat(dir, file.c_str() + folder.size(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          sameFile(created, named);
+        if (!written || !ours) {
+            if (ours) ::unlinkat(dir, file.c_str() + folder.size(), 0);
+            ::close(dir);
+            return false;
+        }
+        ::close(dir);
+        dir = -1;
+        writeCounter(folder, number + 1, counter.mode);
     } catch (const std::exception&) {
-        if (!file.empty()) ::unlink(file.c_str());
+        if (fd >= 0) ::close(fd);
+        if (dir >= 0) ::close(dir);
         return false;
     }
     path.swap(file);

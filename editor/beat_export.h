@@ -1,22 +1,24 @@
 #pragma once
 
 // Writing the frozen hit as a WAV file for a drag out of the editor. The beat is rendered by the
-// plug-in, written through STK into "ZEM/bongrove/" inside the user's documents folder, and its
-// path handed to the frame as a drag. Runs synchronously on the user-interface thread.
+// plug-in, written into "ZEM/bongrove/" inside the user's documents folder, and its path handed to
+// the frame as a drag. Runs synchronously on the user-interface thread.
 //
 // Outside input is not trusted: HOME must be an absolute path, every path stays below PATH_MAX,
 // folders are created 0755 and never changed, the counter file is read without following a link
-// and replaced by rename, and the WAV file is created exclusively, so no earlier export and no
-// planted link is ever written through.
+// (only its first bytes) and replaced by rename without widening its mode, and the WAV file is
+// created exclusively and written through the descriptor of that create, so no earlier export, no
+// planted link and no file swapped in after the create is ever written through.
 //
-// The beat is copied out of the plug-in at once into planar buffers that the exporter keeps, then
-// interleaved and written block by block, so that a ten-second beat at 192 kHz needs no 15 MB
-// interleaved copy.
+// The beat is copied out of the plug-in at once into planar buffers that live for one export, then
+// interleaved into STK's frame buffer and written block by block, so that a ten-second beat at
+// 192 kHz needs no 15 MB interleaved copy. The counter moves on only when a file was written.
 
 #include "editor/multi_frames.h"
 
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 
 class IPlugEditorLink;
 namespace VSTGUI {
@@ -26,7 +28,10 @@ class CFrame;
 class CBeatExporter {
 public:
     static constexpr const char* kCounterName = "dontdelete.";
-    static constexpr int32_t kMaxNameTries = 1000;
+    // Reads of the folder for a free number when names are taken by others as fast as they are found.
+    static constexpr int32_t kMaxNameRounds = 8;
+    // The counter's first bytes that are read; a longer first line is cut there.
+    static constexpr int kCounterPrefix = 31;
 
     // Frames interleaved and handed to STK's writer at a time.
     static constexpr int64_t kWriteBlockFrames = 65536;
@@ -55,16 +60,32 @@ public:
     // The counter's first line as atoi reads it, in 64 bits and saturating.
     static int64_t parseCounter(const char* text);
 
+    // The number that the file name "bongrovedrop<four>N.wav" carries, or -1 for any other name
+    // (numbers as the export writes them: decimal, no sign, no leading zero, below INT_MAX).
+    static int64_t numberInName(const char* name, bool fourBeats);
+
 private:
+    // The counter: its number (1 when it cannot be read) and the mode of the file it was read from
+    // (0 when there is none).
+    struct Counter {
+        int64_t number = 1;
+        mode_t mode = 0;
+    };
+
     bool usableHome() const;
     bool makeFolders(const std::string& documents, std::string& folder) const;
-    int64_t readCounter(const std::string& path) const;
-    bool writeCounter(const std::string& folder, int64_t value) const;
-    int createBeatFile(const std::string& folder, bool fourBeats, int64_t& number, std::string& path) const;
+    static Counter readCounter(const std::string& path);
+    static bool writeCounter(const std::string& folder, int64_t value, mode_t oldMode);
+    // Creates the beat's file in the folder (dir its descriptor) with the first number from `number`
+    // on whose name is free, wrapping round to 1 below INT_MAX; the number taken is left in
+    // `number`. Answers the descriptor, or -1.
+    static int createBeatFile(int dir, const std::string& folder, bool fourBeats, int64_t& number,
+                              std::string& path);
+    // The first number after `taken` whose name no entry of the folder has, or -1.
+    static int64_t nextFreeNumber(int dir, bool fourBeats, int64_t taken);
+    static bool writeWav(int fd, CMultiFrames& frames, int64_t channels, int64_t count, float rate);
 
     IPlugEditorLink& plug;
-    // Kept from export to export: its pages stay mapped, so later exports do not fault them in again.
-    CMultiFrames buffer;
     std::string home;
     std::string configHome;
     bool homeSet;
