@@ -29,14 +29,18 @@ public:
     // Any thread. An index outside 0 to kIndexCount - 1 is dropped.
     void push(int32_t index, float value, bool loading);
 
-    // The consumer only: hands every change to apply (a callable taking a Change), the ring in the
-    // order the pushes claimed their slots, then the latest value of every index that did not fit.
+    // The consumer only: hands the changes that were queued when it began to apply (a callable
+    // taking a Change), the ring in the order the pushes claimed their slots, then the latest value
+    // of every index that did not fit. Changes queued meanwhile wait for the next drain, so that
+    // threads that push without pause cannot keep the consumer here: one drain applies at most
+    // kCapacity + kIndexCount changes.
     template <typename Apply> void drain(Apply&& apply) {
+        const std::size_t end = enqueuePos.load(std::memory_order_acquire);
         uint64_t overflow[kMaskWords];
         for (std::size_t w = 0; w < kMaskWords; ++w)
             overflow[w] = overflowMask[w].exchange(0, std::memory_order_acquire);
         Change change;
-        while (pop(change)) apply(change);
+        while (dequeuePos.load(std::memory_order_relaxed) != end && pop(change)) apply(change);
         for (std::size_t w = 0; w < kMaskWords; ++w)
             for (uint64_t bits = overflow[w]; bits; bits &= bits - 1) {
                 const int32_t index =

@@ -1,0 +1,100 @@
+// Cost of one 512-frame block at 44.1 kHz while another thread automates the host parameters at a
+// given rate: before each block (outside the timed part) a second thread queues the changes that
+// the rate gives in one block's time (11.6 ms), cycling through the eleven host parameters with
+// fresh values; the block then applies them and processes a hit train. Argument: changes a second
+// (0, 10,000 and 100,000; at 100,000 more changes come per block than the queue holds, and those
+// beyond it are taken as the latest value of their parameter).
+#include "plugin/plug.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr VstInt32 kBlock = 512;
+
+VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
+    static const VstTimeInfo time = [] {
+        VstTimeInfo t{};
+        t.sampleRate = kRate;
+        t.tempo = 120.0;
+        t.flags = kVstTransportPlaying | kVstTempoValid;
+        return t;
+    }();
+    if (opcode == audioMasterVersion) return 2400;
+    if (opcode == audioMasterGetTime) return reinterpret_cast<VstIntPtr>(&time);
+    return 0;
+}
+
+// A thread of the host's that makes a batch of parameter changes whenever it is asked to.
+class Automation {
+public:
+    explicit Automation(CPlug& plug) : thread([this, &plug] { run(plug); }) {}
+    ~Automation() {
+        quit = true;
+        thread.join();
+    }
+    // Queues `count` changes from the other thread and returns once they are made.
+    void queue(int count) {
+        pending.store(count, std::memory_order_release);
+        while (pending.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+    }
+
+private:
+    void run(CPlug& plug) {
+        unsigned step = 0;
+        while (!quit.load(std::memory_order_relaxed)) {
+            const int count = pending.load(std::memory_order_acquire);
+            if (count == 0) {
+                std::this_thread::yield();
+                continue;
+            }
+            for (int i = 0; i < count; ++i, ++step)
+                plug.setParameter(static_cast<VstInt32>(step % 11u), static_cast<float>((step * 7919u) % 1000u) / 1000.0f);
+            pending.store(0, std::memory_order_release);
+        }
+    }
+
+    std::atomic<int> pending{0};
+    std::atomic<bool> quit{false};
+    std::thread thread;
+};
+
+void BM_BlockUnderAutomation(benchmark::State& state) {
+    const int perBlock = static_cast<int>(std::lround(static_cast<double>(state.range(0)) * kBlock / kRate));
+    CPlug plug(hostCallback);
+    plug.setSampleRate(kRate);
+    plug.setBlockSize(kBlock);
+    plug.resume();
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    float* inputs[2] = {in.data(), in.data()};
+    float* outputs[2] = {outL.data(), outR.data()};
+    int64_t frame = 0;
+    auto fill = [&] {
+        for (VstInt32 i = 0; i < kBlock; ++i, ++frame) {
+            const int64_t t = frame % 22050;
+            in[static_cast<std::size_t>(i)] = t < 441 ? 0.8f * std::exp(-static_cast<float>(t) / 100.0f) : 0.0f;
+        }
+    };
+    fill();
+    plug.processReplacing(inputs, outputs, kBlock); // this thread is the audio thread from now on
+    Automation automation(plug);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill();
+        if (perBlock > 0) automation.queue(perBlock);
+        state.ResumeTiming();
+        plug.processReplacing(inputs, outputs, kBlock);
+        benchmark::DoNotOptimize(outL.data());
+    }
+    state.counters["changes/block"] = perBlock;
+}
+BENCHMARK(BM_BlockUnderAutomation)->Arg(0)->Arg(10000)->Arg(100000)->ArgName("changes_per_s")
+    ->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(3)->ReportAggregatesOnly(true);
+
+} // namespace
