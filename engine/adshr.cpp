@@ -77,8 +77,10 @@ void CADSHR::setBaseIndex(int64_t index) {
 
 void CADSHR::setBlockSize(int64_t n) {
     if (blockCapacity < n) {
+        // The new block first: when it cannot be had (std::bad_alloc), the old one stays.
+        float* grown = new float[static_cast<size_t>(n)]();
         delete[] renderBlock;
-        renderBlock = new float[static_cast<size_t>(n)]();
+        renderBlock = grown;
         blockCapacity = n;
     }
     // The idle zeros were written for the old size; write them again for the new one.

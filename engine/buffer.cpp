@@ -15,10 +15,18 @@ void CBuffer::resize(int64_t newFrames, int64_t newChannels) {
         return;
     }
     release();
-    channels = new float*[newChannels];
+    // All or nothing: when the storage cannot be had (std::bad_alloc), the buffer stays empty.
+    float** table = new float*[newChannels]();
+    try {
+        for (int64_t c = 0; c < newChannels; ++c) table[c] = new float[newFrames];
+    } catch (...) {
+        for (int64_t c = 0; c < newChannels; ++c) delete[] table[c];
+        delete[] table;
+        throw;
+    }
+    channels = table;
     channelCount = newChannels;
     capacity = newFrames;
-    for (int64_t c = 0; c < newChannels; ++c) channels[c] = new float[capacity];
     channel0 = newChannels > 0 ? channels[0] : nullptr;
     frames = newFrames;
 }

@@ -16,7 +16,8 @@ public:
     CBuffer& operator=(const CBuffer&) = delete;
 
     // Grows the storage when needed; growing drops the old contents and leaves the new samples
-    // undefined. The channel count never shrinks.
+    // undefined. The channel count never shrinks. When new storage cannot be had, std::bad_alloc
+    // leaves the buffer empty.
     virtual void resize(int64_t newFrames, int64_t newChannels);
     // Frees all storage; the buffer is then empty as after construction.
     virtual void release();

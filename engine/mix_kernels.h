@@ -19,3 +19,9 @@ void dryShapedWetKernel(const float* x, const float* w, const float* env, float*
 // The largest of start and x[0..n), as a running std::max(peak, x[i]) gives it for a start of +0.0
 // or above: a NaN is passed over, and a zero never replaces a zero peak.
 float peakKernel(const float* x, int64_t n, float start);
+
+// True when no sample is an infinity or a NaN.
+bool allFiniteKernel(const float* x, int64_t n);
+
+// Every infinity and NaN becomes +0.0 (a rare repair: one sample at a time).
+void zeroNonFiniteKernel(float* x, int64_t n);

@@ -271,6 +271,18 @@ bool CReverb::isSilent(int k) const {
            activeLines[k]->isSilent();
 }
 
+void CReverb::clearState() {
+    for (int k = 0; k < 2; ++k) {
+        feedbackValues[k] = 0.0f;
+        damping[k].reset();
+        inputLowpass[k].reset();
+        inputHighpass[k].reset();
+        if (early[k].ring) std::fill(early[k].ring, early[k].ring + early[k].ringLength(), 0.0f);
+        if (activeLines[k]) activeLines[k]->clearState();
+    }
+    work.clear();
+}
+
 void CReverb::processChannel(float* samples, float* filtered, int64_t frames, int k) {
     std::memcpy(filtered, samples, sizeof(float) * static_cast<size_t>(frames));
     inputLowpass[k].process(filtered, frames);

@@ -42,6 +42,8 @@ public:
     // with the input lowpass's own operations; when it answers true it has also taken every step of
     // the follower beside its own work, and marked it done. The follower must not read the samples.
     bool takesFilteredInput() const;
+    // False until a network has been built (also after a build that could not get its storage).
+    bool isBuilt() const { return activeLines[0] != nullptr; }
     bool processFiltered(float* samples, float* filtered, int64_t frames, CFilterCascade* after,
                          CPeakFollowerRun* follower = nullptr);
 
@@ -49,6 +51,9 @@ public:
     // block of silence then gives silence (+0.0 from the network, the dry part aside) and leaves every
     // state as it is, whatever the ring positions.
     bool isSilent(int k) const;
+    // Silences both channels' states (those isSilent looks at), allocating nothing: for a network
+    // whose state is no longer finite.
+    void clearState();
 
     // The line builders, by room type, and the two further layouts that no room type selects.
     static void buildLine(CRevProcessLine& line, int32_t room);

@@ -157,6 +157,35 @@ bool CApCore::isSilent() const {
     return true;
 }
 
+void CApCore::clearState() {
+    // The same states that isSilent looks at, set to zero.
+    auto silence = [](CDelay& delay) {
+        if (delay.ring) std::fill(delay.ring, delay.ring + delay.ringLength(), 0.0f);
+    };
+    for (int64_t i = 0; i < count; ++i) {
+        IApCore* element = elements[i];
+        switch (element->getType()) {
+        case kApDelay:
+            silence(*static_cast<CDelay*>(element));
+            break;
+        case kApAllpass: {
+            auto* allpass = static_cast<CAllpass*>(element);
+            allpass->d = 0.0f;
+            if (allpass->hasOwnDelay())
+                silence(allpass->ownDelay);
+            else if (typeid(*allpass->inner) == typeid(CApCore))
+                static_cast<CApCore*>(allpass->inner)->clearState();
+            break;
+        }
+        case kApOnePole:
+            static_cast<COnePoleFilter*>(element)->state = 0.0f;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 CRevProcessLine::CRevProcessLine() : collected(0.0f), input(0.0f) {}
 
 CRevProcessLine::~CRevProcessLine() {

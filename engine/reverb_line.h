@@ -50,6 +50,8 @@ public:
     // True when every value the chain holds (rings, held allpass values, filter states) is zero, so
     // that silence in gives silence out and leaves it so. Elements of unknown kinds count as not silent.
     bool isSilent() const;
+    // Sets every state that isSilent looks at to zero, allocating nothing.
+    void clearState();
     // Deletes every element.
     void clearElements();
 

@@ -17,8 +17,11 @@
 #include "plugin/param_queue.h"
 #include "plugin/plug_base.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -107,6 +110,16 @@ public:
     void updateBeatRatio();
     void distort(float* samples, int64_t count);
 
+    // The largest magnitude of a frozen hit's sample. A hit replays in up to 50 overlapping slots,
+    // each at a wet gain of at most 1, then the output gain (at most 4) scales the sum, beside a dry
+    // signal of no more than the same: 50 x 4 x 2 = 400 such samples still add up to a finite float.
+    static constexpr float kMaxHitMagnitude = std::numeric_limits<float>::max() / 400.0f;
+    // A sample as the frozen buffer takes it: an infinity or a NaN as 0, beyond the bound at it.
+    static float boundHitSample(float x) {
+        if (!std::isfinite(x)) return 0.0f;
+        return std::min(std::max(x, -kMaxHitMagnitude), kMaxHitMagnitude);
+    }
+
     // The editor's end of the parameter path (null while there is none).
     void setEditorParameters(IEditorParameters* receiver) override { editorParameters = receiver; }
 
@@ -138,6 +151,8 @@ public:
     }
     int64_t getChannelCount() const { return channelCount; }
     int64_t getMaxBlockSize() const { return maxBlockSize; }
+    // Bytes of samples that the freeze and export buffers hold (their capacities times their channels).
+    int64_t getFreezeStorageBytes();
     // True while the effect chain is skipped because it holds nothing but zeros.
     bool isChainQuiet() const { return chainQuiet; }
 
@@ -168,6 +183,11 @@ private:
     int32_t claimHitStaging();
     void takeHandedOverHit();
     void processBlock(float** inputs, float** outputs, int64_t offset, int64_t n);
+    // Points in at copies of the block's inputs with every infinity and NaN as 0 and forms the
+    // work signal from them again.
+    void cleanInputs(const float** in, int64_t channels, float* work, int64_t n);
+    // Silences every recursive state of the effect chain, allocating nothing.
+    void clearChainState();
     // prefiltered, when not null, is where the reverb makes its band-limited input as it goes, and
     // follower then holds the detector's steps, which go with the reverb's filter pass when it runs one;
     // silentIn tells that the block is silent (only ever true on the fast path).
@@ -181,9 +201,15 @@ private:
     void fillFilterRow(bool withHighpass);
     bool filtersAreSilent();
     void sizeWorkBuffers();
-    // Both under the export guard.
-    void sizeFreezeBuffers(int64_t frames);
+    // Under the export guard. False when the storage could not be had: the instance then has none
+    // (no freeze, nothing to export) until a later call succeeds.
+    bool sizeFreezeBuffers(int64_t frames);
+    // More frames than any address space could give the four freeze buffers.
+    static constexpr double kMaxFreezeFrames = 9.0e15;
+    // Both may throw std::bad_alloc; called by sizeFreezeBuffers.
+    void resizeFreezeStorage(int64_t frames);
     void sizeExportStorage(int64_t frames);
+    void dropFreezeStorage();
     void setReplaySourceFromState();
     int64_t reverseReplayLength() const;
     // Builds the reverse beat and enters the frozen state; the caller sends 64.
@@ -201,6 +227,7 @@ private:
     CBuffer detectorBuffer;
     CBuffer workBuffer;
     CBuffer filteredBuffer; // the reverb's band-limited input of the block
+    CBuffer cleanInput;     // a block's inputs without their infinities and NaNs
 
     float threshold;
     bool latched;

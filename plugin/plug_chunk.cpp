@@ -7,11 +7,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 uint32_t wholeHertz(double rate) {
     if (!(rate >= 0.0) || rate >= 4294967296.0) return 0;
     return static_cast<uint32_t>(rate);
+}
+// A saved hit comes from a project file: an infinity or a NaN is taken as 0 and a sample beyond what
+// the engine records as that bound, so no replay of it can leave the float range.
+float savedHitSample(const ChunkReader& reader, uint64_t i) {
+    return CPlug::boundHitSample(reader.hitSample(i));
 }
 } // namespace
 
@@ -64,14 +70,17 @@ VstInt32 CPlug::getChunk(void** data, bool /*isPreset*/) {
                                                    : nullptr;
         const bool waitingTempoValid = std::isfinite(pendingHitTempo) && pendingHitTempo >= 1.0f;
         const float hitTempo = waiting && waitingTempoValid ? pendingHitTempo : getTempoAtFreeze();
-        size = chunkByteSize(kNumParams, length);
+        // A hit longer than a chunk's size can tell is saved as far as it fits.
+        const int64_t saved = std::min(length, kMaxChunkHitLength);
+        size = chunkByteSize(kNumParams, saved);
         delete[] chunkData;
-        chunkData = new unsigned char[size]();
-        writeChunk(chunkData, wholeHertz(sampleRateValue), stored, kNumParams, length, hit, hitTempo);
+        chunkData = new (std::nothrow) unsigned char[size]();
+        if (chunkData)
+            writeChunk(chunkData, wholeHertz(sampleRateValue), stored, kNumParams, saved, hit, hitTempo);
     }
     hitHandOver.store(before, std::memory_order_release);
     *data = chunkData;
-    return static_cast<VstInt32>(size);
+    return chunkData ? static_cast<VstInt32>(size) : 0;
 }
 
 VstInt32 CPlug::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
@@ -115,7 +124,7 @@ VstInt32 CPlug::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
         if (!onAudioThread()) guard.lock();
         const int64_t taken = std::min<int64_t>(length, capacity);
         float* frozen = frozenBuffer.channels[0];
-        for (int64_t i = 0; i < taken; ++i) frozen[i] = reader.hitSample(static_cast<uint64_t>(i));
+        for (int64_t i = 0; i < taken; ++i) frozen[i] = savedHitSample(reader, static_cast<uint64_t>(i));
         const bool took = takeHit(nullptr, taken, savedTempo);
         if (guard.owns_lock()) guard.unlock();
         hitHandOver.store(kHitNone, std::memory_order_release);
@@ -125,9 +134,17 @@ VstInt32 CPlug::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
     }
 
     // Too early (resume takes it once the buffers exist at a known rate), or the audio thread is
-    // running (it takes the hit whole at the start of its next block).
-    pendingHit.resize(length);
-    for (uint32_t i = 0; i < length; ++i) pendingHit[i] = reader.hitSample(i);
+    // running (it takes the hit whole at the start of its next block). No more is kept than a
+    // frozen buffer at the chunk's own rate holds.
+    const uint32_t kept = static_cast<uint32_t>(std::min<uint64_t>(length, freezeFramesAt(reader.sampleRate())));
+    try {
+        pendingHit.resize(kept);
+    } catch (const std::bad_alloc&) {
+        pendingHit.clear();
+        hitHandOver.store(kHitNone, std::memory_order_release);
+        return byteSize;
+    }
+    for (uint32_t i = 0; i < kept; ++i) pendingHit[i] = savedHitSample(reader, i);
     pendingHitRate = reader.sampleRate();
     pendingHitTempo = savedTempo;
     hitHandOver.store(kHitWaiting, std::memory_order_release);

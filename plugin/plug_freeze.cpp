@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 void CPlug::finishFreeze() {
     // While the audio thread runs, it alone writes the hit, the reverse beat and their lengths.
@@ -82,18 +83,41 @@ void CPlug::sizeExportStorage(int64_t frames) {
     exportHandedOut = false;
 }
 
-void CPlug::sizeFreezeBuffers(int64_t frames) {
-    if (frames < 1 || channelCount < 1) return;
+bool CPlug::sizeFreezeBuffers(int64_t frames) {
+    if (frames < 1 || channelCount < 1) return true;
     // No export reader may render from storage that is being replaced.
     std::lock_guard<std::mutex> guard(exportGuard);
+    try {
+        resizeFreezeStorage(frames);
+        return true;
+    } catch (const std::bad_alloc&) {
+        // Without its storage the instance plays on without a freeze; the next resume tries again.
+        dropFreezeStorage();
+        return false;
+    }
+}
+
+void CPlug::dropFreezeStorage() {
+    replayPool.stopAll();
+    replayPool.setSource(nullptr, 1, 0);
+    frozenBuffer.release();
+    reverseBuffer.release();
+    capacity = 0;
+    frozenLength.store(0, std::memory_order_release);
+    reverseLength = 0;
+    const int32_t state = getFreezeState();
+    if (state == kFreezeRecording || state == kFreezeFrozen) freezeState.store(kFreezeIdle, std::memory_order_release);
+}
+
+void CPlug::resizeFreezeStorage(int64_t frames) {
     storageRate = sampleRateValue;
     sizeExportStorage(frames);
     const int64_t length = frozenLength.load(std::memory_order_relaxed);
-    const bool moves =
-        frames > frozenBuffer.capacity || channelCount > frozenBuffer.channelCount || !frozenBuffer.channels;
+    // The hit and the reverse beat are mono, whatever the channel count.
+    const bool moves = frames > frozenBuffer.capacity || !frozenBuffer.channels;
     if (!moves) {
-        frozenBuffer.resize(frames, channelCount);
-        reverseBuffer.resize(frames, channelCount);
+        frozenBuffer.resize(frames, 1);
+        reverseBuffer.resize(frames, 1);
         capacity = frozenBuffer.frames;
         frozenLength.store(std::min(length, capacity), std::memory_order_release);
         reverseLength = std::min(reverseLength, capacity);
@@ -110,8 +134,8 @@ void CPlug::sizeFreezeBuffers(int64_t frames) {
         oldReverse.assign(reverseBuffer.channels[0], reverseBuffer.channels[0] + keepReverse);
     replayPool.stopAll();
 
-    frozenBuffer.resize(frames, channelCount);
-    reverseBuffer.resize(frames, channelCount);
+    frozenBuffer.resize(frames, 1);
+    reverseBuffer.resize(frames, 1);
     frozenBuffer.clear();
     reverseBuffer.clear();
     capacity = frozenBuffer.frames;
@@ -186,4 +210,15 @@ float** CPlug::getDropBuffer(int64_t& frames, int64_t& channels, float& rate, bo
 
 void CPlug::normalizeBuffers(float** channels, int64_t frames, int64_t channelCount) {
     normalizeChannels(channels, frames, channelCount);
+}
+
+int64_t CPlug::getFreezeStorageBytes() {
+    std::lock_guard<std::mutex> guard(exportGuard);
+    auto bytes = [](const CBuffer& b) {
+        return b.channels ? b.capacity * b.channelCount * static_cast<int64_t>(sizeof(float)) : 0;
+    };
+    int64_t total = bytes(frozenBuffer) + bytes(reverseBuffer);
+    for (const ExportStorage* e : {exportStorage.get(), retiredExport.get()})
+        if (e) total += bytes(e->forwards) + bytes(e->reversed);
+    return total;
 }

@@ -8,13 +8,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 void CPlug::setSampleRate(float rate) {
     // A rate the engine cannot run at is not taken.
     if (!std::isfinite(rate) || rate < 1.0f) return;
     AudioEffectX::setSampleRate(rate);
     if (!sampleRateSet || static_cast<double>(rate) != sampleRateValue) {
-        reverb.setSampleRate(rate);
+        try {
+            reverb.setSampleRate(rate);
+        } catch (const std::bad_alloc&) {
+            // A network too large to be had is not built: the reverb then leaves the signal alone.
+        }
         sampleRateSet = true;
         sampleRateValue = rate;
         drySmoother.setSampleRate(rate);
@@ -56,6 +61,7 @@ void CPlug::sizeWorkBuffers() {
     detectorBuffer.resize(maxBlockSize, channelCount);
     workBuffer.resize(maxBlockSize, channelCount);
     filteredBuffer.resize(maxBlockSize, 1);
+    cleanInput.resize(maxBlockSize, 2);
     recordEnvelope.setBlockSize(maxBlockSize);
     replayPool.allocate(maxBlockSize, channelCount);
 }
@@ -64,16 +70,25 @@ void CPlug::setBlockSize(VstInt32 frames) {
     if (frames < 1) return; // a block must hold at least one frame
     AudioEffectX::setBlockSize(frames);
     maxBlockSize = frames;
-    reverb.setBlockSize(frames);
-    liveEnvelopes.setBlockSize(frames);
-    sizeWorkBuffers();
+    try {
+        reverb.setBlockSize(frames);
+        liveEnvelopes.setBlockSize(frames);
+        sizeWorkBuffers();
+    } catch (const std::bad_alloc&) {
+        // Without buffers for blocks of this size every block is silence, until a size can be had.
+        maxBlockSize = -1;
+    }
 }
 
 bool CPlug::setSpeakerArrangement(VstSpeakerArrangement* input, VstSpeakerArrangement* /*output*/) {
     // The engine needs at least one work channel and mixes at most two.
     if (!input || input->numChannels < 1 || input->numChannels > 2) return false;
     channelCount = input->numChannels;
-    sizeWorkBuffers();
+    try {
+        sizeWorkBuffers();
+    } catch (const std::bad_alloc&) {
+        maxBlockSize = -1; // silence until a block size can be had
+    }
     return true;
 }
 
@@ -90,7 +105,22 @@ void CPlug::resume() {
         setProgram(static_cast<VstInt32>(currentProgram));
     }
     detectorLast = 0.0f;
-    if (sampleRateSet) sizeFreezeBuffers(static_cast<int64_t>(10.0 * sampleRateValue));
+    if (sampleRateSet && !reverb.isBuilt()) {
+        try {
+            reverb.setSampleRate(static_cast<float>(sampleRateValue)); // its storage could not be had before
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (sampleRateSet) {
+        // Ten seconds at rates no storage could hold are not asked for at all.
+        const double frames = 10.0 * sampleRateValue;
+        if (frames < kMaxFreezeFrames) {
+            sizeFreezeBuffers(static_cast<int64_t>(frames));
+        } else {
+            std::lock_guard<std::mutex> guard(exportGuard);
+            dropFreezeStorage();
+        }
+    }
     reverb.setParam(0, 1.0f);
     reverb.setParam(1, 0.0f);
     reverb.setParam(3, 0.5f);
@@ -262,6 +292,30 @@ void CPlug::runFilters(float* work, int64_t n) {
     dcHighpass.process(work, n);
 }
 
+void CPlug::cleanInputs(const float** in, int64_t channels, float* work, int64_t n) {
+    for (int64_t ch = 0; ch < channels; ++ch) {
+        float* clean = cleanInput.channels[ch];
+        std::memcpy(clean, in[ch], sizeof(float) * static_cast<std::size_t>(n));
+        zeroNonFiniteKernel(clean, n);
+        in[ch] = clean;
+    }
+    if (channels > 1)
+        mixDownKernel(in[0], in[1], work, n);
+    else
+        std::memcpy(work, in[0], sizeof(float) * static_cast<std::size_t>(n));
+    zeroNonFiniteKernel(work, n); // two finite inputs too large to add
+}
+
+void CPlug::clearChainState() {
+    reverb.clearState();
+    dampingTwoPole.reset();
+    dampingFourPole.reset();
+    dampingOnePole.reset();
+    equaliser.reset();
+    dcHighpass.reset();
+    chainQuiet = false;
+}
+
 void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_t n) {
     const int64_t channels = std::min<int64_t>(channelCount, 2);
     const float* in[2] = {inputs[0] + offset, channels > 1 ? inputs[1] + offset : nullptr};
@@ -292,6 +346,9 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     } else {
         std::memcpy(work, in[0], sizeof(float) * static_cast<std::size_t>(n));
     }
+    //    An infinity or a NaN in either input shows in the work signal; such a block is taken with
+    //    those samples as silence, in the work signal and in the dry inputs alike.
+    if (!allFiniteKernel(work, n)) cleanInputs(in, channels, work, n);
 
     // 5. Peak detector: rises with the input at once, falls with the 1 Hz lowpass.
     float blockPeak = 0.0f;
@@ -315,8 +372,13 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
         follower.done = true;
     }
 
-    // 6. Effect chain.
+    // 6. Effect chain. From finite input its states can still overflow (input near the largest
+    //    float): then they are cleared at once, and the block's non-finite samples become silence.
     runEffectChain(work, n, prefiltered, silentIn, follower.done ? nullptr : &follower);
+    if (!allFiniteKernel(work, n)) {
+        zeroNonFiniteKernel(work, n);
+        clearChainState();
+    }
     if (!follower.done) follower.run(n);
     detector.state = follower.state;
     detectorLast = follower.last;
@@ -411,7 +473,7 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
         const int64_t length = frozenLength.load(std::memory_order_relaxed);
         const int64_t m = std::max<int64_t>(0, std::min(n - c0, capacity - length));
         float* frozen = frozenBuffer.channels[0] + length;
-        for (int64_t j = 0; j < m; ++j) frozen[j] = work[c0 + j] * env[j];
+        for (int64_t j = 0; j < m; ++j) frozen[j] = boundHitSample(work[c0 + j] * env[j]);
         // The samples are written before the length that makes them part of the hit.
         frozenLength.store(length + m, std::memory_order_release);
     }

@@ -14,6 +14,12 @@ constexpr uint64_t kChunkHeaderBytes = 16;
 // Bytes of a chunk holding count values and a hit of frozenLength samples (none when below 1).
 uint64_t chunkByteSize(uint32_t count, int64_t frozenLength);
 
+// The longest hit whose chunk of 55 values still has a size that a signed 32-bit answer can give.
+constexpr int64_t kMaxChunkHitLength = (2147483647ll - (16 + 4 * 55 + 4 + 4)) / 4;
+
+// Frames of a 10-second frozen buffer at a whole-hertz rate.
+constexpr uint64_t freezeFramesAt(uint32_t rate) { return 10ull * rate; }
+
 // Writes a whole chunk into out, which holds chunkByteSize(count, frozenLength) bytes.
 void writeChunk(unsigned char* out, uint32_t sampleRate, const float* chunkValues, uint32_t count,
                 int64_t frozenLength, const float* hit, float tempoAtFreeze);

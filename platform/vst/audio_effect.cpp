@@ -129,32 +129,54 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
     }
 }
 
+// No exception may leave a call of the host into the plug-in: one that got this far (an
+// allocation that failed, say) ends the call with the answer for "nothing done".
 VstIntPtr AudioEffect::dispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                                            void* ptr, float opt) {
     if (!e || !e->object) return 0;
     AudioEffect* ae = static_cast<AudioEffect*>(e->object);
     if (opcode == effClose) {
-        ae->dispatcher(opcode, index, value, ptr, opt);
+        try {
+            ae->dispatcher(opcode, index, value, ptr, opt);
+        } catch (...) {
+        }
         delete ae;
         return 1;
     }
-    return ae->dispatcher(opcode, index, value, ptr, opt);
+    try {
+        return ae->dispatcher(opcode, index, value, ptr, opt);
+    } catch (...) {
+        return 0;
+    }
 }
 
 float AudioEffect::getParameterClass(AEffect* e, VstInt32 index) {
-    return static_cast<AudioEffect*>(e->object)->getParameter(index);
+    try {
+        return static_cast<AudioEffect*>(e->object)->getParameter(index);
+    } catch (...) {
+        return 0.0f;
+    }
 }
 
 void AudioEffect::setParameterClass(AEffect* e, VstInt32 index, float value) {
-    static_cast<AudioEffect*>(e->object)->setParameter(index, value);
+    try {
+        static_cast<AudioEffect*>(e->object)->setParameter(index, value);
+    } catch (...) {
+    }
 }
 
 void AudioEffect::processClass(AEffect* e, float** inputs, float** outputs, VstInt32 sampleFrames) {
-    static_cast<AudioEffect*>(e->object)->processReplacing(inputs, outputs, sampleFrames);
+    try {
+        static_cast<AudioEffect*>(e->object)->processReplacing(inputs, outputs, sampleFrames);
+    } catch (...) {
+    }
 }
 
 void AudioEffect::processDoubleClass(AEffect* e, double** inputs, double** outputs, VstInt32 sampleFrames) {
-    static_cast<AudioEffect*>(e->object)->processDoubleReplacing(inputs, outputs, sampleFrames);
+    try {
+        static_cast<AudioEffect*>(e->object)->processDoubleReplacing(inputs, outputs, sampleFrames);
+    } catch (...) {
+    }
 }
 
 void vstCopyString(char* dst, const char* src, std::size_t maxChars) {

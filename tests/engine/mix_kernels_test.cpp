@@ -43,3 +43,31 @@ TEST(MixKernels, PeakPassesNaNsAndKeepsAZeroStart) {
     const std::vector<float> rising = {nan, 0.25f, nan, 0.5f, 0.125f, nan};
     EXPECT_EQ(peakKernel(rising.data(), int64_t(rising.size()), 0.0f), 0.5f);
 }
+
+TEST(MixKernels, AllFiniteFindsEveryInfinityAndNaNAtEveryPlace) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float specials[] = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::signaling_NaN(), inf, -inf};
+    withEveryLoopWidth([&](const char* width) {
+        for (int64_t n = 0; n <= 37; ++n) {
+            std::vector<float> x(static_cast<size_t>(n));
+            for (int64_t i = 0; i < n; ++i) x[size_t(i)] = std::sin(0.7f * static_cast<float>(i)) * 1e30f;
+            // The largest floats, denormals and zeros are finite.
+            if (n > 2) {
+                x[0] = std::numeric_limits<float>::max();
+                x[1] = -std::numeric_limits<float>::denorm_min();
+                x[2] = -0.0f;
+            }
+            EXPECT_TRUE(allFiniteKernel(x.data(), n)) << width << ", n " << n;
+            for (int64_t at = 0; at < n; ++at)
+                for (float special : specials) {
+                    std::vector<float> y = x;
+                    y[size_t(at)] = special;
+                    EXPECT_FALSE(allFiniteKernel(y.data(), n)) << width << ", n " << n << ", at " << at;
+                    zeroNonFiniteKernel(y.data(), n);
+                    EXPECT_TRUE(sameBits(y[size_t(at)], 0.0f));
+                    for (int64_t i = 0; i < n; ++i) EXPECT_TRUE(i == at || sameBits(y[size_t(i)], x[size_t(i)]));
+                }
+        }
+    });
+}

@@ -130,6 +130,31 @@ TEST(Reverb, FullFeedbackStaysFiniteAndKeepsDecaying) {
     for (size_t w = 2; w < peaks.size(); ++w) EXPECT_LT(peaks[w], peaks[w - 1] * 0.9f) << w;
 }
 
+TEST(Reverb, ClearingTheStateSilencesANetworkThatHoldsNaNs) {
+    for (int room : {0, 3, 4}) {
+        SCOPED_TRACE(room);
+        CReverb reverb;
+        reverb.roomType = room;
+        setUpAsPlugin(reverb, 44100.0f, 0.9f);
+        reverb.setParam(4, 0.5f); // early reflections too
+        std::vector<float> in(4 * kBlock, 0.0f);
+        in[10] = NAN;
+        in[700] = 1.0f;
+        std::vector<float> out = runMono(reverb, in);
+        ASSERT_FALSE(std::isfinite(out.back()));
+        ASSERT_FALSE(reverb.isSilent(0));
+        reverb.clearState();
+        EXPECT_TRUE(reverb.isSilent(0));
+        // Silence gives silence, and a new input a finite tail.
+        out = runMono(reverb, std::vector<float>(2 * kBlock, 0.0f));
+        for (float y : out) ASSERT_EQ(y, 0.0f);
+        std::vector<float> impulse(8 * kBlock, 0.0f);
+        impulse[0] = 1.0f;
+        out = runMono(reverb, impulse);
+        for (float y : out) ASSERT_TRUE(std::isfinite(y));
+    }
+}
+
 TEST(Reverb, SettingTheRateAgainRebuildsOneNetwork) {
     CReverb reverb;
     setUpAsPlugin(reverb, 44100.0f, 0.5f);

@@ -8,6 +8,12 @@ std::atomic<bool> counting{false};
 std::atomic<std::size_t> allocations{0};
 thread_local bool countingThisThread = false;
 thread_local std::size_t threadAllocations = 0;
+std::atomic<std::size_t> refusedFrom{0};
+
+bool refused(std::size_t size) {
+    const std::size_t limit = refusedFrom.load(std::memory_order_relaxed);
+    return limit != 0 && size >= limit;
+}
 
 void count() {
     if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
@@ -28,6 +34,7 @@ extern "C" void* malloc(std::size_t size) {
 
 void* operator new(std::size_t size) {
     count();
+    if (refused(size)) throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -38,6 +45,7 @@ void* operator new[](std::size_t size) {
 // and our delete[] would come from different allocators.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     count();
+    if (refused(size)) return nullptr;
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
@@ -77,6 +85,9 @@ bool mallocIsCounted() {
 void startThisThread() {
     threadAllocations = 0;
     countingThisThread = true;
+}
+void failAllocationsFrom(std::size_t bytes) {
+    refusedFrom.store(bytes);
 }
 std::size_t stopThisThread() {
     countingThisThread = false;
