@@ -23,7 +23,8 @@ inline constexpr ViewPlace kEqualiserViewPlace{604, 73, 922, 197};
 // The control table. Fields in order: name, kind, bitmap, parameter, page, x, y, frames, w, h, A, B;
 // -1 in w, h, A or B where the kind reads none. Label rows carry frames 128 or 0 and row 0 carries
 // 129: the kinds concerned do not read the field. A and B hold what their row's kind reads (see the
-// accessors of ControlRow); B = 1 of the panes, A = 1 of rows 40 and 41 are read by none.
+// accessors of ControlRow); B = 1 of the panes and A = 1 of the lowpass switch and the about page's
+// close area are read by none.
 // clang-format off
 inline constexpr ControlRow controlTable[] = {
     /*  0 */ {"",                        kKindNone,             kNoBitmap,       kNoParam,       kPageFrame,   0,   0, 129,   -1,   -1, -1,                 -1},

@@ -7,8 +7,10 @@
 #include <cstdint>
 
 // Widget kind codes of the control table. Codes not listed (and codes above kKindLast) create nothing.
-// This editor's rows use 0, 1, 2, 4, 6, 7, 8, 21, 23, 24, 51, 52, 63 and 64; the others are kept for
-// the kinds this table does not use.
+// This editor's rows use kKindNone, kKindButton, kKindButtonMomentary, kKindDotWalk, kKindLedMomentary,
+// kKindHoverButton, kKindLedGroup, kKindPane, kKindDragPaneTwoState, kKindMeter, kKindAnimKnob,
+// kKindSimpleKnob, kKindTowerFader and kKindLabel; the others are kept for the kinds this table does
+// not use.
 enum WidgetKind : int64_t {
     kKindNone = 0,
     kKindButton = 1,           // CCButtonMO
@@ -98,7 +100,8 @@ constexpr int64_t kSchemeGroupFlag = 0x10;
 constexpr int64_t kSchemeGroupValue = 0x20;
 constexpr int64_t kInsetGroup = 0x1000;
 
-// A of the labels: their style. 103 is this table's; the others are kept for the rows it does not have.
+// A of the labels: their style. kLabelCaption is this table's; the others are kept for the rows it does
+// not have.
 enum LabelStyle : int64_t {
     kLabelAccent = 100,
     kLabelTitle = 101,
@@ -126,42 +129,41 @@ struct ControlRow {
     int64_t w, h;
     int64_t a, b; // meaning depends on the kind: read them through the accessors below
 
-    // Buttons, LEDs and groups (kinds 1 to 3, 5, 8 to 10): B's value label, group scheme and inset bits.
+    // Buttons, LEDs and their groups: B's value label, group scheme and inset bits.
     constexpr int64_t buttonLabel() const { return b & 0xF; }
     constexpr int64_t buttonScheme() const { return b & 0xF0; }
     constexpr bool insetGroup() const { return (b & 0xF000) == kInsetGroup; }
     // Whether B asks a button group for no mouse-over look without a scheme (an odd B above 0).
     constexpr bool oddButtonFlags() const { return b > 0 && (b & 1); }
-    // Groups (kinds 8 to 10): their row of the LED group table.
+    // LED and button groups: their row of the LED group table.
     constexpr int64_t groupRow() const { return a; }
-    // Drum button (kind 11): the resource holding its hit mask, negative for none.
+    // Drum button: the resource holding its hit mask, negative for none.
     constexpr int64_t maskResource() const { return b; }
-    // Rounded frame (kind 20): its corner radius, negative for the default.
+    // Rounded frame: its corner radius, negative for the default.
     constexpr int64_t cornerRadius() const { return a; }
-    // Panes (kinds 21 to 23): the pane draws its own slice of the bitmap.
+    // Panes: the pane draws its own slice of the bitmap.
     constexpr bool ownSlice() const { return a > 0; }
-    // Meters (kinds 24 to 30): the off-bitmap and the LED count, negative for none and for the
-    // bitmap's count.
+    // Meters: the off-bitmap and the LED count, negative for none and for the bitmap's count.
     constexpr int64_t offBitmap() const { return a; }
     constexpr int64_t ledCount() const { return b; }
-    // Text fields: kind 35 with the normal font, kind 37 centred.
+    // Text fields: kKindTextLight with the normal font, kKindTextPassiveBig centred.
     constexpr bool normalFontField() const { return a == 1; }
     constexpr bool centredField() const { return b == 1; }
-    // Drop-downs (kinds 38 to 46): their row of the drop-down style table and their menu (negative: none).
+    // Drop-downs: their row of the drop-down style table and their menu (negative: none).
     constexpr int64_t styleRow() const { return a; }
     constexpr int64_t menu() const { return b; }
-    // Film-strip knobs (kinds 51, 53 to 57): the value label's style and the overlay knob's bitmap.
+    // Film-strip knobs: the value label's style and (kKindAnimKnobOverlay) the overlay knob's bitmap.
     constexpr int64_t knobLabel() const { return b; }
     constexpr int64_t overlayBitmap() const { return a; }
-    // Vector knob (kind 52): the insets of its inner square.
+    // Vector knob: the insets of its inner square.
     constexpr int64_t insetX() const { return a; }
     constexpr int64_t insetY() const { return b; }
-    // Sliders: a kind-59 row that starts a gang; a kind-61 row with a value label.
+    // Sliders: a kKindHSliderGang row that starts a gang; a kKindVerticalSlider row with a value label.
     constexpr bool startsGang() const { return b > 0; }
     constexpr bool sliderLabel() const { return (b & 0xF) == 1; }
-    // Fader (kind 63): the lit handle's bitmap, negative for none.
+    // Fader: the lit handle's bitmap, negative for none.
     constexpr int64_t litHandleBitmap() const { return a; }
-    // Labels (kinds 64, 65): their style; B would name a bitmap font.
+    // Labels: their style; B would name a bitmap font.
     constexpr int64_t labelStyle() const { return a; }
     constexpr int64_t labelFont() const { return b; }
 };
