@@ -256,6 +256,8 @@ int64_t CADSHRView::dragHandle(CADSHRHandle& h, const CPoint& where, bool shift)
     h.lastPoint = where;
     if (range > 0.0) v = clampUnit(v + static_cast<float>(static_cast<double>(dx) / range));
     editedValue = v;
+    // The next step goes on from here, whenever the editor's echo of this one comes.
+    (firstParameterFlag ? h.firstValue : h.secondValue) = v;
     return parameter;
 }
 

@@ -8,9 +8,10 @@
 // calls its listener's valueChanged / controlBeginEdit / controlEndEdit directly with itself; the
 // listener reads the pair through getEditedParameter.
 //
-// The drag depends on the editor's echo: every drag step starts from the handle's current value, and
-// only the editor changes that value, through setParameterValue. The editor applies user-interface
-// thread values at once, so the echo arrives inside the listener's valueChanged.
+// A drag goes on from the value the view last reported: each step keeps its value in the handle, and
+// the editor's echo (setParameterValue) gives the handle the stored value, the same one unless another
+// thread changed it meanwhile. The curve and the handles' places follow the echo, which the editor
+// gives inside the listener's valueChanged.
 //
 // Threads: user-interface thread only. setParameter, setParameterValue and setBeatMarker are
 // user-interface-thread calls (the editor queues values from other threads and applies them in its

@@ -82,6 +82,8 @@ public:
     // user-interface thread it acts at once; other threads only store the value (message 63 raises
     // freeze done) and idle applies it.
     void setParameter(int32_t index, float value) override;
+    // The thread that opened the editor, while it is open.
+    bool isEditorThread() const override;
     // Applies the stored values, then the base's idle (events, redraw) and the idle tick.
     void idle() override;
     void valueChanged(VSTGUI::CControl* control) override;
@@ -155,8 +157,17 @@ public:
     CTextResource* getResource(int64_t index) const;
 
 protected:
-    // The parameter path's steps on the user-interface thread.
-    void applyParameter(int32_t index, float value);
+    // The parameter path's steps on the user-interface thread; recordUndo false for a value another
+    // thread stored, which is no value of the user's edit.
+    void applyParameter(int32_t index, float value, bool recordUndo = true);
+    // A value or message another thread stored, at idle: engine messages about the recording count
+    // only while the engine's freeze state still agrees with them.
+    void applyStored(int32_t index, float value);
+    // A user action on the recording (FREEZE, cancel): what the engine said of it before is dropped.
+    void dropRecordingMessages();
+    // A parameter edited in the editor: sent to the plug-in, and the value it stored recorded as the
+    // value of the edit.
+    void editParameter(int64_t parameter, float value);
     void updateUndoButtons();
     // The host's begin and end of a view's edit (parameters 0 to 10 only) and the undo side.
     void beginViewEdit(int64_t parameter);

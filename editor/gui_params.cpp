@@ -48,32 +48,69 @@ void CGui::setParameter(int32_t index, float value) {
     applyParameter(index, value);
 }
 
+bool CGui::isEditorThread() const {
+    return opened.load(std::memory_order_acquire) && pendingParameters.onOwnerThread();
+}
+
 void CGui::idle() {
     if (opened.load(std::memory_order_acquire) && frame) {
         CPendingParameters::Item items[CPendingParameters::kCount];
         const int32_t n = pendingParameters.take(items);
-        for (int32_t i = 0; i < n; ++i) applyParameter(items[i].index, items[i].value);
+        for (int32_t i = 0; i < n; ++i) applyStored(items[i].index, items[i].value);
     }
     CZemEditor::idle();
+}
+
+namespace {
+int32_t engineFreezeState(IPlugEditorLink* plug) {
+    return plug ? plug->getFreezeStateForEditor() : -1;
+}
+} // namespace
+
+void CGui::applyStored(int32_t index, float value) {
+    switch (index) {
+    case kMsgRecordingStarted:
+        // A recording the user cancelled or armed anew since is not shown.
+        if (engineFreezeState(plug) != IPlugEditorLink::kLinkRecording) return;
+        break;
+    case kMsgFrozenReady:
+        // A hit exists; its drop areas and replay buttons show only while no new recording is armed.
+        if (engineFreezeState(plug) != IPlugEditorLink::kLinkFrozen) {
+            beatsAvailable.store(true, std::memory_order_release);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    applyParameter(index, value, false);
+}
+
+void CGui::dropRecordingMessages() {
+    if (pendingParameters.isPending(kMsgFrozenReady)) beatsAvailable.store(true, std::memory_order_release);
+    pendingParameters.forget(kMsgRecordingStarted);
+    pendingParameters.forget(kMsgFrozenReady);
+    freezeDone.store(false, std::memory_order_release);
 }
 
 void CGui::idleTick() {
     if (!opened.load(std::memory_order_acquire) || !frame) return;
     CZemEditor::idleTick();
     if (freezeDone.exchange(false, std::memory_order_acq_rel)) {
-        // The plug-in builds the reversed beat, enters the frozen state and sends 64.
-        if (plug) plug->finishFreeze();
+        // The plug-in builds the reversed beat, enters the frozen state and sends 64; a recording the
+        // user cancelled or armed anew since the engine sent 63 is not frozen.
+        if (plug && engineFreezeState(plug) == IPlugEditorLink::kLinkRecording) plug->finishFreeze();
         setRowVisible(kRowRecordingLabel, false);
     }
 }
 
-void CGui::applyParameter(int32_t index, float value) {
+void CGui::applyParameter(int32_t index, float value, bool recordUndo) {
     if (!frame || !opened.load(std::memory_order_relaxed)) return;
     if (index < 0 || index >= CPendingParameters::kCount) return;
     float envelopeValue = value;
 
     if (index < kNumParams) {
-        undoHistory.updatePending(index, value);
+        if (recordUndo) undoHistory.updatePending(index, value);
         const int32_t role = paramRoleBits(index);
         if (role != kRoleEqState && equaliserView) equaliserView->setParam(index, value);
         if (role == kRoleEqFrequency) showBandInfo((index - 27) / 5, false);
@@ -210,8 +247,7 @@ void CGui::valueChanged(CControl* control) {
         int64_t parameter = -1;
         float value = 0.0f;
         envelopeView->getEditedParameter(parameter, value);
-        if (parameter >= 0 && parameter < kNumParams)
-            setParameterAutomated(static_cast<int32_t>(parameter), value);
+        if (parameter >= 0 && parameter < kNumParams) editParameter(parameter, value);
         return;
     }
     if (equaliserView && control == equaliserView) {
@@ -220,7 +256,7 @@ void CGui::valueChanged(CControl* control) {
         if (equaliserView->isSelecting()) {
             showBandInfo(value > 0.5f ? parameter : -1, true);
         } else if (parameter >= 0 && parameter < kNumParams) {
-            setParameterAutomated(static_cast<int32_t>(parameter), value);
+            editParameter(parameter, value);
         }
         return;
     }
@@ -239,6 +275,7 @@ void CGui::valueChanged(CControl* control) {
         special = kTagOpenAbout;
         break;
     case kRowCancel: {
+        dropRecordingMessages();
         setParameterQuiet(kMsgCancelRecording, 1.0f);
         showWaitingForTrigger(false);
         const bool beats = beatsAvailable.load(std::memory_order_acquire);
@@ -246,6 +283,7 @@ void CGui::valueChanged(CControl* control) {
         return;
     }
     case kRowFreeze:
+        dropRecordingMessages();
         showWaitingForTrigger(true);
         for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row) setRowVisible(row, false);
         if (plug) plug->setParameterFromEditor(kMsgArmRecording, 1.0f);
@@ -264,7 +302,12 @@ void CGui::valueChanged(CControl* control) {
     }
     if (handleSpecialTag(special, control, value)) return;
     const int64_t parameter = boundParameter(tag);
-    if (parameter >= 0) setParameterAutomated(static_cast<int32_t>(parameter), value);
+    if (parameter >= 0) editParameter(parameter, value);
+}
+
+void CGui::editParameter(int64_t parameter, float value) {
+    setParameterAutomated(static_cast<int32_t>(parameter), value);
+    recordEditValue(parameter, getParameterValue(static_cast<int32_t>(parameter)));
 }
 
 void CGui::beginEdit(int32_t index) {

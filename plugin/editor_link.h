@@ -16,6 +16,9 @@ class AudioEffectX;
 class IEditorParameters {
 public:
     virtual void setParameter(int32_t index, float value) = 0;
+    // True on the thread that runs the open editor (its idle, its mouse and keys). A change made
+    // there is told to the editor at once, on that thread, while the blocks are running too.
+    virtual bool isEditorThread() const { return false; }
 
 protected:
     ~IEditorParameters() {}
@@ -41,6 +44,9 @@ public:
                                   bool reverse) = 0;
     // Registers (null: removes) the editor's end of the parameter path.
     virtual void setEditorParameters(IEditorParameters* receiver) = 0;
+    // The freeze state as the engine holds it now (any thread): one of the kLink... values.
+    enum FreezeStateForEditor : int32_t { kLinkIdle = 0, kLinkArmed = 1, kLinkRecording = 2, kLinkFrozen = 3 };
+    virtual int32_t getFreezeStateForEditor() = 0;
 
 protected:
     ~IPlugEditorLink() {}

@@ -6,7 +6,7 @@ static_assert((CParamQueue::kCapacity & (CParamQueue::kCapacity - 1)) == 0,
 CParamQueue::CParamQueue() : enqueuePos(0), dequeuePos(0) {
     for (std::size_t i = 0; i < kCapacity; ++i) {
         cells[i].sequence.store(i, std::memory_order_relaxed);
-        cells[i].change = Change{0, 0.0f, false};
+        cells[i].change = Change{0, 0.0f, false, false, kNewest};
     }
     for (int32_t i = 0; i < kIndexCount; ++i) {
         latest[i].store(0.0f, std::memory_order_relaxed);
@@ -15,7 +15,7 @@ CParamQueue::CParamQueue() : enqueuePos(0), dequeuePos(0) {
     for (std::atomic<uint64_t>& w : overflowMask) w.store(0, std::memory_order_relaxed);
 }
 
-void CParamQueue::push(int32_t index, float value, bool loading) {
+void CParamQueue::push(int32_t index, float value, bool loading, bool shown, uint64_t serial) {
     if (index < 0 || index >= kIndexCount) return;
     latest[index].store(value, std::memory_order_relaxed);
     latestLoading[index].store(loading, std::memory_order_relaxed);
@@ -29,7 +29,7 @@ void CParamQueue::push(int32_t index, float value, bool loading) {
         const std::ptrdiff_t diff = static_cast<std::ptrdiff_t>(sequence) - static_cast<std::ptrdiff_t>(pos);
         if (diff == 0) {
             if (enqueuePos.compare_exchange_weak(pos, pos + 1, std::memory_order_relaxed)) {
-                cell.change = Change{index, value, loading};
+                cell.change = Change{index, value, loading, shown, serial};
                 cell.sequence.store(pos + 1, std::memory_order_release);
                 return;
             }

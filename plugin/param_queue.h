@@ -16,10 +16,15 @@ public:
     static constexpr int32_t kIndexCount = 69;
     static constexpr std::size_t kCapacity = 1024;
 
+    // The serial of a change that lost its place in the ring (it counts as the newest).
+    static constexpr uint64_t kNewest = ~uint64_t{0};
+
     struct Change {
         int32_t index;
         float value;
         bool loading; // made while a program or chunk was loading
+        bool shown;   // the editor was told of it, and of what it changes in turn, when it was made
+        uint64_t serial; // the caller's count of the change, in the order the changes were made
     };
 
     CParamQueue();
@@ -27,7 +32,7 @@ public:
     CParamQueue& operator=(const CParamQueue&) = delete;
 
     // Any thread. An index outside 0 to kIndexCount - 1 is dropped.
-    void push(int32_t index, float value, bool loading);
+    void push(int32_t index, float value, bool loading, bool shown = false, uint64_t serial = kNewest);
 
     // The consumer only: hands the changes that were queued when it began to apply (a callable
     // taking a Change), the ring in the order the pushes claimed their slots, then the latest value
@@ -46,7 +51,7 @@ public:
                 const int32_t index =
                     static_cast<int32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
                 apply(Change{index, latest[index].load(std::memory_order_relaxed),
-                             latestLoading[index].load(std::memory_order_relaxed)});
+                             latestLoading[index].load(std::memory_order_relaxed), false, kNewest});
             }
     }
 

@@ -29,7 +29,12 @@
 
 class CPlug : public AudioEffectX, public CPlugBase, public IMessageHost, public IPlugEditorLink {
 public:
-    enum FreezeState : int32_t { kFreezeIdle = 0, kFreezeArmed = 1, kFreezeRecording = 2, kFreezeFrozen = 3 };
+    enum FreezeState : int32_t {
+        kFreezeIdle = kLinkIdle,
+        kFreezeArmed = kLinkArmed,
+        kFreezeRecording = kLinkRecording,
+        kFreezeFrozen = kLinkFrozen
+    };
     // Damping lowpass types; any other value filters nothing.
     enum LowpassType : int64_t { kLowpassTwoPole = 0, kLowpassFourPole = 1, kLowpassOnePole = -1234 };
 
@@ -75,6 +80,9 @@ public:
     // The one path for parameters (0 to 54) and messages (55 to 67). Safe from any thread: while
     // the plug-in processes, a call from another thread than the audio thread stores the value at
     // once and leaves the rest to the start of the next block, on the audio thread, in call order.
+    // On the open editor's thread the editor is told at once as well, and the audio thread does not
+    // tell it again; nor does it tell the editor of another thread's change that the editor's thread
+    // has changed again since.
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
 
@@ -122,6 +130,7 @@ public:
 
     // The editor's end of the parameter path (null while there is none).
     void setEditorParameters(IEditorParameters* receiver) override { editorParameters = receiver; }
+    int32_t getFreezeStateForEditor() override { return getFreezeState(); }
 
     // Read-only views for the editor and tests.
     bool isDistortionOn() const { return distortionOn; }
@@ -158,11 +167,24 @@ public:
 
 private:
     void tellEditor(VstInt32 index, float value);
+    // The stored value of a parameter, for the host, the texts and the chunk.
+    void storeValue(VstInt32 index, float value);
     // Steps 2 to 5 of the parameter path for a value already stored; loadingNow tells whether the
-    // change came from a program or chunk load.
-    void dispatchParameter(VstInt32 index, float value, bool loadingNow);
+    // change came from a program or chunk load. Shown: the editor was told of the change, and of the
+    // switch it turns off, when it was made (showEditorChange): neither is stored or told again.
+    // Tell false: a newer change made on the editor's thread has told the editor already.
+    void dispatchParameter(VstInt32 index, float value, bool loadingNow, bool shown = false, bool tell = true);
     // Acts on the engine; returns the value the editor is told.
-    float applyParameter(VstInt32 index, float value, bool loadingNow);
+    float applyParameter(VstInt32 index, float value, bool loadingNow, bool shown);
+    // A change made on the open editor's thread while the blocks run: stored and told to the editor
+    // now, in the order the path gives, and left to the audio thread for the engine.
+    void showEditorChange(VstInt32 index, float value, bool loadingNow);
+    // A change made on another thread while the blocks run, for the audio thread.
+    void queueChange(VstInt32 index, float value, bool loadingNow);
+    // What the audio thread tells the editor of a queued change: nothing when the editor was told
+    // already, or when a change made on the editor's thread since has told it a newer value.
+    void dispatchQueued(const CParamQueue::Change& change);
+    void setReverseLength(int64_t length);
     // True when a change made now on this thread must wait for the audio thread. Otherwise it is
     // made now, and enteredGate tells whether the call entered the first-block gate, which it
     // leaves (leaveGate) once the change is made.
@@ -304,6 +326,14 @@ private:
     // Parameter changes on their way to the audio thread; the thread that runs processReplacing
     // (none until the first block); processing runs from resume to suspend.
     CParamQueue paramQueue;
+    // The count of the changes made while the blocks run, and for every parameter the count of the
+    // last change made on the editor's thread (0: none).
+    std::atomic<uint64_t> changeSerial{0};
+    std::atomic<uint64_t> editorSerial[kNumParams] = {};
+    // Published for the editor's thread: whether a reverse beat exists, and the last beat ratio sent
+    // (negative: none yet).
+    std::atomic<bool> reverseReady{false};
+    std::atomic<float> lastBeatRatio{-1.0f};
     std::atomic<std::thread::id> audioThread;
     std::atomic<bool> processing;
     // Until the first block after resume the audio thread is not known: other threads still make

@@ -27,6 +27,11 @@ void CPlug::finishFreeze() {
     if (enteredGate) leaveGate();
 }
 
+void CPlug::setReverseLength(int64_t length) {
+    reverseLength = length;
+    reverseReady.store(length > 0, std::memory_order_release);
+}
+
 void CPlug::finishFreezeNow() {
     freezeRecording();
     setParameter(kMsgFrozenReady, 1.0f);
@@ -34,7 +39,7 @@ void CPlug::finishFreezeNow() {
 
 void CPlug::freezeRecording() {
     if (frozenLength.load(std::memory_order_acquire) == 0) {
-        reverseLength = 0;
+        setReverseLength(0);
         return;
     }
     tempoAtFreeze.store(tempo, std::memory_order_relaxed);
@@ -55,9 +60,9 @@ void CPlug::freezeHit(bool buildReverse) {
     if (usable) {
         buildReverseBeat(frozenBuffer.channels[0], frozenLength.load(std::memory_order_acquire), beat, fade,
                          reverse);
-        reverseLength = beat;
+        setReverseLength(beat);
     } else {
-        reverseLength = 0;
+        setReverseLength(0);
     }
     hasFrozen = true;
     freezeState.store(kFreezeFrozen, std::memory_order_release);
@@ -120,7 +125,7 @@ void CPlug::resizeFreezeStorage(int64_t frames) {
         reverseBuffer.resize(frames, 1);
         capacity = frozenBuffer.frames;
         frozenLength.store(std::min(length, capacity), std::memory_order_release);
-        reverseLength = std::min(reverseLength, capacity);
+        setReverseLength(std::min(reverseLength, capacity));
         return;
     }
 
@@ -143,7 +148,7 @@ void CPlug::resizeFreezeStorage(int64_t frames) {
     if (!oldFrozen.empty()) std::memcpy(frozenBuffer.channels[0], oldFrozen.data(), oldFrozen.size() * 4);
     if (!oldReverse.empty()) std::memcpy(reverseBuffer.channels[0], oldReverse.data(), oldReverse.size() * 4);
     frozenLength.store(static_cast<int64_t>(oldFrozen.size()), std::memory_order_release);
-    reverseLength = static_cast<int64_t>(oldReverse.size());
+    setReverseLength(static_cast<int64_t>(oldReverse.size()));
     setReplaySourceFromState();
 }
 

@@ -10,6 +10,11 @@ void CPlug::tellEditor(VstInt32 index, float value) {
     if (editorParameters) editorParameters->setParameter(index, value);
 }
 
+void CPlug::storeValue(VstInt32 index, float value) {
+    storeShared(values[index], value);
+    storeShared(currentProgramRef().values[index], value);
+}
+
 namespace {
 // The plug-in whose change this thread is making at once inside the first-block gate: the changes
 // that change makes in turn are made at once too, in their place.
@@ -54,8 +59,7 @@ void CPlug::setParameter(VstInt32 index, float value) {
         if (!std::isfinite(value)) value = kParamTable[index].defaultValue;
         value = std::min(1.0f, std::max(0.0f, value));
         // Stored at once, whichever thread calls: getParameter, the texts and the chunk see it.
-        storeShared(values[index], value);
-        storeShared(currentProgramRef().values[index], value);
+        storeValue(index, value);
     }
 
     // The freeze state is an atomic that the audio thread reads once per block.
@@ -75,11 +79,64 @@ void CPlug::setParameter(VstInt32 index, float value) {
     bool enteredGate = false;
     if (defersChange(enteredGate)) {
         // Indices beyond the messages are nobody's: they are not handed over.
-        if (index < kFinishFreezeRequest) paramQueue.push(index, value, loadingNow);
+        if (index >= kFinishFreezeRequest) return;
+        if (editorParameters && editorParameters->isEditorThread())
+            showEditorChange(index, value, loadingNow);
+        else
+            queueChange(index, value, loadingNow);
         return;
     }
     dispatchParameter(index, value, loadingNow);
     if (enteredGate) leaveGate();
+}
+
+void CPlug::queueChange(VstInt32 index, float value, bool loadingNow) {
+    const uint64_t serial = changeSerial.fetch_add(1, std::memory_order_acq_rel) + 1;
+    paramQueue.push(index, value, loadingNow, false, serial);
+}
+
+void CPlug::showEditorChange(VstInt32 index, float value, bool loadingNow) {
+    // What the engine answers without the audio thread: the freeze state and the last beat ratio are
+    // published for every thread.
+    if (index == kMsgAskFrozen) {
+        if (getFreezeState() == kFreezeFrozen) tellEditor(kMsgFrozenReady, 1.0f);
+        return;
+    }
+    if (index == kMsgAskBeatRatio) {
+        const float ratio = lastBeatRatio.load(std::memory_order_acquire);
+        if (ratio >= 0.0f) tellEditor(kMsgBeatRatio, ratio);
+        queueChange(index, value, loadingNow); // the audio thread sends a newer one when it has it
+        return;
+    }
+    // Every other message only passes through to the editor.
+    if (index >= kNumParams) {
+        tellEditor(index, value);
+        return;
+    }
+
+    // The replay switches turn each other off, and a reverse replay without a reverse beat is refused;
+    // the editor hears of the switch turned off first, as the path sends it.
+    const uint64_t serial = changeSerial.fetch_add(1, std::memory_order_acq_rel) + 1;
+    float told = value;
+    VstInt32 other = -1;
+    if (index == kReplay && value > 0.5f) {
+        other = kReverseReplay;
+    } else if (index == kReverseReplay && value > 0.5f) {
+        if (reverseReady.load(std::memory_order_acquire)) {
+            other = kReplay;
+        } else {
+            told = 0.0f;
+            storeValue(index, told);
+        }
+    }
+    if (other >= 0) {
+        storeValue(other, 0.0f);
+        editorSerial[other].store(serial, std::memory_order_release);
+    }
+    editorSerial[index].store(serial, std::memory_order_release);
+    paramQueue.push(index, told, loadingNow, true, serial);
+    if (other >= 0) tellEditor(other, 0.0f);
+    tellEditor(index, told);
 }
 
 void CPlug::applyQueuedChanges() {
@@ -87,11 +144,22 @@ void CPlug::applyQueuedChanges() {
         if (change.index == kFinishFreezeRequest)
             finishFreezeNow();
         else
-            dispatchParameter(change.index, change.value, change.loading);
+            dispatchQueued(change);
     });
 }
 
-void CPlug::dispatchParameter(VstInt32 index, float value, bool loadingNow) {
+void CPlug::dispatchQueued(const CParamQueue::Change& change) {
+    if (change.shown || change.index < 0 || change.index >= kNumParams) {
+        dispatchParameter(change.index, change.value, change.loading, change.shown);
+        return;
+    }
+    // A change of another thread that the editor's thread has changed again since: the editor shows
+    // the newer value already and is not told the older one.
+    const bool superseded = editorSerial[change.index].load(std::memory_order_acquire) > change.serial;
+    dispatchParameter(change.index, change.value, change.loading, false, !superseded);
+}
+
+void CPlug::dispatchParameter(VstInt32 index, float value, bool loadingNow, bool shown, bool tell) {
     switch (index) {
     case kMsgAskFrozen:
         if (getFreezeState() == kFreezeFrozen) setParameter(kMsgFrozenReady, 1.0f);
@@ -104,7 +172,7 @@ void CPlug::dispatchParameter(VstInt32 index, float value, bool loadingNow) {
     }
 
     if (index >= 0 && index < kNumParams) {
-        const float told = applyParameter(index, value, loadingNow);
+        const float told = applyParameter(index, value, loadingNow, shown);
         // Stored band states never reach the engine's equaliser: it keeps the states set with the rate.
         if (paramRoleBits(index) != kRoleEqState) equaliser.setParam(index, value);
         if (index == kAttack || index == kRelease || index == kHold) {
@@ -119,13 +187,21 @@ void CPlug::dispatchParameter(VstInt32 index, float value, bool loadingNow) {
             liveEnvelopes.setParameter(index, value);
             recordEnvelope.setParameter(index, value);
         }
-        tellEditor(index, told);
+        if (tell && !shown) tellEditor(index, told);
         return;
     }
     tellEditor(index, value);
 }
 
-float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow) {
+float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow, bool shown) {
+    // The switch that a replay switch turns off: stored and told by the thread that made a shown
+    // change, otherwise by the path itself.
+    auto switchOff = [&](VstInt32 other) {
+        if (shown)
+            dispatchParameter(other, 0.0f, loadingNow, true);
+        else
+            setParameter(other, 0.0f);
+    };
     switch (index) {
     case kThresh:
         threshold = value;
@@ -164,7 +240,7 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow) {
     case kReplay:
         if (value > 0.5f) {
             reverseOn = false;
-            setParameter(kReverseReplay, 0.0f);
+            switchOff(kReverseReplay);
             replayPool.setSource(frozenBuffer.channels, 1, frozenLength.load(std::memory_order_relaxed));
         }
         replayOn = value > 0.5f;
@@ -174,7 +250,7 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow) {
             if (reverseLength > 0) {
                 replayPool.setSource(reverseBuffer.channels, 1, reverseReplayLength());
                 reverseOn = true;
-                setParameter(kReplay, 0.0f);
+                switchOff(kReplay);
                 replayOn = true;
             } else {
                 // No reverse beat to play: the request is answered with "off".
@@ -219,5 +295,8 @@ void CPlug::updateBeatRatio() {
     beatLength.store(beat, std::memory_order_relaxed);
     envelopeLength =
         static_cast<float>(static_cast<double>(attackTime + holdTime + releaseTime) / sampleRateValue);
-    if (envelopeLength >= 0.0001f) setParameter(kMsgBeatRatio, beat / envelopeLength);
+    if (envelopeLength >= 0.0001f) {
+        lastBeatRatio.store(beat / envelopeLength, std::memory_order_release);
+        setParameter(kMsgBeatRatio, beat / envelopeLength);
+    }
 }
