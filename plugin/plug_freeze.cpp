@@ -109,7 +109,7 @@ void CPlug::dropFreezeStorage() {
     reverseBuffer.release();
     capacity = 0;
     frozenLength.store(0, std::memory_order_release);
-    reverseLength = 0;
+    setReverseLength(0);
     const int32_t state = getFreezeState();
     if (state == kFreezeRecording || state == kFreezeFrozen) freezeState.store(kFreezeIdle, std::memory_order_release);
 }
