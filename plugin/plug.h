@@ -207,13 +207,15 @@ private:
     void processBlock(float** inputs, float** outputs, int64_t offset, int64_t n);
     // Points in at copies of the block's inputs with every infinity and NaN as 0 and forms the
     // work signal from them again.
-    void cleanInputs(const float** in, int64_t channels, float* work, int64_t n);
+    // Both are rare repairs, kept out of the block's own code.
+    [[gnu::cold, gnu::noinline]] void cleanInputs(const float** in, int64_t channels, float* work, int64_t n);
     // Silences every recursive state of the effect chain, allocating nothing.
-    void clearChainState();
+    [[gnu::cold, gnu::noinline]] void clearChainState();
     // prefiltered, when not null, is where the reverb makes its band-limited input as it goes, and
     // follower then holds the detector's steps, which go with the reverb's filter pass when it runs one;
     // silentIn tells that the block is silent (only ever true on the fast path).
-    void runEffectChain(float* work, int64_t n, float* prefiltered, bool silentIn, CPeakFollowerRun* follower);
+    // False when the chain was skipped (silence into a chain of zeros gives zeros).
+    bool runEffectChain(float* work, int64_t n, float* prefiltered, bool silentIn, CPeakFollowerRun* follower);
     // True when neither output smoother would change over a block.
     bool smoothersSettled() const;
     // The filters after the reverb, each in a pass of its own.

@@ -215,7 +215,7 @@ bool CPlug::filtersAreSilent() {
     return !filterRow.overflow && filterRow.isSilent();
 }
 
-void CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool silentIn,
+bool CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool silentIn,
                            CPeakFollowerRun* follower) {
     // Silence into a chain that holds nothing but zeros gives +0.0 out (the DC highpass, last, flushes
     // whatever sign of zero reaches it) and leaves every state zero: the chain is skipped. Whether the
@@ -223,7 +223,7 @@ void CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool sile
     // out silent, and then only every few blocks; the filters' few states are looked at every block.
     if (silentIn && chainQuiet && reverb.buildCount == quietBuild && filtersAreSilent()) {
         std::memset(work, 0, sizeof(float) * static_cast<size_t>(n));
-        return;
+        return false;
     }
     chainQuiet = false;
 
@@ -243,7 +243,7 @@ void CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool sile
     if (distortionPosition == 2) distort(work, n);
     if (referenceProcessing) {
         runFilters(work, n);
-        return;
+        return true;
     }
     // The damping lowpass, the equaliser and the DC highpass in one pass, unless the reverb ran them;
     // a distortion after the equaliser splits the pass in two.
@@ -271,6 +271,7 @@ void CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool sile
             quietBuild = reverb.buildCount;
         }
     }
+    return true;
 }
 
 void CPlug::runFilters(float* work, int64_t n) {
@@ -346,14 +347,14 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     } else {
         std::memcpy(work, in[0], sizeof(float) * static_cast<std::size_t>(n));
     }
+    //    A silent block into a chain that is skipped as silent needs no filtered input.
+    const bool silentIn = !referenceProcessing && isAllZero(work, n);
     //    An infinity or a NaN in either input shows in the work signal; such a block is taken with
     //    those samples as silence, in the work signal and in the dry inputs alike.
-    if (!allFiniteKernel(work, n)) cleanInputs(in, channels, work, n);
+    if (!silentIn && !allFiniteKernel(work, n)) cleanInputs(in, channels, work, n);
 
     // 5. Peak detector: rises with the input at once, falls with the 1 Hz lowpass.
     float blockPeak = 0.0f;
-    //    A silent block into a chain that is skipped as silent needs no filtered input.
-    const bool silentIn = !referenceProcessing && isAllZero(work, n);
     const bool quietAgain = silentIn && chainQuiet && reverb.buildCount == quietBuild;
     float* prefiltered = nullptr;
     if (!referenceProcessing && !quietAgain && !(distortionPosition == 1 && distortionOn) &&
@@ -374,8 +375,8 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
 
     // 6. Effect chain. From finite input its states can still overflow (input near the largest
     //    float): then they are cleared at once, and the block's non-finite samples become silence.
-    runEffectChain(work, n, prefiltered, silentIn, follower.done ? nullptr : &follower);
-    if (!allFiniteKernel(work, n)) {
+    const bool chainRan = runEffectChain(work, n, prefiltered, silentIn, follower.done ? nullptr : &follower);
+    if (chainRan && !allFiniteKernel(work, n)) {
         zeroNonFiniteKernel(work, n);
         clearChainState();
     }
