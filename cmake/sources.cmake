@@ -136,10 +136,42 @@ if(BONGROVE_BUILD_TESTS)
         # GoogleTest's headers take longer to compile than most test files themselves: each suite
         # compiles them once.
         target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-        # Each suite's tests carry its folder as a label (ctest -L threads runs the thread tests).
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+        # In the sanitizer build a test whose only fault is a crash of the leak checker's own tracer
+        # at exit runs again (at most three runs; scripts/leak-check-retry.sh says when).
+        if(BONGROVE_SANITIZE)
+            set_target_properties(${name} PROPERTIES
+                CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/leak-check-retry.sh)
+        endif()
+        # Each suite's tests carry its folder as a label. Tests that drive code from several threads
+        # carry "threads" too: the whole of tests/threads/, and elsewhere the tests marked with
+        # THREADS_LABEL (tests/threads_label.h), labelled after discovery by cmake/threads_labels.cmake.
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_LIST ${name}_TESTS
             PROPERTIES ENVIRONMENT "BONGROVE_BUNDLE=${BONGROVE_BUNDLE_DIR}" LABELS ${folder})
+        set(marked FALSE)
+        foreach(source IN LISTS sources)
+            file(STRINGS ${source} marks REGEX "^ *THREADS_LABEL\\(")
+            if(marks)
+                set(marked TRUE)
+            endif()
+        endforeach()
+        if(marked)
+            set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_threads_labels.cmake)
+            file(GENERATE OUTPUT ${script} CONTENT
+"set(BONGROVE_LABEL_BINARY \"$<TARGET_FILE:${name}>\")
+set(BONGROVE_LABEL_FOLDER \"${folder}\")
+set(BONGROVE_LABEL_TESTS ${name}_TESTS)
+set(BONGROVE_LABEL_CMAKE \"${CMAKE_COMMAND}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/threads_labels.cmake\")
+")
+            set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+        endif()
+        # The ThreadSanitizer step builds the suites that hold tests with the label.
+        if(marked OR folder STREQUAL "threads")
+            add_dependencies(threads_test_suites ${name})
+        endif()
     endfunction()
+    add_custom_target(threads_test_suites)
+    add_dependencies(threads_test_suites bongrove)
 
     bongrove_test_suite(engine_tests engine bongrove_engine)
     if(TARGET bongrove_gui)

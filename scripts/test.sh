@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds everything and runs the whole test suite twice: in the normal build and in an
 # AddressSanitizer + UndefinedBehaviorSanitizer build. Window tests run under Xvfb when
-# no display is available. Then a ThreadSanitizer build of the plug-in runs the tests that drive
-# it from several threads at once, and the editor's thread tests (ctest -L threads).
+# no display is available. Then a ThreadSanitizer build runs every test that drives code from
+# several threads at once: the tests with the ctest label "threads" (tests/threads_label.h).
 set -eu
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 JOBS="$(nproc)"
@@ -10,14 +10,15 @@ JOBS="$(nproc)"
 # Each step prints the time it starts at, so that a slow step shows in the log.
 phase() { echo "== $(date -u +%H:%M:%S) $*"; }
 
-# run_ctest <build folder> [ctest options...]
+# run_ctest <build folder> [ctest options...]; PREFIX, when set, is a command that runs it.
 run_ctest() {
     dir="$1"
     shift
+    # shellcheck disable=SC2086
     if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-        xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j"$JOBS" "$@"
+        ${PREFIX:-} xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j"$JOBS" "$@"
     else
-        ctest --test-dir "$dir" --output-on-failure -j"$JOBS" "$@"
+        ${PREFIX:-} ctest --test-dir "$dir" --output-on-failure -j"$JOBS" "$@"
     fi
 }
 
@@ -31,11 +32,11 @@ phase "sanitizer build"
 cmake -S "$ROOT" -B "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DBONGROVE_SANITIZE=ON -DBONGROVE_BUILD_BENCH=OFF
 cmake --build "$ROOT/build-sanitize" -j"$JOBS"
 phase "sanitizer tests"
-# The leak checker's stop-the-world tracer itself crashes now and then at a test's exit on a loaded
-# two-core machine ("Tracer caught signal 11"), after the test passed; such a test gets one more run.
-# A real report shows in both runs, and the normal run above repeats nothing.
+# Each test runs through scripts/leak-check-retry.sh (set up by cmake/sources.cmake): a run whose only
+# fault is a crash of the leak checker's own tracer at exit is repeated, at most three runs; a failed
+# assertion or any sanitizer report fails at once.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
-    UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ROOT/build-sanitize" --repeat until-pass:2
+    UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ROOT/build-sanitize"
 
 # On kernels with 32 random mmap bits TSan cannot map its shadow memory; address randomisation is
 # switched off for its runs there.
@@ -46,14 +47,9 @@ fi
 phase "thread sanitizer build"
 cmake -S "$ROOT" -B "$ROOT/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBONGROVE_SANITIZE_THREAD=ON \
     -DBONGROVE_BUILD_BENCH=OFF
-cmake --build "$ROOT/build-tsan" -j"$JOBS" --target bongrove plugin_tests host_tests thread_tests
+# The plug-in and the test suites that hold tests with the label.
+cmake --build "$ROOT/build-tsan" -j"$JOBS" --target threads_test_suites
 phase "thread sanitizer tests"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-$NORAND "$ROOT/build-tsan/plugin_tests" --gtest_filter='ThreadOrder.*'
-$NORAND "$ROOT/build-tsan/host_tests" --gtest_filter='AutomationThread.*:Realtime.ApplyingQueuedChangesAllocatesNothing'
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    $NORAND xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$ROOT/build-tsan" -L threads --output-on-failure
-else
-    $NORAND ctest --test-dir "$ROOT/build-tsan" -L threads --output-on-failure
-fi
+PREFIX="$NORAND" run_ctest "$ROOT/build-tsan" -L threads
 phase "done"

@@ -10,10 +10,10 @@
 // children themselves belong to the container that the editor adds them to (addFlaggedChildViews /
 // addChildViews). Each child carries the root's tag, background and frame count, and no listener.
 //
-// Threads: setValue, setDirty, invalid and setVisible may be called from another thread; they only
-// store values and flags (the frame's invalid() included). Mouse handling and drawing belong to the
-// user-interface thread. A drawing clears the dirty state before it reads the state it shows, so a
-// change that arrives while it draws leaves the LED dirty for the next idle.
+// Threads: the user-interface thread sets values, handles the mouse and draws; the editor hands values
+// from other threads over in its idle. Another thread may only raise the kit's view flags
+// (setDirty(true), setVisible). A drawing clears the dirty state before it reads the state it shows,
+// so a flag raised while it draws leaves the LED dirty for the next idle.
 #pragma once
 
 #include "platform/gui/conoffbutton.h"

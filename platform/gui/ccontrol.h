@@ -1,8 +1,9 @@
 // A view with a value: range, default, listener and tag, and the edit bracket sent to the host.
 //
-// Threads: setValue, setDirty and setVisible may be called from any thread; they only store plain
-// values and atomic flags. The control counts as dirty while its value differs from the value it was
-// last drawn with (setDirty(false) records the drawn value).
+// Threads: values, setDirty(false) and invalid() (which records the drawn value) belong to the
+// user-interface thread; other threads may only raise the view's atomic flags (setDirty(true),
+// setVisible). The control counts as dirty while its value differs from the value it was last drawn
+// with (setDirty(false) records the drawn value).
 #pragma once
 
 #include "platform/gui/cview.h"

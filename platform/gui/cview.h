@@ -1,9 +1,10 @@
 // The kit's view: a rectangle in its parent container's coordinates that draws itself and answers the
 // mouse. Mouse points handed to a view are in the same coordinates as its rectangle.
 //
-// Threads: setDirty, invalid and setVisible only store atomic flags and may be called from any thread
-// (the editor's parameter setter runs on the host's audio thread). Everything else, and all drawing,
-// belongs to the user-interface thread: the frame redraws flagged views in its idle pass.
+// Threads: setDirty, invalid and setVisible only store atomic flags and may be called from any thread,
+// except on a control, whose invalid() and setDirty(false) also record the drawn value (CControl).
+// Everything else, and all drawing, belongs to the user-interface thread: the frame redraws flagged
+// views in its idle pass.
 #pragma once
 
 #include "platform/gui/cbaseobject.h"

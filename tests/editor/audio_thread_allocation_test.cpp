@@ -6,6 +6,7 @@
 #include "open_editor.h"
 
 #include "plugin/param_table.h"
+#include "threads_label.h"
 
 #include <thread>
 
@@ -51,6 +52,7 @@ TEST_F(EditorAudioThread, BlocksWithTheEditorOpenAllocateNothing) {
     idle();
     EXPECT_TRUE(gui()->areBeatsAvailable());
 }
+THREADS_LABEL(EditorAudioThread, BlocksWithTheEditorOpenAllocateNothing);
 
 } // namespace
 } // namespace editortest

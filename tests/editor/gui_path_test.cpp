@@ -8,6 +8,7 @@
 #include "plugin/param_table.h"
 #include "widgets/cfaders.h"
 #include "widgets/text_fields.h"
+#include "threads_label.h"
 
 #include <string>
 #include <thread>
@@ -154,6 +155,7 @@ TEST_F(EditorPath, AudioBlocksMoveTheMetersAndLightTheFaderAtTheNextIdle) {
     EXPECT_GT(control(kRowOutputMeter)->getValue(), outputBefore);
     EXPECT_TRUE(fader->highlighted);
 }
+THREADS_LABEL(EditorPath, AudioBlocksMoveTheMetersAndLightTheFaderAtTheNextIdle);
 
 TEST_F(EditorPath, WhileClosedNothingChanges) {
     gui()->close();
@@ -374,6 +376,7 @@ TEST_F(EditorPath, AValueFromAnotherThreadWaitsForIdleAndNeverBeatsANewerEdit) {
     EXPECT_FALSE(gui()->isFreezeDone());
     EXPECT_FLOAT_EQ(control(29)->getValue(), 0.7f);
 }
+THREADS_LABEL(EditorPath, AValueFromAnotherThreadWaitsForIdleAndNeverBeatsANewerEdit);
 
 TEST_F(EditorPath, ReplaySwitchesFromAnotherThreadEndAsTheEngine) {
     ASSERT_TRUE(restoreHit(*plug(), testHit(24000), 120.0f));
@@ -396,6 +399,7 @@ TEST_F(EditorPath, ReplaySwitchesFromAnotherThreadEndAsTheEngine) {
         EXPECT_EQ(visible(kRowMask), plug()->isReplayOn());
     }
 }
+THREADS_LABEL(EditorPath, ReplaySwitchesFromAnotherThreadEndAsTheEngine);
 
 } // namespace
 } // namespace editortest

@@ -1,4 +1,5 @@
 #include "editor/pending_parameters.h"
+#include "threads_label.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ TEST(PendingParameters, KnowsItsOwnerThread) {
     std::thread([&] { elsewhere = p.onOwnerThread(); }).join();
     EXPECT_FALSE(elsewhere);
 }
+THREADS_LABEL(PendingParameters, KnowsItsOwnerThread);
 
 TEST(PendingParameters, StoresFromSeveralThreadsEndWithEachThreadsLastValue) {
     CPendingParameters p;
@@ -98,5 +100,6 @@ TEST(PendingParameters, StoresFromSeveralThreadsEndWithEachThreadsLastValue) {
     EXPECT_EQ(last[1], 20000.0f);
     EXPECT_EQ(last[60], -20000.0f);
 }
+THREADS_LABEL(PendingParameters, StoresFromSeveralThreadsEndWithEachThreadsLastValue);
 
 } // namespace

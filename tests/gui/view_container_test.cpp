@@ -1,4 +1,5 @@
 #include "gui_test_support.h"
+#include "threads_label.h"
 
 #include <gtest/gtest.h>
 
@@ -352,6 +353,7 @@ TEST_F(FrameTest, IdleRedrawsFlaggedViewsOncePerPass) {
     frame->idle();
     EXPECT_EQ(b->draws, 5);
 }
+THREADS_LABEL(FrameTest, IdleRedrawsFlaggedViewsOncePerPass);
 
 TEST_F(FrameTest, EditorServicesAreForwarded) {
     frame->beginEdit(7);

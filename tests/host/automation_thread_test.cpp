@@ -3,6 +3,7 @@
 
 #include "chunk_util.h"
 #include "test_host.h"
+#include "threads_label.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,7 @@ TEST(AutomationThread, ParameterChangesDuringProcessingKeepTheOutputFinite) {
     automation.join();
     EXPECT_TRUE(finite);
 }
+THREADS_LABEL(AutomationThread, ParameterChangesDuringProcessingKeepTheOutputFinite);
 
 // Random automation of the eleven host parameters from a second thread, as fast as it can, while
 // the audio thread processes five seconds of hits: the output stays within twice the peak of the
@@ -153,6 +155,7 @@ TEST(AutomationThread, ChangesFromAnotherThreadDoNotTearTheEngine) {
         EXPECT_LE(peak, 2.0f * control) << "run " << run << ", control " << control;
     }
 }
+THREADS_LABEL(AutomationThread, ChangesFromAnotherThreadDoNotTearTheEngine);
 
 // A host saves and restores the state on another thread while the audio thread plays a frozen hit:
 // every chunk it gets back is one it can restore, its hit is one of those restored, and so is the
@@ -212,3 +215,4 @@ TEST(AutomationThread, ChunksSavedAndRestoredDuringProcessing) {
     const std::vector<float> last = hitOf(host.getChunk());
     EXPECT_TRUE(last == hits[0] || last == hits[1]);
 }
+THREADS_LABEL(AutomationThread, ChunksSavedAndRestoredDuringProcessing);

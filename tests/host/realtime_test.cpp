@@ -3,6 +3,7 @@
 #include "allocation_counter.h"
 #include "chunk_util.h"
 #include "test_host.h"
+#include "threads_label.h"
 
 #include <gtest/gtest.h>
 
@@ -91,3 +92,4 @@ TEST(Realtime, ApplyingQueuedChangesAllocatesNothing) {
         EXPECT_EQ(allocation_counter::stop(), 0u) << "round " << round;
     }
 }
+THREADS_LABEL(Realtime, ApplyingQueuedChangesAllocatesNothing);

@@ -1,6 +1,7 @@
 #include "platform/os/bundle_location.h"
 
 #include "os/temp_dir.h"
+#include "threads_label.h"
 
 #include <climits>
 #include <cstdlib>
@@ -146,5 +147,6 @@ TEST(BundleResourceFolder, FoundOnceOnAnyThreadAndReplaceableForTests) {
     EXPECT_EQ(lookUpBundleResourceFolder(), "/elsewhere/Contents/Resources/"); // looked up once only
     setBundleResourceFolder(a);
 }
+THREADS_LABEL(BundleResourceFolder, FoundOnceOnAnyThreadAndReplaceableForTests);
 
 } // namespace

@@ -4,6 +4,7 @@
 // that block puts out and what the editor is told are those of the single-thread order.
 
 #include "plug_fixture.h"
+#include "threads_label.h"
 
 #include <algorithm>
 #include <atomic>
@@ -137,6 +138,7 @@ TEST_F(ThreadOrder, ChangesGiveTheSameStateWhicheverThreadMakesThem) {
         EXPECT_EQ(parameterMessages(), referenceMessages) << row.name;
     }
 }
+THREADS_LABEL(ThreadOrder, ChangesGiveTheSameStateWhicheverThreadMakesThem);
 
 // Before resume nothing processes: a change from another thread is applied at once, as on the
 // thread that goes on to process.
@@ -157,6 +159,7 @@ TEST_F(ThreadOrder, ChangesBeforeResumeApplyAtOnce) {
     SetUp();
     EXPECT_TRUE(prepare(true) == reference);
 }
+THREADS_LABEL(ThreadOrder, ChangesBeforeResumeApplyAtOnce);
 
 // After resume the audio thread is known only from its first block on. Until then a change from
 // any thread is made at once, as before resume; a first block that begins while such a change is
@@ -193,6 +196,7 @@ TEST_F(ThreadOrder, AFirstBlockThatMeetsAChangeInProgressIsSilent) {
     EXPECT_EQ(plug->getThreshold(), 0.4f);
     plug->setEditorParameters(nullptr);
 }
+THREADS_LABEL(ThreadOrder, AFirstBlockThatMeetsAChangeInProgressIsSilent);
 
 // A program or a chunk loaded on another thread while the audio runs: applied whole at the start
 // of the next block, with the smoothers jumping to their targets as in a load on the audio thread.
@@ -242,6 +246,7 @@ TEST_F(ThreadOrder, LoadsFromAnotherThreadDuringABlock) {
         EXPECT_EQ(parameterMessages(), referenceMessages) << load.name;
     }
 }
+THREADS_LABEL(ThreadOrder, LoadsFromAnotherThreadDuringABlock);
 
 // The editor renders a beat for a drag on its own thread and copies it out, as an export does,
 // while the host resumes at other rates, which replaces the freeze storage: neither the render nor
@@ -284,6 +289,7 @@ TEST_F(ThreadOrder, ExportRendersWhileResumeReplacesTheStorage) {
     EXPECT_EQ(plug->getFrozenLength(), 20000);
     EXPECT_EQ(unusable.load(), 0);
 }
+THREADS_LABEL(ThreadOrder, ExportRendersWhileResumeReplacesTheStorage);
 
 // The channels that getDropBuffer hands out stay valid until its next call, also when a resume in
 // between replaces the freeze storage; the next call renders from the new storage.
@@ -310,6 +316,7 @@ TEST_F(ThreadOrder, RenderedBeatOutlivesAResumeThatReplacesTheStorage) {
     EXPECT_EQ(rate, 48000.0f);
     EXPECT_EQ(frames, 4 * 24000);
 }
+THREADS_LABEL(ThreadOrder, RenderedBeatOutlivesAResumeThatReplacesTheStorage);
 
 // Right after resume the audio thread is not known yet and may be starting its first block while
 // another thread automates: no change may reach the engine outside the audio thread meanwhile.
@@ -333,6 +340,7 @@ TEST_F(ThreadOrder, AutomationRightAfterResumeNeverRacesTheFirstBlock) {
     EXPECT_EQ(plug->getThreshold(), plug->getParameter(kThresh));
     EXPECT_EQ(plug->getOutputGain(), plug->paramToPlain(kOutGain, plug->getParameter(kOutGain)));
 }
+THREADS_LABEL(ThreadOrder, AutomationRightAfterResumeNeverRacesTheFirstBlock);
 
 // The editor finishes a recording on its own thread while the audio thread appends to it and
 // follows the host's tempo: the freeze is made by the audio thread at the start of its next block,
@@ -388,3 +396,4 @@ TEST_F(ThreadOrder, FinishFreezeFromTheEditorThreadIsMadeByTheAudioThread) {
     EXPECT_EQ(plug->getFreezeState(), CPlug::kFreezeFrozen);
     EXPECT_GT(plug->getReverseLength(), 0);
 }
+THREADS_LABEL(ThreadOrder, FinishFreezeFromTheEditorThreadIsMadeByTheAudioThread);

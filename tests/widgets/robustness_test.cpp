@@ -5,6 +5,7 @@
 #include "widgets/cled.h"
 #include "widgets/cmouseoverbutton.h"
 #include "widgets/cpane.h"
+#include "threads_label.h"
 
 #include <atomic>
 #include <functional>
@@ -152,7 +153,7 @@ public:
     ThreadLog* log;
 };
 
-TEST_F(RobustnessTest, ValuesFromAnotherThreadOnlyStoreAndTheUserInterfaceThreadDraws) {
+TEST_F(RobustnessTest, ValuesFromAnotherThreadArriveThroughAHandOverAndTheUserInterfaceThreadDraws) {
     ThreadLog log;
     frame->forget();
     frame = new ThreadFrame(CRect(0, 0, 400, 300), &editor, &log);
@@ -168,29 +169,45 @@ TEST_F(RobustnessTest, ValuesFromAnotherThreadOnlyStoreAndTheUserInterfaceThread
                                                 strip("d.png", 20, 20, 3), nullptr, 0));
     frame->idle();
 
+    // Another thread stores its values for the user-interface thread, which sets them in its idle (as
+    // the editor does); on the widgets it only raises the kit's atomic flags.
+    struct {
+        std::atomic<float> group{0.f};
+        std::atomic<float> button{0.f};
+        std::atomic<float> drum{0.f};
+    } slot;
+    auto apply = [&] {
+        group->setValue(slot.group.load(std::memory_order_acquire));
+        button->setValue(slot.button.load(std::memory_order_acquire));
+        drum->setValue(slot.drum.load(std::memory_order_acquire));
+    };
     std::atomic<bool> done{false};
     std::thread other([&] {
         for (int i = 0; i < 2000; ++i) {
-            group->setValue(static_cast<float>(i % 3) / 128.f);
-            button->setValue(static_cast<float>(i % 2));
-            drum->setValue(i % 2 ? 0.25f : 0.375f);
+            slot.group.store(static_cast<float>(i % 3) / 128.f, std::memory_order_release);
+            slot.button.store(static_cast<float>(i % 2), std::memory_order_release);
+            slot.drum.store(i % 2 ? 0.25f : 0.375f, std::memory_order_release);
             group->setDirty(true);
-            button->invalid();
-            drum->invalid();
+            button->setDirty(true);
+            drum->setDirty(true);
             group->setVisible(i % 2 == 0);
             button->setVisible(i % 3 != 0);
         }
         // The final state: LED 2 selected, the button lit, the drum on.
-        group->setValue(2.f / 128.f);
+        slot.group.store(2.f / 128.f, std::memory_order_release);
+        slot.button.store(1.f, std::memory_order_release);
+        slot.drum.store(0.25f, std::memory_order_release);
         group->setVisible(true);
-        button->setValue(1.f);
         button->setVisible(true);
-        drum->setValue(0.25f);
-        done = true;
+        done.store(true, std::memory_order_release);
     });
     const std::thread::id self = std::this_thread::get_id();
-    while (!done) frame->idle();
+    while (!done.load(std::memory_order_acquire)) {
+        apply();
+        frame->idle();
+    }
     other.join();
+    apply();
     frame->idle();
     const std::vector<std::thread::id> ids = log.take();
     EXPECT_FALSE(ids.empty());
@@ -201,5 +218,6 @@ TEST_F(RobustnessTest, ValuesFromAnotherThreadOnlyStoreAndTheUserInterfaceThread
     EXPECT_EQ(frameShown(20, 60), 2);
     EXPECT_EQ(frameShown(20, 100), 0);
 }
+THREADS_LABEL(RobustnessTest, ValuesFromAnotherThreadArriveThroughAHandOverAndTheUserInterfaceThreadDraws);
 
 } // namespace

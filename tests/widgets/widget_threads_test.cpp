@@ -1,10 +1,13 @@
-// Values reach the widgets from another thread only through the kit's thread-safe setters; drawing and
-// everything that touches the frame stay on the user-interface thread.
+// Widgets belong to the user-interface thread. Another thread (the host's, the audio thread) touches
+// them only through the kit's atomic view flags (setDirty(true), setVisible); its values reach them
+// as the editor passes them on: stored in a lock-free slot, and set by the user-interface thread in its
+// idle, before the frame draws.
 #include "offscreen_frame_fixture.h"
 
 #include "widgets/cfaders.h"
 #include "widgets/cknobs.h"
 #include "widgets/cvuai.h"
+#include "threads_label.h"
 
 #include <atomic>
 #include <mutex>
@@ -47,7 +50,7 @@ public:
     float drawn = -1.f;
 };
 
-TEST(WidgetThreads, OtherThreadsOnlyStoreValuesAndFlags) {
+TEST(WidgetThreads, OtherThreadsHandValuesOverAndOnlyRaiseFlags) {
     guitest::TempResources res;
     res.writeStrip("t_strip.png", 40, 40, {kRedCColor, kGreenCColor, kBlueCColor, kYellowCColor});
     res.writePng("t_vu.png", 20, 100, [](int, int) { return kGreenCColor; });
@@ -73,32 +76,41 @@ TEST(WidgetThreads, OtherThreadsOnlyStoreValuesAndFlags) {
         log.threads.clear();
     }
 
+    // The hand-over: the other thread's latest values, taken by the user-interface thread.
+    struct {
+        std::atomic<float> value{0.f};
+        std::atomic<bool> highlight{false};
+    } slot;
+    auto apply = [&] {
+        const float v = slot.value.load(std::memory_order_acquire);
+        vu->setValue(v);
+        fader->setValue(v);
+        fader->setHighlight(slot.highlight.load(std::memory_order_acquire));
+        anim->setValue(v);
+        simple->setValue(v);
+    };
     std::atomic<bool> done{false};
-    std::thread setter([&] {
+    std::thread other([&] {
         for (int i = 0; i <= 2000; ++i) {
-            const float v = static_cast<float>(i % 101) / 100.f;
-            vu->setValue(v);
-            fader->setValue(v);
-            fader->setHighlight(i % 2 == 0);
-            anim->setValue(v);
-            simple->setValue(v);
+            slot.value.store(static_cast<float>(i % 101) / 100.f, std::memory_order_release);
+            slot.highlight.store(i % 2 == 0, std::memory_order_release);
             for (CView* w : std::initializer_list<CView*>{vu, fader, anim, simple}) {
                 w->setDirty(true);
-                if (i % 7 == 0) w->invalid();
                 w->setVisible(i % 13 != 0);
             }
         }
         // The final state.
-        vu->setValue(1.f);
-        fader->setValue(1.f);
-        fader->setHighlight(true);
-        anim->setValue(1.f);
-        simple->setValue(1.f);
+        slot.value.store(1.f, std::memory_order_release);
+        slot.highlight.store(true, std::memory_order_release);
         for (CView* w : std::initializer_list<CView*>{vu, fader, anim, simple}) w->setVisible(true);
-        done = true;
+        done.store(true, std::memory_order_release);
     });
-    while (!done) frame->idle();
-    setter.join();
+    while (!done.load(std::memory_order_acquire)) {
+        apply();
+        frame->idle();
+    }
+    other.join();
+    apply();
     for (int i = 0; i < 50; ++i) frame->idle(); // the meter's bar may still be falling
 
     const std::thread::id me = std::this_thread::get_id();
@@ -117,5 +129,6 @@ TEST(WidgetThreads, OtherThreadsOnlyStoreValuesAndFlags) {
     EXPECT_EQ(guitest::pixelAt(s, 20, 12), guitest::toPixel(kGreenCColor));   // a full meter
     frame->forget();
 }
+THREADS_LABEL(WidgetThreads, OtherThreadsHandValuesOverAndOnlyRaiseFlags);
 
 } // namespace

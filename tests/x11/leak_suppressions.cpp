@@ -5,6 +5,14 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
     return "leak:libfontconfig.so\n";
 }
 
+// The module that the window tests load with dlopen keeps a thread-local variable, which lives in
+// a block of dynamic thread-local storage that glibc allocates with malloc. This sanitizer runtime,
+// when it watches __tls_get_addr, takes any such block that starts 16 bytes past a page boundary
+// for the layout of old C libraries and reads the block's extent from the 16 bytes before it: the
+// allocator's chunk header. The leak checker's tracer then scans from a small number (the header's
+// allocation stack id) and crashes at exit ("Tracer caught signal 11: addr=0xb08"), in about one
+// process of 128, depending on the heap's layout. Not watching __tls_get_addr loses nothing: the
+// checker reaches those blocks through the thread's own table of them.
 extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
+    return "fast_unwind_on_malloc=0:intercept_tls_get_addr=0";
 }
