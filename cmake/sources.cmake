@@ -154,7 +154,9 @@ if(BONGROVE_BUILD_TESTS)
                 set(marked TRUE)
             endif()
         endforeach()
-        if(marked)
+        # Every suite's marks are read at test time, so a mark counts without a new configure; the
+        # scan above only chooses the suites that the ThreadSanitizer step builds.
+        if(NOT folder STREQUAL "threads")
             set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_threads_labels.cmake)
             file(GENERATE OUTPUT ${script} CONTENT
 "set(BONGROVE_LABEL_BINARY \"$<TARGET_FILE:${name}>\")
