@@ -5,6 +5,7 @@
 #include "allocation_counter.h"
 #include "chunk_util.h"
 #include "test_host.h"
+#include "threads_label.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,7 @@ TEST(HostileHost, BlocksReturnWhileThreadsSetParametersWithoutPause) {
         }
     }
 }
+THREADS_LABEL(HostileHost, BlocksReturnWhileThreadsSetParametersWithoutPause);
 
 // ---- infinities and NaNs -------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 
 #include "plug_fixture.h"
 #include "plugin/state_chunk.h"
+#include "threads_label.h"
 
 #include <atomic>
 #include <climits>
@@ -40,6 +41,7 @@ TEST_F(HostileInput, ABlockAppliesNoMoreThanWasQueuedWhenItBegan) {
     EXPECT_FLOAT_EQ(plug->getThreshold(), 0.75f);
     EXPECT_FLOAT_EQ(editor.only(kThresh).back().second, 0.75f);
 }
+THREADS_LABEL(HostileInput, ABlockAppliesNoMoreThanWasQueuedWhenItBegan);
 
 TEST_F(HostileInput, ChangesKeepTheirOrderAcrossBlocks) {
     start();
@@ -58,6 +60,7 @@ TEST_F(HostileInput, ChangesKeepTheirOrderAcrossBlocks) {
     EXPECT_FLOAT_EQ(told.back().second, 0.5f);
     EXPECT_FLOAT_EQ(plug->getOutputGain(), 1.0f);
 }
+THREADS_LABEL(HostileInput, ChangesKeepTheirOrderAcrossBlocks);
 
 TEST_F(HostileInput, TheFreezeBuffersAreMono) {
     for (float rate : {44100.0f, 192000.0f}) {
