@@ -3,6 +3,7 @@
 #include "engine/denormal.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
@@ -26,4 +27,11 @@ void COnePoleFilter::setCutoff(float hz) {
 
 void COnePoleFilter::processBlock(float* buffer, int64_t count) {
     for (int64_t i = 0; i < count; ++i) buffer[i] = process(buffer[i]);
+}
+
+bool COnePoleFilter::staysAt(float target) const {
+    if (mode == 1) return false;
+    const float next =
+        flushDenormal(static_cast<float>(static_cast<double>(target) * a0 + static_cast<double>(state) * b1));
+    return std::memcmp(&next, &state, sizeof(float)) == 0;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/denormal.h"
 #include "engine/filter.h"
+#include "engine/peak_follower.h"
 
 #include <cstdint>
 
@@ -25,6 +26,18 @@ public:
     void processBlock(float* buffer, int64_t count);
     // Clears the state (the filter then starts from silence).
     void reset() { state = 0.0f; }
+    float getState() const { return state; }
+    // A highpass (mode 1) or a lowpass (mode 0).
+    void setHighpass(bool on) { mode = on ? 1 : 0; }
+    // True when the lowpass's next step towards target gives its present state again, so that every
+    // further step would too; never for a highpass.
+    bool staysAt(float target) const;
+    // A peak follower over in (into out) that falls through this lowpass from its present state;
+    // last is the follower's previous output. takeFollowerState keeps the state a follower ended in.
+    CPeakFollowerRun peakFollower(const float* in, float* out, float last) const {
+        return {in, out, a0, b1, state, last, 0.0f, false};
+    }
+    void takeFollowerState(const CPeakFollowerRun& follower) { state = follower.state; }
 
     double a0;         // input coefficient, 1 - b1
     double b1;         // feedback coefficient

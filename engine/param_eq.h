@@ -19,6 +19,8 @@ public:
     CParamEq(const CParamEq&) = delete;
     CParamEq& operator=(const CParamEq&) = delete;
 
+    // The rate init designs the bands for.
+    void setSampleRate(float hz) { sampleRate = hz; }
     void init(int64_t numBands, int64_t firstParameter, float minimumHz, float maximumHz);
     // Stores a normalised value (the gain as its factor); false for an index outside the bands.
     bool setParam(int64_t index, float value);
@@ -45,6 +47,7 @@ public:
     bool anyDirty;
     bool initialised;
     bool referencePath; // true runs processByBands
+    void setReferencePath(bool on) { referencePath = on; }
 
 private:
     void releaseBands();

@@ -82,10 +82,13 @@ public:
     // True runs every element sample by sample, one after the other: the reference the block-wise
     // path matches sample for sample.
     bool referencePath;
+    void setReferencePath(bool on) { referencePath = on; }
     // Counts the builds of the network, so that a holder can tell a rebuilt one.
-    int64_t buildCount;
+    int64_t getBuildCount() const { return buildCount; }
 
 private:
+    int64_t buildCount;
+
     void setDampingCutoff(float hz);
     void processChannel(float* samples, float* filtered, int64_t frames, int k);
     void runNetwork(float* samples, const float* filtered, int64_t frames, int k);

@@ -72,8 +72,8 @@ public:
     // True runs the reverb and the equaliser through their per-sample reference paths, which give the
     // same samples as the block-wise ones; for tests and measurements.
     void setReferenceProcessing(bool on) {
-        reverb.referencePath = on;
-        equaliser.referencePath = on;
+        reverb.setReferencePath(on);
+        equaliser.setReferencePath(on);
         referenceProcessing = on;
     }
 
@@ -205,6 +205,47 @@ private:
     int32_t claimHitStaging();
     void takeHandedOverHit();
     void processBlock(float** inputs, float** outputs, int64_t offset, int64_t n);
+    // The steps of processBlock, in their order.
+    void followHostTempo();
+    // A recording that has its length: the editor is told, and the replay takes it as its source.
+    void announceFinishedRecording();
+    // The mono work signal from the block's inputs (channels of them).
+    void mixDownInputs(const float* const* in, int64_t channels, float* work, int64_t n);
+    // Where the reverb makes its band-limited input this block; null where it does not.
+    float* filteredInputFor(bool silentIn);
+    // The detector's steps over the work signal into the detector's buffer, taken now unless the
+    // reverb takes them beside its filter pass (prefiltered); then the buffer holds a copy of the input.
+    CPeakFollowerRun startPeakDetector(const float* work, int64_t n, bool prefiltered);
+    // A chain whose states have overflowed is silenced, and so are the block's non-finite samples.
+    void clearChainOnOverflow(float* work, int64_t n);
+    // Takes the detector's steps still to take and keeps its state; returns the block's peak.
+    float finishPeakDetector(CPeakFollowerRun& follower, int64_t n);
+    // What the block's trigger did: whether it fired, at which frame, and whether that started a
+    // recording.
+    struct BlockTrigger {
+        bool fired;
+        bool recordingStarted;
+        int64_t at;
+    };
+    // Latches on the first detected sample above the threshold, unless latched, and lights the lamp.
+    BlockTrigger latchTrigger(const float* detected, int64_t n, float blockPeak);
+    // The frozen hit replayed into both outputs beside their own dry inputs; returns the left peak.
+    float replayFrozenHit(const float* const* in, float* const* out, int64_t channels, float* work, int64_t n,
+                          const BlockTrigger& trigger);
+    // The work signal shaped by the live envelopes beside the dry input, into the left output (or
+    // both around a hit); returns the left peak.
+    float shapeLive(const float* const* in, float* const* out, int64_t channels, const float* work, int64_t n,
+                    const BlockTrigger& trigger);
+    // y[from..to) from the dry input x and the work signal shaped by the envelope's samples
+    // env[0..to - from); the smoothers step once per sample unless they have settled, when every
+    // step would give their present value again.
+    void mixLive(const float* x, const float* work, float* y, int64_t from, int64_t to, const float* env,
+                 bool settled);
+    // While recording: the shaped work signal from the hit on, up to the capacity.
+    void recordHit(const float* work, int64_t n, const BlockTrigger& trigger);
+    void reportLevels(float inputPeak, float outputPeak);
+    // True when a silent block meets a chain that held nothing but zeros, and its reverb unrebuilt.
+    bool quietChainAgain(bool silentIn) const;
     // Points in at copies of the block's inputs with every infinity and NaN as 0 and forms the
     // work signal from them again.
     // Both are rare repairs, kept out of the block's own code.

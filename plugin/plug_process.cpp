@@ -1,6 +1,5 @@
 // Audio block processing and the host calls that prepare it.
 
-#include "engine/denormal.h"
 #include "engine/mix_kernels.h"
 #include "engine/reverb_kernels.h"
 #include "plugin/plug.h"
@@ -26,7 +25,7 @@ void CPlug::setSampleRate(float rate) {
         drySmoother.setCutoff(1.0f);
         wetSmoother.setSampleRate(rate);
         wetSmoother.setCutoff(1.0f);
-        equaliser.sampleRate = rate;
+        equaliser.setSampleRate(rate);
         equaliser.init(5, kFirstEqParam, 20.0f, 20000.0f);
         equaliser.setParam(26, 3.0f / 128.0f);
         equaliser.setParam(31, 1.0f / 128.0f);
@@ -47,7 +46,7 @@ void CPlug::setSampleRate(float rate) {
     dampingFourPole.setType(CButterFilter::kLowpass);
     dampingFourPole.setSampleRate(rate);
     dampingOnePole.setSampleRate(rate);
-    dampingOnePole.mode = 0;
+    dampingOnePole.setHighpass(false);
     dcHighpass.setType(CButterFilter::kHighpass);
     dcHighpass.setSampleRate(rate);
     dcHighpass.setCutoff(5.0f);
@@ -180,15 +179,12 @@ void CPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
 }
 
 bool CPlug::smoothersSettled() const {
-    // A smoother whose next step towards its target gives its present state again stays there, so
-    // every step of the block would give that value.
-    auto settled = [this](const COnePoleFilter& f, float target) {
-        if (f.mode == 1 || referenceProcessing) return false;
-        const float next =
-            flushDenormal(static_cast<float>(static_cast<double>(target) * f.a0 + static_cast<double>(f.state) * f.b1));
-        return std::memcmp(&next, &f.state, sizeof(float)) == 0;
-    };
-    return settled(wetSmoother, wetTarget) && settled(drySmoother, dryTarget);
+    // A smoother that stays at its present state gives that value at every step of the block.
+    return !referenceProcessing && wetSmoother.staysAt(wetTarget) && drySmoother.staysAt(dryTarget);
+}
+
+bool CPlug::quietChainAgain(bool silentIn) const {
+    return silentIn && chainQuiet && reverb.getBuildCount() == quietBuild;
 }
 
 void CPlug::fillFilterRow(bool withHighpass) {
@@ -221,7 +217,7 @@ bool CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool sile
     // whatever sign of zero reaches it) and leaves every state zero: the chain is skipped. Whether the
     // reverb holds nothing but zeros takes a scan of its rings, made only once a silent block has come
     // out silent, and then only every few blocks; the filters' few states are looked at every block.
-    if (silentIn && chainQuiet && reverb.buildCount == quietBuild && filtersAreSilent()) {
+    if (quietChainAgain(silentIn) && filtersAreSilent()) {
         std::memset(work, 0, sizeof(float) * static_cast<size_t>(n));
         return false;
     }
@@ -268,7 +264,7 @@ bool CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool sile
         } else {
             quietCountdown = kQuietCheckInterval;
             chainQuiet = filtersAreSilent() && reverb.isSilent(0);
-            quietBuild = reverb.buildCount;
+            quietBuild = reverb.getBuildCount();
         }
     }
     return true;
@@ -323,18 +319,10 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     float* out[2] = {outputs[0] + offset, outputs[1] + offset};
 
     // 1. Tempo from the host.
-    if (const VstTimeInfo* info = getTimeInfo(0xffff)) {
-        if (info->tempo != static_cast<double>(tempo)) {
-            tempo = static_cast<float>(info->tempo);
-            updateBeatRatio();
-        }
-    }
+    followHostTempo();
 
     // 2. A finished recording waits for the editor to freeze it.
-    if (getFreezeState() == kFreezeRecording && recordEnvelope.isFinished()) {
-        setParameter(kMsgRecordingFinished, 1.0f);
-        replayPool.setSource(frozenBuffer.channels, 1, frozenLength.load(std::memory_order_relaxed));
-    }
+    announceFinishedRecording();
 
     // 3. Equaliser bands changed since the last block.
     equaliser.update(false);
@@ -342,11 +330,7 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     // 4. Mono work signal.
     float* work = workBuffer.channels[0];
     float* detected = detectorBuffer.channels[0];
-    if (channels > 1) {
-        mixDownKernel(in[0], in[1], work, n);
-    } else {
-        std::memcpy(work, in[0], sizeof(float) * static_cast<std::size_t>(n));
-    }
+    mixDownInputs(in, channels, work, n);
     //    A silent block into a chain that is skipped as silent needs no filtered input.
     const bool silentIn = !referenceProcessing && isAllZero(work, n);
     //    An infinity or a NaN in either input shows in the work signal; such a block is taken with
@@ -354,17 +338,73 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     if (!silentIn && !allFiniteKernel(work, n)) cleanInputs(in, channels, work, n);
 
     // 5. Peak detector: rises with the input at once, falls with the 1 Hz lowpass.
-    float blockPeak = 0.0f;
-    const bool quietAgain = silentIn && chainQuiet && reverb.buildCount == quietBuild;
+    float* prefiltered = filteredInputFor(silentIn);
+    CPeakFollowerRun follower = startPeakDetector(work, n, prefiltered != nullptr);
+
+    // 6. Effect chain. From finite input its states can still overflow (input near the largest
+    //    float): then they are cleared at once, and the block's non-finite samples become silence.
+    const bool chainRan = runEffectChain(work, n, prefiltered, silentIn, follower.done ? nullptr : &follower);
+    if (chainRan) clearChainOnOverflow(work, n);
+    const float blockPeak = finishPeakDetector(follower, n);
+
+    // 7. Latching trigger.
+    const BlockTrigger trigger = latchTrigger(detected, n, blockPeak);
+
+    if (getFreezeState() == kFreezeFrozen && replayLatched) {
+        // 8. Replay of the frozen hit; each output keeps its own dry input.
+        const float outPeak = replayFrozenHit(in, out, channels, work, n, trigger);
+        reportLevels(blockPeak, outPeak);
+        return;
+    }
+
+    // 9. Live path: the envelopes that each hit restarts shape the processed signal.
+    const float outPeak = shapeLive(in, out, channels, work, n, trigger);
+    recordHit(work, n, trigger);
+    // The right output repeats the left one.
+    std::memcpy(out[1], out[0], sizeof(float) * static_cast<std::size_t>(n));
+    reportLevels(blockPeak, outPeak);
+}
+
+void CPlug::followHostTempo() {
+    if (const VstTimeInfo* info = getTimeInfo(0xffff)) {
+        if (info->tempo != static_cast<double>(tempo)) {
+            tempo = static_cast<float>(info->tempo);
+            updateBeatRatio();
+        }
+    }
+}
+
+void CPlug::announceFinishedRecording() {
+    if (getFreezeState() == kFreezeRecording && recordEnvelope.isFinished()) {
+        setParameter(kMsgRecordingFinished, 1.0f);
+        replayPool.setSource(frozenBuffer.channels, 1, frozenLength.load(std::memory_order_relaxed));
+    }
+}
+
+void CPlug::mixDownInputs(const float* const* in, int64_t channels, float* work, int64_t n) {
+    if (channels > 1) {
+        mixDownKernel(in[0], in[1], work, n);
+    } else {
+        std::memcpy(work, in[0], sizeof(float) * static_cast<std::size_t>(n));
+    }
+}
+
+float* CPlug::filteredInputFor(bool silentIn) {
+    const bool quietAgain = quietChainAgain(silentIn);
     float* prefiltered = nullptr;
     if (!referenceProcessing && !quietAgain && !(distortionPosition == 1 && distortionOn) &&
         reverb.takesFilteredInput() && filteredBuffer.channels)
         prefiltered = filteredBuffer.channels[0];
-    //    Where the reverb takes a band-limited input, it makes it itself with its input lowpass, and where it
-    //    runs the filters after it, it also takes the detector's steps beside them, on a copy of the input
-    //    in the detector's buffer (the chain works on the input in place); blockPeak and the detector's
-    //    buffer are then known once the chain has run.
-    CPeakFollowerRun follower{detected, detected, detector.a0, detector.b1, detector.state, detectorLast, 0.0f, false};
+    return prefiltered;
+}
+
+CPeakFollowerRun CPlug::startPeakDetector(const float* work, int64_t n, bool prefiltered) {
+    // Where the reverb takes a band-limited input, it makes it itself with its input lowpass, and where it
+    // runs the filters after it, it also takes the detector's steps beside them, on a copy of the input
+    // in the detector's buffer (the chain works on the input in place); the block's peak and the
+    // detector's buffer are then known once the chain has run.
+    float* detected = detectorBuffer.channels[0];
+    CPeakFollowerRun follower = detector.peakFollower(detected, detected, detectorLast);
     if (prefiltered) {
         std::memcpy(detected, work, sizeof(float) * static_cast<std::size_t>(n));
     } else {
@@ -372,35 +412,37 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
         follower.run(n);
         follower.done = true;
     }
+    return follower;
+}
 
-    // 6. Effect chain. From finite input its states can still overflow (input near the largest
-    //    float): then they are cleared at once, and the block's non-finite samples become silence.
-    const bool chainRan = runEffectChain(work, n, prefiltered, silentIn, follower.done ? nullptr : &follower);
-    if (chainRan && !allFiniteKernel(work, n)) {
+void CPlug::clearChainOnOverflow(float* work, int64_t n) {
+    if (!allFiniteKernel(work, n)) {
         zeroNonFiniteKernel(work, n);
         clearChainState();
     }
-    if (!follower.done) follower.run(n);
-    detector.state = follower.state;
-    detectorLast = follower.last;
-    blockPeak = follower.peak;
+}
 
-    // 7. Latching trigger.
-    bool fired = false;
-    bool recordingStarted = false;
-    int64_t t = 0;
+float CPlug::finishPeakDetector(CPeakFollowerRun& follower, int64_t n) {
+    if (!follower.done) follower.run(n);
+    detector.takeFollowerState(follower);
+    detectorLast = follower.last;
+    return follower.peak;
+}
+
+CPlug::BlockTrigger CPlug::latchTrigger(const float* detected, int64_t n, float blockPeak) {
+    BlockTrigger trigger{false, false, 0};
     if (!latched) {
         for (int64_t i = 0; i < n; ++i)
             if (detected[i] > threshold) {
-                t = i;
+                trigger.at = i;
                 replayLatched = replayOn;
                 latched = true;
-                fired = true;
+                trigger.fired = true;
                 if (getFreezeState() == kFreezeArmed) {
                     freezeState.store(kFreezeRecording, std::memory_order_release);
                     setParameter(kMsgRecordingStarted, 1.0f);
                     frozenLength.store(0, std::memory_order_release);
-                    recordingStarted = true;
+                    trigger.recordingStarted = true;
                 }
                 break;
             }
@@ -411,78 +453,79 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
         lamp = 1.0f;
     }
     setParameter(kMsgTriggerLamp, lamp);
+    return trigger;
+}
 
-    if (getFreezeState() == kFreezeFrozen && replayLatched) {
-        // 8. Replay of the frozen hit; each output keeps its own dry input.
-        if (fired) replayPool.start(t);
-        float* replayed[1] = {work};
-        replayPool.render(replayed, n, 1);
-        if (smoothersSettled()) {
-            const float wet = wetSmoother.state, dry = drySmoother.state;
-            for (int64_t ch = 0; ch < channels; ++ch) dryWetKernel(in[ch], work, out[ch], n, dry, wet);
-        } else {
-            for (int64_t ch = 0; ch < channels; ++ch)
-                for (int64_t i = 0; i < n; ++i) {
-                    const float wet = wetSmoother.process(wetTarget);
-                    const float dry = drySmoother.process(dryTarget);
-                    out[ch][i] = dry * in[ch][i] + wet * work[i];
-                }
-        }
-        if (outputGain != 1.0f)
-            for (int64_t ch = 0; ch < channels; ++ch) scaleKernel(out[ch], out[ch], n, outputGain);
-        if (channels < 2) std::memcpy(out[1], out[0], sizeof(float) * static_cast<std::size_t>(n));
-        const float outPeak = peakKernel(out[0], n, 0.0f);
-        setParameter(kMsgInputLevel, blockPeak);
-        setParameter(kMsgOutputLevel, outPeak);
-        return;
+float CPlug::replayFrozenHit(const float* const* in, float* const* out, int64_t channels, float* work,
+                             int64_t n, const BlockTrigger& trigger) {
+    if (trigger.fired) replayPool.start(trigger.at);
+    float* replayed[1] = {work};
+    replayPool.render(replayed, n, 1);
+    if (smoothersSettled()) {
+        const float wet = wetSmoother.getState(), dry = drySmoother.getState();
+        for (int64_t ch = 0; ch < channels; ++ch) dryWetKernel(in[ch], work, out[ch], n, dry, wet);
+    } else {
+        for (int64_t ch = 0; ch < channels; ++ch)
+            for (int64_t i = 0; i < n; ++i) {
+                const float wet = wetSmoother.process(wetTarget);
+                const float dry = drySmoother.process(dryTarget);
+                out[ch][i] = dry * in[ch][i] + wet * work[i];
+            }
     }
+    if (outputGain != 1.0f)
+        for (int64_t ch = 0; ch < channels; ++ch) scaleKernel(out[ch], out[ch], n, outputGain);
+    if (channels < 2) std::memcpy(out[1], out[0], sizeof(float) * static_cast<std::size_t>(n));
+    return peakKernel(out[0], n, 0.0f);
+}
 
-    // 9. Live path: the envelopes that each hit restarts shape the processed signal.
-    // out[ch][from..to) from the envelope's samples env[0..to - from); the smoothers step once per
-    // sample unless they have settled, when every step would give their present value again.
+float CPlug::shapeLive(const float* const* in, float* const* out, int64_t channels, const float* work,
+                       int64_t n, const BlockTrigger& trigger) {
     const bool settled = smoothersSettled();
-    auto mixLive = [&](int64_t ch, int64_t from, int64_t to, const float* env) {
-        const float* x = in[ch];
-        float* y = out[ch];
-        if (settled) {
-            dryShapedWetKernel(x + from, work + from, env, y + from, to - from, drySmoother.state, wetSmoother.state);
-            return;
-        }
-        for (int64_t i = from; i < to; ++i) {
-            const float wet = wetSmoother.process(wetTarget);
-            const float dry = drySmoother.process(dryTarget);
-            y[i] = dry * x[i] + work[i] * env[i - from] * wet;
-        }
-    };
-    if (fired) {
+    if (trigger.fired) {
+        const int64_t t = trigger.at;
         const float* env = liveEnvelopes.render(t);
-        for (int64_t ch = 0; ch < channels; ++ch) mixLive(ch, 0, t, env);
+        for (int64_t ch = 0; ch < channels; ++ch) mixLive(in[ch], work, out[ch], 0, t, env, settled);
         liveEnvelopes.restart();
         env = liveEnvelopes.render(n - t);
-        for (int64_t ch = 0; ch < channels; ++ch) mixLive(ch, t, n, env);
+        for (int64_t ch = 0; ch < channels; ++ch) mixLive(in[ch], work, out[ch], t, n, env, settled);
     } else {
-        mixLive(0, 0, n, liveEnvelopes.render(n));
+        mixLive(in[0], work, out[0], 0, n, liveEnvelopes.render(n), settled);
     }
     if (outputGain != 1.0f) scaleKernel(out[0], out[0], n, outputGain);
-    const float outPeak = peakKernel(out[0], n, 0.0f);
+    return peakKernel(out[0], n, 0.0f);
+}
 
-    if (getFreezeState() == kFreezeRecording && frozenBuffer.channels) {
-        if (recordingStarted) recordEnvelope.reset();
-        const int64_t c0 = recordingStarted ? t : 0;
-        const float* env = recordEnvelope.render(n - c0);
-        // Never negative: a recording stops growing at the capacity and never shrinks.
-        const int64_t length = frozenLength.load(std::memory_order_relaxed);
-        const int64_t m = std::max<int64_t>(0, std::min(n - c0, capacity - length));
-        float* frozen = frozenBuffer.channels[0] + length;
-        for (int64_t j = 0; j < m; ++j) frozen[j] = boundHitSample(work[c0 + j] * env[j]);
-        // The samples are written before the length that makes them part of the hit.
-        frozenLength.store(length + m, std::memory_order_release);
+void CPlug::mixLive(const float* x, const float* work, float* y, int64_t from, int64_t to, const float* env,
+                    bool settled) {
+    if (settled) {
+        dryShapedWetKernel(x + from, work + from, env, y + from, to - from, drySmoother.getState(),
+                           wetSmoother.getState());
+        return;
     }
+    for (int64_t i = from; i < to; ++i) {
+        const float wet = wetSmoother.process(wetTarget);
+        const float dry = drySmoother.process(dryTarget);
+        y[i] = dry * x[i] + work[i] * env[i - from] * wet;
+    }
+}
 
-    // The right output repeats the left one.
-    std::memcpy(out[1], out[0], sizeof(float) * static_cast<std::size_t>(n));
-    setParameter(kMsgInputLevel, blockPeak);
-    setParameter(kMsgOutputLevel, outPeak);
+void CPlug::recordHit(const float* work, int64_t n, const BlockTrigger& trigger) {
+    if (getFreezeState() != kFreezeRecording || !frozenBuffer.channels) return;
+    if (trigger.recordingStarted) recordEnvelope.reset();
+    const int64_t c0 = trigger.recordingStarted ? trigger.at : 0;
+    const float* env = recordEnvelope.render(n - c0);
+    // Never negative: a recording stops growing at the capacity and never shrinks.
+    const int64_t length = frozenLength.load(std::memory_order_relaxed);
+    const int64_t m = std::max<int64_t>(0, std::min(n - c0, capacity - length));
+    float* frozen = frozenBuffer.channels[0] + length;
+    for (int64_t j = 0; j < m; ++j) frozen[j] = boundHitSample(work[c0 + j] * env[j]);
+    // The samples are written before the length that makes them part of the hit.
+    frozenLength.store(length + m, std::memory_order_release);
+}
+
+void CPlug::reportLevels(float inputPeak, float outputPeak) {
+    setParameter(kMsgInputLevel, inputPeak);
+    setParameter(kMsgOutputLevel, outputPeak);
 }
 
 void subtractBuffers(float* const* a, float* const* b, float* const* destination, int64_t frames,
