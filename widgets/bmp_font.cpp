@@ -1,5 +1,7 @@
 #include "widgets/bmp_font.h"
 
+#include "widgets/text_copy.h"
+
 #include <cstring>
 #include <new>
 
@@ -18,13 +20,6 @@ bool isLineBreak(unsigned char c) {
     return c == '\r' || c == '\n';
 }
 
-char* copyText(const char* text, std::size_t n) {
-    char* s = new (std::nothrow) char[n + 1];
-    if (!s) return nullptr;
-    if (n > 0) std::memcpy(s, text, n);
-    s[n] = 0;
-    return s;
-}
 } // namespace
 
 // --- glyph table ----------------------------------------------------------------------------------
@@ -165,7 +160,7 @@ void CBmpFont::drawString(const char* text, CDrawContext* context, const CPoint&
     delete[] positions;
     positions = new (std::nothrow) CPoint[len + 3]();
     delete[] laidOutText;
-    laidOutText = copyText(prepared, len);
+    laidOutText = copyOfText(prepared, len);
     textLength = int64_t(len);
     if (!positions) {
         laidOutCount = -1;
@@ -212,7 +207,7 @@ void CBmpFont::drawStringWithCursor(const char* text, CDrawContext* context, con
                                     const CRect& rect, int64_t cursor) {
     const char* prepared = prepareText(text);
     const std::size_t len = std::strlen(prepared);
-    char* copy = copyText(prepared, len);
+    char* copy = copyOfText(prepared, len);
     if (!copy) return;
     const int64_t n = int64_t(len);
     if (cursor < 0) cursor = 0;

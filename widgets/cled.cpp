@@ -16,7 +16,6 @@ namespace {
 constexpr float kIndexStep = 1.f / 128.f; // 0.0078125
 constexpr float kReadBack = 128.01f;
 constexpr float kChildScale = 127.99f;
-constexpr float kLitThreshold = 0.0001f;
 constexpr float kPerCountOffset = 0.01f;
 constexpr float kTwoPi = 6.2831855f;
 
@@ -50,6 +49,16 @@ CLed::CLed(const CRect& r, CBitmap* background, int64_t i, CLed* p, int64_t type
 }
 
 CLed::~CLed() {
+    // The root and its children belong to their container and may go in either order: neither keeps
+    // a pointer to the other once it is gone.
+    for (int64_t i = 0; children && i < childCount; ++i)
+        if (children[i] && children[i]->parent == this) {
+            children[i]->parent = nullptr;
+            children[i]->rootGone = true;
+        }
+    if (parent && parent->children && index >= 1 && index <= parent->childCount &&
+        parent->children[index - 1] == this)
+        parent->children[index - 1] = nullptr;
     delete[] children;
 }
 
@@ -173,6 +182,7 @@ void CLed::setLit(bool on) {
 // --- mouse ----------------------------------------------------------------------------------------
 
 CMouseEventResult CLed::onMouseDown(CPoint& where, const CButtonState& buttons) {
+    if (rootGone) return kMouseEventHandled; // a child whose root has gone does nothing
     beginEdit();
     lastButtons = buttons;
     if (momentary) {
@@ -387,16 +397,6 @@ float CLed::getValue() const {
 
 // --- drawing --------------------------------------------------------------------------------------
 
-void CLed::drawOnOff(CDrawContext* context, bool litState) {
-    CBitmap* bitmap =
-        (!getMouseEnabled() && getDisabledBackground()) ? getDisabledBackground() : getBackground();
-    if (!bitmap) return;
-    // The kit's on/off picture for the value 1.0 (lit) or 0.0 (dark).
-    const float shownValue = litState ? 1.f : 0.f;
-    const CCoord off = (shownValue == getMax()) ? bitmap->getHeight() / 2 : 0;
-    bitmap->draw(context, size, CPoint(0, off));
-}
-
 void CLed::draw(CDrawContext* context) {
     // Clear first: a value or flag that changes while this draws leaves the LED dirty.
     setDirty(false);
@@ -417,7 +417,8 @@ void CLed::draw(CDrawContext* context) {
         if (CBitmap* bitmap = getBackground()) bitmap->draw(context, size, CPoint(0, 0));
         return;
     }
-    drawOnOff(context, litState);
+    // The kit's on/off picture for the value 1.0 (lit) or 0.0 (dark).
+    drawPicture(context, litState ? 1.f : 0.f);
 }
 
 void CLed::drawFourFrames(CDrawContext* context) {

@@ -67,7 +67,7 @@ public:
 
     // --- group operations ---
     int64_t getNumChildren() const { return childCount; }
-    // Child i (0-based), or null.
+    // Child i (0-based), or null (also for a child that has gone).
     CLed* getChild(int64_t i) const;
     // Places child n (1-based) at the root's rectangle shifted by (dx, dy); other n are ignored.
     void moveChild(int64_t n, VSTGUI::CCoord dx, VSTGUI::CCoord dy);
@@ -127,8 +127,8 @@ protected:
     // Child i's rectangle for the accumulated step.
     VSTGUI::CRect childRect(float accX, float accY) const;
     bool isSingle() const { return childCount == 0 && parent == nullptr; }
-    // Draws the on/off picture for the lit state (the lower half of the strip when lit).
-    void drawOnOff(VSTGUI::CDrawContext* context, bool litState);
+    // A child's own value above this counts as lit.
+    static constexpr float kLitThreshold = 0.0001f;
 
     int64_t frameCount = 1;
     bool editEndsOnRelease = false;
@@ -159,4 +159,5 @@ protected:
     int64_t lastClickButtons = 0;
     VSTGUI::CButtonState lastButtons;
     bool beneath = true;
+    bool rootGone = false; // a child whose root was destroyed before it
 };

@@ -55,13 +55,16 @@ CMouseEventResult CViewContAbout::onMouseDown(CPoint& where, const CButtonState&
     CBaseObjectGuard self(this);
     CViewContainer1::onMouseDown(where, buttons);
     if (CFrame* frame = getFrame()) {
-        const bool wasModal = frame->getModalView() == this;
-        // Ends whatever modal view the frame has; the frame hands its reference back to us.
+        CView* modal = frame->getModalView();
+        // Ends whatever modal view the frame has; the frame hands its reference back to us, and we
+        // release it (another modal view then belongs to its owner's reference alone).
         frame->setModalView(nullptr);
-        if (wasModal)
+        if (modal == this) {
             forget();
-        else if (frame->isChild(this))
-            frame->removeView(this, true);
+        } else {
+            if (modal) modal->forget();
+            if (frame->isChild(this)) frame->removeView(this, true);
+        }
         frame->setDirty(true);
     }
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;

@@ -5,10 +5,6 @@
 using namespace VSTGUI;
 using widgets::checkedTrunc;
 
-namespace {
-constexpr float kLitThreshold = 0.0001f;
-}
-
 // --- CRadio2 --------------------------------------------------------------------------------------
 
 CRadio2::CRadio2(int64_t type, const CRect& r, IControlListener* l, int32_t t, CBitmap* background,

@@ -45,6 +45,7 @@ void CZemTextKnob::setFixedText(const char* text) {
 }
 
 void CZemTextKnob::setValue(float val) {
+    if (std::isnan(val)) return; // the value stays as it was
     CControl::setValue(std::min(maxValue, val));
 }
 

@@ -133,7 +133,6 @@ void CDropdownLst::openList() {
         list->forget();
         return;
     }
-    if (popupMode == 1) inFrame = true;
     list->setDirty(true);
     open = true;
     if (listener) listener->valueChanged(list);
@@ -155,7 +154,6 @@ void CDropdownLst::closePopupNow() {
             c->setDirty(true);
         }
     }
-    inFrame = false;
     open = false;
     if (listener && list) listener->valueChanged(list);
     setDirty(true);

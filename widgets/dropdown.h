@@ -122,6 +122,7 @@ protected:
     int64_t popupMode = 0;
     int64_t entryCount = 0;
     CDropdownButton* button = nullptr;
+    // The second font is kept with the first although nothing in this editor draws with it.
     CBmpFont* bitmapFonts[2] = {nullptr, nullptr};
     std::string title;
     bool hasTitle = false;
@@ -131,7 +132,6 @@ protected:
     VSTGUI::CColor listBackColor = VSTGUI::kBlackCColor;
     VSTGUI::CColor listFrameColor = VSTGUI::kGreyCColor;
     VSTGUI::CFontRef listFont = nullptr;
-    bool inFrame = false;
     VSTGUI::CBitmap* displayBitmap = nullptr;
     bool showText = true;
     VSTGUI::CFontRef font = nullptr; // one reference held

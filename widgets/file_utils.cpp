@@ -1,5 +1,7 @@
 #include "widgets/file_utils.h"
 
+#include "widgets/text_copy.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,14 +11,6 @@
 #include <unistd.h>
 
 namespace {
-char* copyOf(const char* text, std::size_t n) {
-    char* s = new (std::nothrow) char[n + 1];
-    if (!s) return nullptr;
-    if (n > 0) std::memcpy(s, text, n);
-    s[n] = 0;
-    return s;
-}
-
 char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -129,7 +123,7 @@ char* appendExtension(char* path, const char* extension) {
         for (std::size_t i = 0; i < ext && same; ++i) same = lowerAscii(tail[i]) == lowerAscii(extension[i]);
         if (same) {
             std::memcpy(tail, extension, ext);
-            return copyOf(path, len);
+            return copyOfText(path, len);
         }
     }
     char* s = new (std::nothrow) char[len + ext + 1];
@@ -143,7 +137,7 @@ char* directoryPart(const char* path) {
     if (!path) return nullptr;
     const char* slash = std::strrchr(path, '/');
     if (!slash) return nullptr;
-    return copyOf(path, static_cast<std::size_t>(slash - path) + 1);
+    return copyOfText(path, static_cast<std::size_t>(slash - path) + 1);
 }
 
 char* fileNameWithoutExtension(const char* path) {
@@ -151,7 +145,7 @@ char* fileNameWithoutExtension(const char* path) {
     const char* slash = std::strrchr(path, '/');
     const char* dot = std::strrchr(path, '.');
     if (!slash || !dot || dot < slash) return nullptr;
-    return copyOf(slash + 1, static_cast<std::size_t>(dot - slash - 1));
+    return copyOfText(slash + 1, static_cast<std::size_t>(dot - slash - 1));
 }
 
 const char* abbreviatePath(const char* path, int maxLength, const char* filler, bool slashFlag) {
@@ -209,9 +203,23 @@ int32_t fileModificationTime(const char* path) {
 }
 
 int writeWholeFile(const char* path, const void* bytes, int64_t count) {
-    if (!path || count < 0 || (!bytes && count > 0)) return -1;
-    FILE* f = openFile(path, "wb");
-    if (!f) return -1;
+    if (!path || !*path || count < 0 || (!bytes && count > 0)) return -1;
+    // Non-blocking, so that a FIFO without a reader does not stall the open, and never through a link;
+    // only a regular file is truncated and written.
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        return -1;
+    }
     const std::size_t n = static_cast<std::size_t>(count);
     const std::size_t written = n > 0 ? std::fwrite(bytes, 1, n, f) : 0;
     const int closed = std::fclose(f);

@@ -57,8 +57,9 @@ const char* abbreviatePath(const char* path, int maxLength, const char* filler, 
 int64_t getFileSize(const char* path);
 // The time of the last data modification in seconds, its low 32 bits; 0 when the status cannot be read.
 int32_t fileModificationTime(const char* path);
-// Creates or truncates the file and writes count bytes. 0 on success; -1 when it cannot be opened, when
-// fewer bytes were written or when closing fails (a full disk).
+// Creates or truncates the file and writes count bytes. 0 on success; -1 when it cannot be opened or is
+// no regular file (a FIFO, a device, a folder, a link), when fewer bytes were written or when closing
+// fails (a full disk).
 int writeWholeFile(const char* path, const void* bytes, int64_t count);
 // fopen with the given mode, close-on-exec.
 FILE* openFile(const char* path, const char* mode);

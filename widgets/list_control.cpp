@@ -26,7 +26,7 @@ CLst::CLst(const CLst& o)
       startOffset(o.startOffset), rowsPerColumn(o.rowsPerColumn), entryCount(o.entryCount),
       nextEntryIndex(o.nextEntryIndex), separatorCount(o.separatorCount),
       selectableRowCount(o.selectableRowCount), rowRect(o.rowRect), insideRect(o.insideRect),
-      owner(o.owner), highlightColor(o.highlightColor), normalFont(o.normalFont), hoverFont(o.hoverFont),
+      highlightColor(o.highlightColor), normalFont(o.normalFont), hoverFont(o.hoverFont),
       topRowBitmap(o.topRowBitmap), bottomRowBitmap(o.bottomRowBitmap),
       noBackground(o.noBackground), valueIsIndex(o.valueIsIndex), selected(o.selected),
       lastSelected(o.lastSelected), disabled(o.disabled), blockMap(o.blockMap),
@@ -328,6 +328,7 @@ int64_t CLst::rowAt(CCoord /*x*/, CCoord y) const {
 }
 
 int64_t CLst::rowGeometry(CDrawContext* context, int64_t r, int64_t y) {
+    if (r < 0 || r >= int64_t(rows.size())) return -1;
     Entry& row = rows[static_cast<std::size_t>(r)];
     CBitmap* bitmap = nullptr;
     if (row.index < 0)

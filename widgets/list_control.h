@@ -36,7 +36,7 @@ public:
     };
 
     CLst(const VSTGUI::CRect& size, VSTGUI::IControlListener* listener, int32_t tag);
-    // Its own entries and settings; not open, no owner's popup state.
+    // Its own entries and settings; not open and without an owner until one is set.
     CLst(const CLst& other);
     ~CLst() override;
     CLst& operator=(const CLst&) = delete;
@@ -111,7 +111,8 @@ public:
     // --- rows ---
     // The entry index of the first row whose top <= y - list top <= bottom (-1 for a separator or none).
     int64_t rowAt(VSTGUI::CCoord x, VSTGUI::CCoord y) const;
-    // Draws row r's bitmap (if any) at y below the list's top and records its top and bottom; its height.
+    // Draws row r's bitmap (if any) at y below the list's top and records its top and bottom; its height,
+    // or -1 for an r outside the rows.
     int64_t rowGeometry(VSTGUI::CDrawContext* context, int64_t r, int64_t y);
     // rowGeometry and the row's text; -1 for an r outside the rows.
     int64_t drawEntry(VSTGUI::CDrawContext* context, int64_t r, int64_t y);
@@ -162,6 +163,7 @@ protected:
     VSTGUI::CColor highlightColor{127, 127, 127, 255};
     CBmpFont* normalFont = nullptr;
     CBmpFont* hoverFont = nullptr;
+    // Kept for owners that hand the list its fonts; nothing in this editor does, so it stays false.
     bool ownsFonts = false;
     VSTGUI::CBitmap* topRowBitmap = nullptr;
     VSTGUI::CBitmap* bottomRowBitmap = nullptr;

@@ -8,13 +8,16 @@ COnOffButton::COnOffButton(const CRect& r, IControlListener* l, int32_t t, CBitm
     : CControl(r, l, t, background), style(s) {}
 
 void COnOffButton::draw(CDrawContext* context) {
+    drawPicture(context, value);
+    setDirty(false);
+}
+
+void COnOffButton::drawPicture(CDrawContext* context, float shownValue) {
     CBitmap* bitmap =
         (!getMouseEnabled() && getDisabledBackground()) ? getDisabledBackground() : getBackground();
-    if (bitmap) {
-        const CCoord off = (value == getMax()) ? bitmap->getHeight() / 2 : 0;
-        bitmap->draw(context, size, CPoint(0, off));
-    }
-    setDirty(false);
+    if (!bitmap) return;
+    const CCoord off = (shownValue == getMax()) ? bitmap->getHeight() / 2 : 0;
+    bitmap->draw(context, size, CPoint(0, off));
 }
 
 CMouseEventResult COnOffButton::onMouseDown(CPoint&, const CButtonState& buttons) {

@@ -23,6 +23,9 @@ public:
     CLASS_METHODS(COnOffButton, CControl)
 
 protected:
+    // The picture for a value: the lower half of the strip when it is the maximum.
+    void drawPicture(CDrawContext* context, float shownValue);
+
     int32_t style;
 };
 

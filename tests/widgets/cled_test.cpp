@@ -118,6 +118,30 @@ TEST_F(LedTest, ClicksOnAFourLedGroupSelectAndReport) {
                                    "end 7", "begin 7", "end 7"}));
 }
 
+TEST_F(LedTest, RootAndChildrenThatOutliveEachOtherTouchNoFreedLed) {
+    CLed* led = group(4, strip("g.png", 20, 20, 2));
+    // A child that goes first leaves an empty place in its root.
+    frame->removeView(led->getChild(0));
+    EXPECT_EQ(led->getChild(0), nullptr);
+    led->setValue(1.f / 128.f);
+    led->setValue(2.f / 128.f);
+    EXPECT_FALSE(led->isLit());
+    EXPECT_TRUE(led->getChild(1)->isLit());
+    EXPECT_FALSE(led->getChild(2)->isLit());
+    led->setVisible(false);
+    led->setVisible(true);
+    // A root that goes first leaves its children without a root: a click on one reports nothing.
+    CLed* child = led->getChild(1);
+    frame->removeView(led);
+    EXPECT_EQ(child->getParentLed(), nullptr);
+    listener.values.clear();
+    editor.calls.clear();
+    click(centreX(2), 20);
+    click(centreX(3), 20);
+    EXPECT_TRUE(listener.values.empty());
+    frame->idle();
+}
+
 TEST_F(LedTest, ChildrenAreLaidOutAlongTheAngle) {
     struct Case {
         int64_t angle;

@@ -183,7 +183,7 @@ TEST_F(PageTest, AboutPageAsAPlainChildIsRemovedOnce) {
     EXPECT_EQ(destroyed, 2);
 }
 
-TEST_F(PageTest, AboutPageEndsAnotherModalViewWithoutReleasingIt) {
+TEST_F(PageTest, AboutPageEndsAnotherModalViewAndReleasesTheFramesReference) {
     int destroyed = 0;
     add(new RecordingAbout(CRect(0, 0, 100, 100), frame, &destroyed));
     auto* modal = new CViewContainer1(CRect(150, 150, 250, 250), frame);
@@ -194,8 +194,7 @@ TEST_F(PageTest, AboutPageEndsAnotherModalViewWithoutReleasingIt) {
     EXPECT_EQ(about->onMouseDown(p, kLButton), kMouseDownEventHandledButDontNeedMovedOrUpEvents);
     EXPECT_EQ(frame->getModalView(), nullptr);
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(modal->getNbReference(), 2); // handed back, not released by the page
-    modal->forget();
+    EXPECT_EQ(modal->getNbReference(), 1); // the frame's reference is released; its owner's is left
     modal->forget();
 }
 

@@ -101,6 +101,16 @@ TEST_F(TextKnobTest, SetValueCapsWhileDragsDoNot) {
     EXPECT_FLOAT_EQ(k->getValue(), 1.f);
 }
 
+TEST_F(TextKnobTest, ANaNLeavesTheValueAsItWas) {
+    CZemTextKnob* k = addKnob();
+    k->setValue(0.25f);
+    k->setValue(std::nanf(""));
+    EXPECT_FLOAT_EQ(k->getValue(), 0.25f);
+    k->maxValue = 0.5f;
+    k->setValue(-std::nanf(""));
+    EXPECT_FLOAT_EQ(k->getValue(), 0.25f);
+}
+
 TEST_F(TextKnobTest, WheelNeverStepsFine) {
     CZemTextKnob* k = addKnob();
     k->setValue(0.f);

@@ -99,6 +99,24 @@ TEST_F(Dropdown, OpenChooseAndClose) {
     EXPECT_EQ(s->getTitle(), nullptr);
 }
 
+TEST_F(Dropdown, ACopyOfTheListHasNoOwnerAndOutlivesTheSelector) {
+    CountingDropdown* s = makeSelector({"A", "B", "C", "D"});
+    auto* copy = static_cast<CLst*>(s->getList()->newCopy());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getOwner(), nullptr);
+    copy->setValue(0.25f);
+    EXPECT_EQ(copy->getValue(), 0.25f); // its own value, no popup marker
+    guitest::RecordingListener own;
+    copy->setListener(&own);
+    frame->removeView(s); // the selector and its list are gone
+    add(copy);
+    frame->idle(); // the rows learn their places
+    markers.calls.clear();
+    EXPECT_EQ(press(50, copy->getViewSize().top + 20 * 2 + 10), kMouseEventHandled);
+    EXPECT_EQ(own.values, std::vector<float>{0.5f}); // the third of four entries, reported by the copy
+    EXPECT_TRUE(markers.calls.empty());
+}
+
 TEST_F(Dropdown, AClickOutsideOrOnASeparator) {
     CountingDropdown* s = makeSelector({"A", "*SPACE*", "B"});
     EXPECT_EQ(s->getEntryCount(), 2);

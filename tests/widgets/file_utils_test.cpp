@@ -4,10 +4,12 @@
 
 #include "os/temp_dir.h"
 
+#include <atomic>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -275,6 +277,36 @@ TEST(FileHelpers, WriteWholeFileReportsEveryFailure) {
     if (access("/dev/full", W_OK) == 0) {
         EXPECT_EQ(writeWholeFile("/dev/full", "x", 1), -1);
     }
+}
+
+TEST_F(FileKinds, WriteWholeFileWritesOnlyRegularFilesAndNeverThroughALink) {
+    // A FIFO without a reader must not stall the writer: it runs on a thread of its own, and a reader
+    // opened here releases it should it block.
+    std::atomic<int> result{1};
+    std::thread writer([&] { result = writeWholeFile(fifo.c_str(), "x", 1); });
+    for (int i = 0; i < 500 && result == 1; ++i) usleep(10000);
+    const bool blocked = result == 1;
+    if (blocked) {
+        const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        if (fd >= 0) ::close(fd);
+    } else {
+        writer.join();
+    }
+    EXPECT_FALSE(blocked);
+    EXPECT_EQ(result, -1);
+
+    EXPECT_EQ(writeWholeFile(folder.c_str(), "x", 1), -1);
+    EXPECT_EQ(writeWholeFile(link.c_str(), "planted", 7), -1);
+    EXPECT_EQ(readWholeFile(small), "hello"); // the file behind the link is untouched
+    EXPECT_EQ(writeWholeFile(dangling.c_str(), "planted", 7), -1);
+    EXPECT_EQ(access((dir.path() + "/nothing").c_str(), F_OK), -1);
+    EXPECT_EQ(writeWholeFile(tooLong.c_str(), "x", 1), -1);
+    EXPECT_EQ(writeWholeFile(missing.c_str(), "new", 3), 0);
+    EXPECT_EQ(readWholeFile(missing), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(missing.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
 }
 
 TEST(FileHelpers, ModificationTimeKeepsTheLow32Bits) {

@@ -122,6 +122,19 @@ TEST(ListEntries, FlagsBlocksAndGeometry) {
     foot->forget();
 }
 
+TEST(ListEntries, RowGeometryOutsideTheRowsTouchesNothing) {
+    auto* list = new CLst(CRect(0, 0, 100, 20), nullptr, 1);
+    list->setRowHeight(20);
+    list->addEntry("A");
+    list->addEntry("B");
+    ASSERT_EQ(list->rowGeometry(nullptr, 1, 20), 20);
+    for (int64_t r : {int64_t(-1), int64_t(2), int64_t(1000)}) EXPECT_EQ(list->rowGeometry(nullptr, r, 0), -1) << r;
+    ASSERT_EQ(list->getRows().size(), 2u);
+    EXPECT_EQ(list->getRows()[1].top, 20);
+    EXPECT_EQ(list->getRows()[1].bottom, 40);
+    list->forget();
+}
+
 class ListClicks : public widgettest::OffscreenFrameTest {
 protected:
     CLst* makeList(int entries) {

@@ -6,8 +6,12 @@
 #include "widgets/cmouseoverbutton.h"
 #include "widgets/cpane.h"
 #include "threads_label.h"
+#include "widgets/cvuai.h"
+#include "widgets/dropdown.h"
+#include "widgets/text_fields.h"
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -152,6 +156,44 @@ public:
     }
     ThreadLog* log;
 };
+
+// Widgets that count their drawings in one counter.
+int drawings = 0;
+template <class Base> class Counted : public Base {
+public:
+    using Base::Base;
+    void draw(CDrawContext* context) override {
+        ++drawings;
+        Base::draw(context);
+    }
+};
+
+TEST_F(RobustnessTest, ANaNValueIsDrawnOnceAndNotAtEveryIdle) {
+    struct Case {
+        const char* name;
+        std::function<CControl*()> make;
+    };
+    const CRect r(10, 10, 110, 40);
+    const std::vector<Case> cases = {
+        {"LED group root",
+         [&] { return new Counted<CLed>(0, r, &listener, 1, strip("g.png", 100, 30, 2), 3, 0, 5, true); }},
+        {"meter",
+         [&] { return new Counted<CVuAI>(r, strip("on.png", 100, 30, 1), strip("off.png", 100, 30, 1), 10); }},
+        {"drop-down", [&] { return new Counted<CDropdownLst>(r, &listener, 3, nullptr, nullptr, 0, 0); }},
+        {"text field", [&] { return new Counted<CZemTextEd>(r, &listener, 4, "text", nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CControl* control = add(c.make());
+        frame->idle();
+        control->setValue(std::nanf(""));
+        control->setDirty(true);
+        drawings = 0;
+        for (int i = 0; i < 5; ++i) frame->idle();
+        EXPECT_EQ(drawings, 1);
+        frame->removeAll();
+    }
+}
 
 TEST_F(RobustnessTest, ValuesFromAnotherThreadArriveThroughAHandOverAndTheUserInterfaceThreadDraws) {
     ThreadLog log;
