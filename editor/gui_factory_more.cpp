@@ -203,14 +203,17 @@ void CGui::createTextField(int64_t row, const ControlRow& fields) {
         ai->setBackColor(CColor(11, 11, 11, 255));
         ai->setTextStyle(0);
         ai->setFont(kNormalFontVerySmall);
-        // The kit's text field has no text inset; the font alone changes.
-        if (fields.normalFontField()) ai->setFont(kNormalFont);
+        if (fields.normalFontField()) {
+            ai->setFont(kNormalFont);
+            ai->setTextInset(CPoint(2, 0));
+        }
     }
     if (ai && fields.kind == kKindTextPassiveBig) {
         ai->setFontColor(CColor(44, 44, 44, 255));
         ai->inactiveFontColor = kEditorGrey;
         if (!fields.centredField()) ai->setTextStyle(0);
         ai->setFont(kNormalFontVeryBig);
+        ai->setTextInset(CPoint(2, 0));
     }
     controls[row] = field;
 }

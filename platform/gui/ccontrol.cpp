@@ -94,7 +94,9 @@ void CControl::setDirty(bool state) {
 }
 
 bool CControl::isDirty() const {
-    return oldValue != value || CView::isDirty();
+    // A NaN drawn once is unchanged while it stays a NaN.
+    const bool changed = oldValue != value && !(std::isnan(oldValue) && std::isnan(value));
+    return changed || CView::isDirty();
 }
 
 void CControl::addDependent(CBaseObject* dependent) {

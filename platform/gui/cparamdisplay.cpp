@@ -16,7 +16,8 @@ CParamDisplay::CParamDisplay(const CRect& r, CBitmap* background, int32_t s)
 
 CParamDisplay::CParamDisplay(const CParamDisplay& p)
     : CControl(p), fontID(p.fontID), fontColor(p.fontColor), backColor(p.backColor), frameColor(p.frameColor),
-      horiTxtAlign(p.horiTxtAlign), style(p.style), bAntialias(p.bAntialias), valueToString(p.valueToString) {
+      horiTxtAlign(p.horiTxtAlign), style(p.style), bAntialias(p.bAntialias), textInset(p.textInset),
+      valueToString(p.valueToString) {
     if (fontID) fontID->remember();
 }
 
@@ -92,7 +93,9 @@ void CParamDisplay::drawText(CDrawContext* context, const char* utf8) {
     if ((style & kNoTextStyle) || !utf8 || !*utf8) return;
     context->setFont(fontID ? fontID : kNormalFont);
     context->setFontColor(fontColor);
-    context->drawString(utf8, size, horiTxtAlign, bAntialias);
+    CRect area = size;
+    area.inset(textInset.x, textInset.y);
+    context->drawString(utf8, area, horiTxtAlign, bAntialias);
 }
 
 } // namespace VSTGUI

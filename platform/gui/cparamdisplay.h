@@ -39,6 +39,9 @@ public:
     CHoriTxtAlign getHoriAlign() const { return horiTxtAlign; }
     virtual void setStyle(int32_t val);
     int32_t getStyle() const { return style; }
+    // Distance of the text from the left and right (x) and the top and bottom (y) edges.
+    virtual void setTextInset(const CPoint& inset) { textInset = inset; }
+    CPoint getTextInset() const { return textInset; }
     void setAntialias(bool state) { bAntialias = state; }
     bool getAntialias() const { return bAntialias; }
     void setValueToStringFunction(ValueToStringFunction f) { valueToString = std::move(f); }
@@ -55,6 +58,7 @@ protected:
     CHoriTxtAlign horiTxtAlign = kCenterText;
     int32_t style;
     bool bAntialias = true;
+    CPoint textInset{0, 0};
     ValueToStringFunction valueToString;
 };
 

@@ -78,11 +78,13 @@ void CTextEdit::draw(CDrawContext* context) {
         context->setFont(fontID ? fontID : kNormalFont);
         const CCoord total = context->getStringWidth(shown.c_str());
         const CCoord before = context->getStringWidth(shown.substr(0, caret).c_str());
-        CCoord x = size.left;
+        CRect area = size;
+        area.inset(textInset.x, textInset.y);
+        CCoord x = area.left;
         if (horiTxtAlign == kCenterText)
-            x = size.left + (size.getWidth() - total) / 2;
+            x = area.left + (area.getWidth() - total) / 2;
         else if (horiTxtAlign == kRightText)
-            x = size.right - total;
+            x = area.right - total;
         x += before;
         context->setFrameColor(fontColor);
         context->setLineWidth(1);
@@ -94,11 +96,13 @@ void CTextEdit::draw(CDrawContext* context) {
 size_t CTextEdit::caretFromX(CCoord x) const {
     CFontRef font = fontID ? fontID : kNormalFont;
     const CCoord total = font->getStringWidth(editText.c_str());
-    CCoord start = size.left;
+    CRect area = size;
+    area.inset(textInset.x, textInset.y);
+    CCoord start = area.left;
     if (horiTxtAlign == kCenterText)
-        start = size.left + (size.getWidth() - total) / 2;
+        start = area.left + (area.getWidth() - total) / 2;
     else if (horiTxtAlign == kRightText)
-        start = size.right - total;
+        start = area.right - total;
     size_t best = 0;
     CCoord bestDistance = 1e30;
     for (size_t pos = 0;; pos = nextChar(editText, pos)) {

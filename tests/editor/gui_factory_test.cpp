@@ -187,6 +187,23 @@ TEST_F(Factory, FurtherKindsTakeTheirSizes) {
     EXPECT_TRUE(record(0).hoverable);
 }
 
+TEST_F(Factory, LightTextWithASecondFontAndBigPassiveTextAreInsetByTwo) {
+    const struct {
+        int64_t kind, a;
+        CPoint inset;
+    } cases[] = {
+        {kKindTextLight, 1, CPoint(2, 0)},
+        {kKindTextLight, 0, CPoint(0, 0)},
+        {kKindTextPassiveBig, -1, CPoint(2, 0)},
+        {kKindTextPassive, -1, CPoint(0, 0)},
+    };
+    for (const auto& c : cases) {
+        auto* field = dynamic_cast<CTextEdit*>(build(0, {c.kind, -1, -1, 0, 10, 10, 0, 80, 16, c.a, -1}));
+        ASSERT_NE(field, nullptr) << c.kind;
+        EXPECT_EQ(field->getTextInset(), c.inset) << c.kind << " A " << c.a;
+    }
+}
+
 TEST_F(Factory, GangedSlidersFollowTheLatestLeader) {
     const Row lead{kKindHSliderGang, kBmpFaderHandle, -1, 0, 0, 0, 0, -1, -1, -1, 1};
     const Row follow{kKindHSliderGang, kBmpFaderHandle, -1, 0, 0, 0, 0, -1, -1, -1, 0};

@@ -121,6 +121,19 @@ TEST_F(ControlTest, DirtyWhileTheValueDiffersFromTheDrawnOne) {
     EXPECT_TRUE(c->isDirty());
 }
 
+TEST_F(ControlTest, ANaNDrawnOnceIsNotDirtyAgain) {
+    auto* c = add(new PlainControl(CRect(0, 0, 10, 10), &listener, 1));
+    c->writeDirect(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(c->isDirty());
+    c->setDirty(false);
+    EXPECT_FALSE(c->isDirty());
+    c->writeDirect(0.5f);
+    EXPECT_TRUE(c->isDirty());
+    c->setDirty(false);
+    c->writeDirect(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(c->isDirty());
+}
+
 TEST_F(ControlTest, ControlClickSetsTheDefaultValue) {
     auto* c = add(new PlainControl(CRect(0, 0, 10, 10), &listener, 4));
     c->setDefaultValue(0.75f);
@@ -367,6 +380,36 @@ TEST_F(ControlTest, ParamDisplayDrawsItsColours) {
     char text[256];
     display->formatValue(0.5f, text);
     EXPECT_STREQ(text, "0.50");
+}
+
+TEST_F(ControlTest, TextInsetMovesTheTextOfATextField) {
+    // The leftmost column with light ink in the field's rows, or -1.
+    auto inkLeft = [&](CTextEdit* field) {
+        frame->idle();
+        const CRect r = field->getViewSize();
+        for (int x = int(r.left); x < int(r.right); ++x)
+            for (int y = int(r.top); y < int(r.bottom); ++y)
+                if (pixelAt(frame->getBackingSurface(), x, y).r > 128) return x;
+        return -1;
+    };
+    auto* plain = add(new CTextEdit(CRect(10, 10, 110, 30), &listener, 1, "Inset"));
+    auto* inset = add(new CTextEdit(CRect(10, 50, 110, 70), &listener, 2, "Inset"));
+    for (CTextEdit* f : {plain, inset}) {
+        f->setHoriAlign(kLeftText);
+        f->setFontColor(kWhiteCColor);
+        f->setBackColor(kBlackCColor);
+        f->setFrameColor(CColor(0, 0, 0, 0));
+    }
+    EXPECT_EQ(plain->getTextInset(), CPoint(0, 0));
+    inset->setTextInset(CPoint(2, 0));
+    EXPECT_EQ(inset->getTextInset(), CPoint(2, 0));
+    const int left = inkLeft(plain);
+    ASSERT_GE(left, 10);
+    EXPECT_EQ(inkLeft(inset), left + 2);
+    // A copy keeps the inset.
+    auto* copy = static_cast<CTextEdit*>(inset->newCopy());
+    EXPECT_EQ(copy->getTextInset(), CPoint(2, 0));
+    copy->forget();
 }
 
 TEST(FileSelectorTest, SelectsNothing) {
