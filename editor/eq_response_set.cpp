@@ -1,7 +1,18 @@
 #include "editor/eq_response_set.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+
+namespace {
+// The bands in state > 0, bit b for band b.
+uint32_t activeMask(const CFilterShape* bands, int64_t count) {
+    uint32_t mask = 0;
+    for (int64_t b = 0; b < count; ++b)
+        if (bands[b].state > 0) mask |= 1u << b;
+    return mask;
+}
+} // namespace
 
 CEqResponseSet::CEqResponseSet()
     : buffers(nullptr), currentBuffer(-1), bufferCount(0), bufferFrames(0), firstParam(0), bandCount(0),
@@ -65,7 +76,16 @@ void CEqResponseSet::setParameter(int64_t index, float value) {
 void CEqResponseSet::applyParameters(bool force) {
     for (int64_t p = 0; p < paramCount; ++p) {
         if (!force && !paramChanged[p]) continue;
-        bands[p / 5].setParam(p % 5, paramValues[p]);
+        CFilterShape& band = bands[p / 5];
+        if (p % 5 == CFilterShape::kGain) {
+            // A plain shape takes its gain as the factor itself.
+            float v = paramValues[p];
+            v = v > 0.0f ? (v > 1.0f ? 1.0f : v) : 0.0f; // also a NaN
+            band.gainValue = v;
+            band.setGain(static_cast<float>(std::pow(4.0, 2.0 * static_cast<double>(v) - 1.0)));
+        } else {
+            band.setParam(p % 5, paramValues[p]);
+        }
         paramChanged[p] = 0;
     }
     anyChanged = false;
@@ -79,6 +99,7 @@ bool CEqResponseSet::computeInto(int64_t bufferIndex) {
     const int64_t n = std::min(responseLength, target.frames);
     bool recomputed = false;
     bool first = true;
+    target.activeBands = activeMask(bands, bandCount);
     for (int64_t b = 0; b < bandCount; ++b) {
         CFilterShape& shape = bands[b];
         if (shape.state <= 0) continue;
@@ -104,7 +125,9 @@ CEqBuffer* CEqResponseSet::acquireResponse() {
         if (bands[b].dirty) anyDirty = true;
     }
     if (!anyActive) return nullptr;
-    if (!anyDirty && currentBuffer >= 0 && currentBuffer < bufferCount) {
+    // A band switched off or on since the current product was made is a change as well.
+    if (!anyDirty && currentBuffer >= 0 && currentBuffer < bufferCount &&
+        buffers[currentBuffer].activeBands == activeMask(bands, bandCount)) {
         CEqBuffer* current = &buffers[currentBuffer];
         ++current->useCount;
         return current;

@@ -13,11 +13,12 @@
 // One pooled response buffer: channel 0 holds the combined response.
 class CEqBuffer : public CBuffer {
 public:
-    CEqBuffer() : useCount(0), index(-1) {}
+    CEqBuffer() : useCount(0), index(-1), activeBands(0) {}
     ~CEqBuffer() {}
 
-    int64_t useCount; // 0 = free
-    int64_t index;    // place in the pool
+    int64_t useCount;     // 0 = free
+    int64_t index;        // place in the pool
+    uint32_t activeBands; // the bands (bit b for band b) whose product it holds
 };
 
 class CEqResponseSet {
@@ -35,7 +36,8 @@ public:
     void initParameters();
     // Stores a normalised value; a changed value is flagged for applyParameters.
     void setParameter(int64_t index, float value);
-    // Hands the flagged values (every value when forced) to the bands.
+    // Hands the flagged values (every value when forced) to the bands; a gain value v becomes the
+    // factor 4^(2v - 1), 0.25 to 4, as the engine converts it.
     void applyParameters(bool force);
     // The product of the active bands' responses into the buffer; true when any band was
     // recomputed. A buffer index that does not exist does nothing.

@@ -174,7 +174,7 @@ void CFilterShape::initLinearTable(float minimum, float maximum, float step, flo
     const float base = minimum == 0.0f && fallbackMinimum > 0.0f ? fallbackMinimum : minimum;
     // No table for a step that is not positive, an empty or inverted range, or no positive minimum.
     if (!(step > 0.0f) || !(maximum > minimum) || !(base > 0.0f) || !std::isfinite(entries) ||
-        !std::isfinite(maximum)) {
+        !std::isfinite(maximum) || entries > static_cast<float>(kMaxLinearTableEntries)) {
         CBuffer::resize(0, 1);
         return;
     }

@@ -42,7 +42,10 @@ public:
     void resetResponse();
     // array[i] *= response[i] for every table entry.
     void multiplyInto(float* array) const;
-    // The shape gets a linear table of its own: minimum, minimum + step, ... below maximum.
+    // Most entries a linear table may have.
+    static constexpr int64_t kMaxLinearTableEntries = 1 << 20;
+    // The shape gets a linear table of its own: minimum, minimum + step, ... below maximum; none when
+    // that would take more than kMaxLinearTableEntries entries.
     void initLinearTable(float minimum, float maximum, float step, float fallbackMinimum);
 
     const float* response() const { return channelCount > 0 ? channel0 : nullptr; }

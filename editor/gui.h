@@ -116,7 +116,7 @@ public:
     // Builds control row `row` from its fields (the control table's row, or any other).
     void createControl(int64_t row, const ControlRow& fields);
     CZemTextEd* createKnobLabel(const VSTGUI::CRect& rect);
-    // The bitmap records' images; the double-resolution ones only at a scale factor of 2.
+    // The bitmap records' images, each with its double-resolution image (scale 2) when that loads.
     void loadBitmaps();
     void releaseBitmaps();
     void createPages();
@@ -135,6 +135,11 @@ public:
     float getScaleFactor();
     // Fixes the factor before the first getRect or open (tests and tools); 1 or 2.
     void setScaleFactor(float factor);
+    // The module path whose bundle the opening looks for (tests; by default the module's own file).
+    void setModulePath(const std::string& path) {
+        modulePath = path;
+        hasModulePath = true;
+    }
     VSTGUI::CRect scaleRect(const VSTGUI::CRect& r);
     VSTGUI::CPoint scalePoint(const VSTGUI::CPoint& p);
 
@@ -174,6 +179,8 @@ protected:
     void endViewEdit(int64_t parameter);
     // Ends, before closing, the edits a drag still holds open.
     void endOpenEdits();
+    // No modal page is shown any longer.
+    void modalViewEnded() override { modalPage = -1; }
     void exportDrop(int64_t row);
     void createViews();
 
@@ -221,6 +228,8 @@ protected:
     CHSlider* gangLeader = nullptr; // the current leader of kind-59 rows while they are built
     VSTGUI::CCoord backWidth = static_cast<VSTGUI::CCoord>(layout::kEditorWidth);
     VSTGUI::CCoord backHeight = static_cast<VSTGUI::CCoord>(layout::kEditorHeight);
+    std::string modulePath;
+    bool hasModulePath = false;
 };
 
 // The factory the module installs (plugin/editor_link.h): a CGui for the effect.

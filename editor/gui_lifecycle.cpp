@@ -47,7 +47,10 @@ constexpr Tooltip kTooltips[] = {
 };
 
 // Makes the bundle's font usable by its family name; faces resolved before it was there are dropped.
-void registerEditorFont() {
+// A module path too short to hold a bundle is reported on standard output and registers nothing.
+void registerEditorFont(const std::string& modulePath) {
+    std::string bundle;
+    if (!findBundleOrReport(modulePath, bundle)) return;
     std::string path;
     if (!resourcePath(getBundleResourceFolder(), kEditorFontFile, path)) return;
     if (!registerFontFile(path.c_str())) return;
@@ -82,9 +85,9 @@ void CGui::loadBitmaps() {
         const BitmapRecord& rec = bitmapTable[i];
         if (bitmaps[i] || (rec.kind != 0 && rec.kind != 1)) continue;
         CBitmap* b = new CBitmap(rec.fileName);
-        // The double-resolution images are four times the pixels of the others; they are read only
-        // for an editor that draws at twice the scale (the factor is settled before the first opening).
-        if (scaleIsTwo && rec.secondFileName && std::strcmp(rec.secondFileName, rec.fileName) != 0) {
+        // Every record's second image, at any scale, so that a frame whose scale changes later draws
+        // sharp art; a record may name its own file as its second image.
+        if (rec.secondFileName) {
             if (IPlatformBitmap* twice = IPlatformBitmap::createFromResource(rec.secondFileName)) {
                 twice->setScaleFactor(2.0);
                 b->addBitmap(twice);
@@ -297,7 +300,7 @@ void CGui::buildAboutBox() {
 // --- open and close --------------------------------------------------------------------------------
 
 bool CGui::open(void* ptr) {
-    registerEditorFont();
+    registerEditorFont(hasModulePath ? modulePath : ownModulePath());
     AEffGUIEditor::open(ptr); // closes an editor that is still open
     getScaleFactor();
     loadBitmaps();

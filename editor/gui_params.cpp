@@ -296,6 +296,7 @@ void CGui::valueChanged(CControl* control) {
         return;
     case kRowAboutClose:
         if (frame) frame->setModalView(nullptr);
+        modalPage = -1;
         return;
     default:
         break;

@@ -86,7 +86,14 @@ CMouseEventResult CHSlider::onMouseUp(CPoint& where, const CButtonState& buttons
         return leader->onMouseUp(where, buttons);
     }
     pressed = false;
-    for (int64_t i = 0; i < followerCount; ++i) followers[i]->pressed = false;
+    const CButtonState masked(static_cast<int32_t>(buttons) & kFollowerButtonMask);
+    for (int64_t i = 0; i < followerCount; ++i) {
+        CHSlider* f = followers[i];
+        if (!f->pressed) continue;
+        f->pressed = false;
+        // Ends the follower's drag and the edit its press began.
+        f->CHorizontalSlider::onMouseUp(where, masked);
+    }
     if (listener) listener->valueChanged(this);
     endEdit();
     return kMouseEventHandled;

@@ -226,7 +226,11 @@ void CZemEditor::addAboutLink(const CRect& rect, const char* link) {
 bool CZemEditor::handleSpecialTag(int64_t tag, CControl* control, float value) {
     if (tag == kTagOpenAbout && aboutView && frame) {
         if (frame->getModalView() != aboutView) {
-            frame->setModalView(nullptr);
+            // The box takes the place of any other modal view.
+            if (frame->getModalView()) {
+                frame->setModalView(nullptr);
+                modalViewEnded();
+            }
             frame->setModalView(aboutView);
         }
         aboutView->setDirty(true);
@@ -234,11 +238,11 @@ bool CZemEditor::handleSpecialTag(int64_t tag, CControl* control, float value) {
         return true;
     }
     if (tag == kTagAboutLink && aboutView) openURL(aboutView->getClickedLink());
-    // A followed link closes the box as well.
-    if (tag == kTagCloseAbout || (tag == kTagAboutLink && aboutView)) {
+    if (tag == kTagCloseAbout) {
         if (frame) {
             frame->setModalView(nullptr);
             frame->setDirty(true);
+            modalViewEnded();
         }
         aboutClosed = true;
     }

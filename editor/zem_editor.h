@@ -133,6 +133,8 @@ protected:
     // Clears the hovered list, the edit state and the record pointers (labels, overlay); the views
     // themselves belong to whoever released them.
     void forgetCloseState();
+    // The frame's modal view was taken away (the about tags); a subclass forgets what it showed there.
+    virtual void modalViewEnded() {}
 
     AudioEffectX* fx;
     IPlugEditorLink* plug;

@@ -1,6 +1,5 @@
 #include "platform/os/font_registration.h"
 
-#include "platform/os/bundle_location.h"
 
 #include <climits>
 #include <cstdlib>
@@ -37,16 +36,4 @@ bool registerFontFile(const char* path) {
     if (config == nullptr) return false;
     if (heldAsApplicationFont(config, resolved)) return true;
     return FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(resolved)) == FcTrue;
-}
-
-bool registerBundleFont(const std::string& modulePath, const char* fileName) {
-    std::string bundle;
-    if (!findBundleOrReport(modulePath, bundle)) return false;
-    if (fileName == nullptr || *fileName == '\0') return false;
-    const std::string path = resourceFolderOf(bundle) + fileName;
-    return registerFontFile(path.c_str());
-}
-
-bool registerOwnBundleFont(const char* fileName) {
-    return registerBundleFont(ownModulePath(), fileName);
 }

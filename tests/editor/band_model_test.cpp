@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -267,7 +268,9 @@ TEST(FilterShape, LinearTable) {
 
     struct Row {
         float minimum, maximum, step, fallback;
-    } bad[] = {{0, 100, 0, 5}, {0, 100, -1, 5}, {100, 100, 1, 5}, {200, 100, 1, 5}, {0, 100, 1, 0}, {0, 100, kNaN, 5}};
+    } bad[] = {{0, 100, 0, 5}, {0, 100, -1, 5}, {100, 100, 1, 5}, {200, 100, 1, 5}, {0, 100, 1, 0}, {0, 100, kNaN, 5},
+      // Steps so small that the table would not fit in memory (or an int64).
+      {20, 20000, 1e-30f, 0}, {20, 20000, 1e-6f, 0}, {0, 3e38f, 1, 5}};
     for (const Row& r : bad) {
         shape.initLinearTable(r.minimum, r.maximum, r.step, r.fallback);
         EXPECT_EQ(shape.ownTableLength, 0);
@@ -363,6 +366,47 @@ TEST(EqResponseSet, AFullPoolYieldsNoneUntilABufferIsGivenBack) {
     r.set.releaseResponse(&stranger); // not of this pool
     EXPECT_EQ(stranger.useCount, 3);
     EXPECT_EQ(r.set.acquireResponse(), first);
+}
+
+TEST(EqResponseSet, SwitchingABandOffIsAChangeAndGainsBoostAsTheEngineDoes) {
+    ResponseSet r;
+    // Gain value 1 is a factor of 4, 0.5 of 1 and 0 of 0.25: a bell at its own frequency gives the factor.
+    const struct {
+        float gain, factor;
+    } gains[] = {{1.0f, 4.0f}, {0.75f, 2.0f}, {0.5f, 1.0f}, {0.0f, 0.25f}};
+    for (const auto& g : gains) {
+        r.band(0, 1.0f / 128, 0.5f, g.gain, 0.2f);
+        EXPECT_NEAR(r.set.band(0).gainFactor, g.factor, 1e-5f) << g.gain;
+        CEqBuffer* buffer = r.set.acquireResponse();
+        ASSERT_NE(buffer, nullptr);
+        float peak = 0.0f, dip = 100.0f;
+        for (int64_t i = 0; i < r.set.responseLength; ++i) {
+            peak = std::max(peak, buffer->channel0[i]);
+            dip = std::min(dip, buffer->channel0[i]);
+        }
+        EXPECT_NEAR(g.factor >= 1.0f ? peak : dip, g.factor, 0.05f * g.factor) << g.gain;
+        r.set.releaseResponse(buffer);
+    }
+    // Two bands, then the second switched off: the product is the first band's alone.
+    r.band(0, 1.0f / 128, 0.3f, 0.8f, 0.2f);
+    r.band(1, 3.0f / 128, 0.6f, 0.9f, 0.9f);
+    CEqBuffer* both = r.set.acquireResponse();
+    ASSERT_NE(both, nullptr);
+    r.set.releaseResponse(both);
+    r.set.setParameter(15, 0.0f);
+    r.set.applyParameters(false);
+    CEqBuffer* one = r.set.acquireResponse();
+    ASSERT_NE(one, nullptr);
+    const float* a = r.set.band(0).response();
+    for (int64_t i = 0; i < r.set.responseLength; ++i) ASSERT_FLOAT_EQ(one->channel0[i], a[i]) << i;
+    r.set.releaseResponse(one);
+    // And back on: both again.
+    r.set.setParameter(15, 3.0f / 128);
+    r.set.applyParameters(false);
+    CEqBuffer* again = r.set.acquireResponse();
+    ASSERT_NE(again, nullptr);
+    const float* b = r.set.band(1).response();
+    for (int64_t i = 0; i < r.set.responseLength; ++i) ASSERT_FLOAT_EQ(again->channel0[i], a[i] * b[i]) << i;
 }
 
 TEST(Stopwatch, MeasuresAndRestarts) {

@@ -122,14 +122,40 @@ TEST_F(AboutBox, OpensCentredAsTheModalViewAndClosesOnAClickOffTheLinks) {
     EXPECT_TRUE(links.empty());
 }
 
-TEST_F(AboutBox, AClickOnALinkOpensItAndClosesTheBox) {
+TEST_F(AboutBox, AClickOnALinkOpensItAndLeavesTheBoxOpen) {
     gui->handleSpecialTag(CZemEditor::kTagOpenAbout, nullptr, 1.f);
     // The font project's link area (300, 160) to (480, 176) of the box.
     click(CPoint(150 + 310, 10 + 168));
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0], "https://github.com/JulietaUla/Montserrat");
+    EXPECT_EQ(frame->getModalView(), gui->getAboutView());
+    EXPECT_FALSE(gui->isAboutClosed());
+    // A click off the links still closes it.
+    click(CPoint(200, 200));
     EXPECT_EQ(frame->getModalView(), nullptr);
     EXPECT_TRUE(gui->isAboutClosed());
+}
+
+TEST_F(AboutBox, TheModalPageIsNoLongerTheModalPageOnceItIsNoLongerShown) {
+    // The about box takes the modal page's place.
+    gui->showModalPage(1);
+    ASSERT_EQ(gui->getModalPage(), 1);
+    EXPECT_TRUE(gui->handleSpecialTag(CZemEditor::kTagOpenAbout, nullptr, 1.f));
+    EXPECT_EQ(frame->getModalView(), gui->getAboutView());
+    EXPECT_EQ(gui->getModalPage(), -1);
+    gui->handleSpecialTag(CZemEditor::kTagCloseAbout, nullptr, 0.f);
+    // The close tag ends the page as well.
+    gui->showModalPage(1);
+    gui->handleSpecialTag(CZemEditor::kTagCloseAbout, nullptr, 0.f);
+    EXPECT_EQ(frame->getModalView(), nullptr);
+    EXPECT_EQ(gui->getModalPage(), -1);
+    // So does the about page's close row.
+    gui->createControl(kRowAboutClose, kKindAnimKnob, kBmpStone, -1, 1, 10, 10, 99, -1, -1, -1, -1);
+    ASSERT_NE(gui->getControl(kRowAboutClose), nullptr);
+    gui->showModalPage(1);
+    gui->valueChanged(gui->getControl(kRowAboutClose));
+    EXPECT_EQ(frame->getModalView(), nullptr);
+    EXPECT_EQ(gui->getModalPage(), -1);
 }
 
 TEST_F(AboutBox, CloseTagWithoutTheBoxShownStillClearsTheModalView) {

@@ -29,8 +29,11 @@ TEST(EditorRect, IsTheTablesSizeBeforeOpenAndBackPngsAfterTimesTheScale) {
     ASSERT_TRUE(p.gui->getRect(&r));
     EXPECT_EQ(r->right, 1000);
     EXPECT_EQ(r->bottom, 320);
-    // At scale 1 the double-resolution images are not read.
-    EXPECT_EQ(p.gui->getBitmapByIndex(kBmpBack)->getBestPlatformBitmapForScaleFactor(2.0)->getScaleFactor(), 1.0);
+    // At scale 1 the double-resolution images are read too: a frame whose scale changes later
+    // draws them; knobS.png is its own second image.
+    EXPECT_EQ(p.gui->getBitmapByIndex(kBmpBack)->getBestPlatformBitmapForScaleFactor(2.0)->getScaleFactor(), 2.0);
+    EXPECT_EQ(p.gui->getBitmapByIndex(kBmpKnobS)->getBestPlatformBitmapForScaleFactor(2.0)->getScaleFactor(), 2.0);
+    EXPECT_EQ(p.gui->getBitmapByIndex(kBmpKnobS)->getBestPlatformBitmapForScaleFactor(1.0)->getScaleFactor(), 1.0);
     p.gui->close();
 
     PlugWithEditor twice;
@@ -44,6 +47,8 @@ TEST(EditorRect, IsTheTablesSizeBeforeOpenAndBackPngsAfterTimesTheScale) {
     EXPECT_EQ(r->bottom, 640);
     EXPECT_EQ(twice.gui->getFrame()->getScaleFactor(), 2.0);
     EXPECT_EQ(twice.gui->getBitmapByIndex(kBmpBack)->getBestPlatformBitmapForScaleFactor(2.0)->getScaleFactor(),
+              2.0);
+    EXPECT_EQ(twice.gui->getBitmapByIndex(kBmpKnobS)->getBestPlatformBitmapForScaleFactor(2.0)->getScaleFactor(),
               2.0);
     // A missing double-resolution image leaves the bitmap with its normal one.
     EXPECT_EQ(twice.gui->getBitmapByIndex(kBmpKnob)->getBestPlatformBitmapForScaleFactor(2.0)->getScaleFactor(),
@@ -81,6 +86,29 @@ TEST(EditorConstruction, ReadsNoPictureAndAnswersTheTablesSize) {
         EXPECT_EQ(r->bottom, layout::kEditorHeight);
     }
     CBitmap::setResourcePathHook(lookUp);
+}
+
+TEST(EditorOpen, AModulePathThatHoldsNoBundleIsReportedAndTheEditorStillOpens) {
+    FixtureArt art;
+    const struct {
+        const char* modulePath;
+        const char* printed;
+    } cases[] = {
+        {"x86_64-linux/bongrove.so", "Could not determine bundle location.\n"},
+        {"bongrove.so", "Could not determine bundle location.\n"},
+        {"", ""},
+        {"/h/b.vst/Contents/x86_64-linux/b.so", ""},
+    };
+    for (const auto& c : cases) {
+        PlugWithEditor p;
+        p.gui->setScaleFactor(1.f);
+        p.gui->setModulePath(c.modulePath);
+        testing::internal::CaptureStdout();
+        const bool opened = p.gui->open(nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.modulePath;
+        EXPECT_TRUE(opened) << c.modulePath;
+        p.gui->close();
+    }
 }
 
 TEST(EditorOpen, WithoutBackPngOpenFailsAndLeavesNothingBuilt) {

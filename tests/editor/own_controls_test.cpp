@@ -188,6 +188,26 @@ TEST(HSlider, APressOnAFollowersHandleMovesThatFollowerAndTheLeaderReports) {
     EXPECT_GT(g.listener.calls.size(), beforeUp);
 }
 
+TEST(HSlider, AFollowersEditEndsWithTheRelease) {
+    Gang g;
+    g.frame->platformOnMouseDown(CPoint(65, 4), kLButton);
+    g.frame->platformOnMouseMoved(CPoint(75, 4), kLButton);
+    g.frame->platformOnMouseUp(CPoint(75, 4), kLButton);
+    std::vector<std::string> edits;
+    for (const std::string& c : g.editor.calls)
+        if (c != "idle") edits.push_back(c);
+    // The follower's edit is opened by its press and closed by the release (the leader opened none).
+    EXPECT_EQ(edits, (std::vector<std::string>{"begin 12", "end 12"}));
+    // A second drag opens and closes again.
+    g.editor.calls.clear();
+    g.frame->platformOnMouseDown(CPoint(75, 4), kLButton);
+    g.frame->platformOnMouseUp(CPoint(75, 4), kLButton);
+    edits.clear();
+    for (const std::string& c : g.editor.calls)
+        if (c != "idle") edits.push_back(c);
+    EXPECT_EQ(edits, (std::vector<std::string>{"begin 12", "end 12"}));
+}
+
 TEST(HSlider, APressOnTheLeadersHandleDragsTheLeader) {
     Gang g;
     g.frame->platformOnMouseDown(CPoint(25, 4), kLButton);

@@ -111,35 +111,7 @@ TEST_F(FontRegistrationTest, ARenewedConfigurationGetsTheFontAgain) {
     EXPECT_EQ(filesOfFamily(fontFamily), std::vector<std::string>{fontFile});
 }
 
-TEST_F(FontRegistrationTest, RegistersTheFontOfABundle) {
-    REQUIRE_SYSTEM_FONT();
-    TempDir dir;
-    ASSERT_TRUE(dir.valid());
-    dir.makeDirs("b.vst/Contents/x86_64-linux");
-    dir.makeDirs("b.vst/Contents/Resources");
-    const std::string module = dir.writeFile("b.vst/Contents/x86_64-linux/b.so", "");
-    const std::string copy = dir.writeFile("b.vst/Contents/Resources/Face.ttf", readWholeFile(fontFile));
-    char resolvedCopy[PATH_MAX];
-    ASSERT_NE(realpath(copy.c_str(), resolvedCopy), nullptr);
-
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(registerBundleFont(module, "Face.ttf"));
-    EXPECT_FALSE(registerBundleFont(module, "Missing.ttf"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(filesOfFamily(fontFamily), std::vector<std::string>{resolvedCopy});
-}
-
-TEST_F(FontRegistrationTest, AShortModulePathRegistersNothing) {
-    struct Case {
-        const char* modulePath;
-        const char* printed;
-    };
-    const Case cases[] = {{"x86_64-linux/b.so", "Could not determine bundle location.\n"}, {"", ""}};
-    for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
-        EXPECT_FALSE(registerBundleFont(c.modulePath, "Face.ttf"));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
-    }
+TEST_F(FontRegistrationTest, RefusesWhatIsNoFontFile) {
     EXPECT_FALSE(registerFontFile(nullptr));
     EXPECT_FALSE(registerFontFile(""));
     EXPECT_FALSE(registerFontFile("/nonexistent/Face.ttf"));
