@@ -47,7 +47,6 @@ float CGui::getScaleFactor() {
     if (!scaleSettled) {
         scaleSettled = true;
         scaleFactor = editorScaleFactor() >= 2.f ? 2.f : 1.f;
-        scaleIsTwo = scaleFactor == 2.f;
     }
     return scaleFactor;
 }
@@ -55,7 +54,6 @@ float CGui::getScaleFactor() {
 void CGui::setScaleFactor(float factor) {
     scaleSettled = true;
     scaleFactor = factor >= 2.f ? 2.f : 1.f;
-    scaleIsTwo = scaleFactor == 2.f;
 }
 
 CRect CGui::scaleRect(const CRect& r) {

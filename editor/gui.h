@@ -216,7 +216,6 @@ protected:
     std::atomic<bool> freezeDone{false};
     std::atomic<bool> beatsAvailable{false};
     float scaleFactor = 1.f;
-    bool scaleIsTwo = false;
     bool scaleSettled = false;
 
     CPendingParameters pendingParameters;
