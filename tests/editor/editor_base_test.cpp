@@ -150,7 +150,7 @@ TEST_F(AboutBox, TheModalPageIsNoLongerTheModalPageOnceItIsNoLongerShown) {
     EXPECT_EQ(frame->getModalView(), nullptr);
     EXPECT_EQ(gui->getModalPage(), -1);
     // So does the about page's close row.
-    gui->createControl(kRowAboutClose, kKindAnimKnob, kBmpStone, -1, 1, 10, 10, 99, -1, -1, -1, -1);
+    gui->createControl(kRowAboutClose, {"", kKindAnimKnob, kBmpStone, -1, 1, 10, 10, 99, -1, -1, -1, -1});
     ASSERT_NE(gui->getControl(kRowAboutClose), nullptr);
     gui->showModalPage(1);
     gui->valueChanged(gui->getControl(kRowAboutClose));
