@@ -98,10 +98,12 @@ bool CADSHRView::setParameter(int64_t index, float v) {
         if (k == kHoldLength) holdTime = v;
         const float totalTime = attackTime + holdTime + releaseTime;
         if (totalTime > 0.0f) {
-            const float scale = static_cast<float>(plotWidth) * zoomFactor / totalTime;
-            CADSHR::setParameter(kAttackLength, safeTime(attackTime * scale));
-            CADSHR::setParameter(kReleaseLength, safeTime(releaseTime * scale));
-            CADSHR::setParameter(kHoldLength, safeTime(holdTime * scale));
+            // Each time's share of the total, so that a total near the smallest floats gives no
+            // infinite scale.
+            const float span = static_cast<float>(plotWidth) * zoomFactor;
+            CADSHR::setParameter(kAttackLength, safeTime(attackTime / totalTime * span));
+            CADSHR::setParameter(kReleaseLength, safeTime(releaseTime / totalTime * span));
+            CADSHR::setParameter(kHoldLength, safeTime(holdTime / totalTime * span));
             layoutHandles();
         }
     } else {
@@ -182,12 +184,12 @@ void CADSHRView::layoutHandles() {
     const float totalTime = attackTime + holdTime + releaseTime;
     const float left = static_cast<float>(plotLeft);
     float xA = left, xH = left, xR = left;
-    if (totalTime > 0.0f) {
-        const float span = static_cast<float>(plotWidth) * zoomFactor;
-        const float s = span / totalTime;
-        const float offset = span * shownScroll;
-        xA = attackTime * s + left - offset;
-        xH = (attackTime + holdTime) * s + left - offset;
+    const float span = static_cast<float>(plotWidth) * zoomFactor;
+    const float offset = span * shownScroll;
+    // A zoom factor of 0 (an infinite scroll limit) or a NaN one shows nothing: the handles stay left.
+    if (totalTime > 0.0f && std::isfinite(span) && std::isfinite(offset)) {
+        xA = attackTime / totalTime * span + left - offset;
+        xH = (attackTime + holdTime) / totalTime * span + left - offset;
         xR = left + span - offset;
     }
     placeHandle(handles[kAttackHandle], xA);

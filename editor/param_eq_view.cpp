@@ -15,7 +15,7 @@ const CColor kGainLineColour(255, 255, 255, 50);
 const CColor kGridColour(255, 255, 255, 20);
 const CColor kHandleInside(233, 233, 233, 255);
 const CColor kHandleOutside(200, 200, 200, 255);
-constexpr float kBandwidthPerPixel = 0.005f;
+constexpr double kBandwidthPerPixel = 0.005;
 
 int64_t bitmapSide(CBitmap* bitmap, bool width) {
     if (!bitmap) return 0;
@@ -334,6 +334,8 @@ CMouseEventResult CParamEqView2::onMouseDown(CPoint& where, const CButtonState& 
     beginField(b, CFilterShape::kState);
     reportParameter(b, CFilterShape::kState);
     endField(b, CFilterShape::kState);
+    // The band is off and hidden now: it takes no drag, should Alt be let go with the button held.
+    selectedBand = -1;
     return kMouseEventHandled;
 }
 
@@ -383,8 +385,8 @@ CMouseEventResult CParamEqView2::onMouseMoved(CPoint& where, const CButtonState&
     const int32_t state = buttons;
     if (state == kRButton) {
         band.dirty = true;
-        const double change = ((where.x - band.anchorPoint.x) - (where.y - band.anchorPoint.y)) *
-                              static_cast<double>(kBandwidthPerPixel);
+        const double change =
+            ((where.x - band.anchorPoint.x) - (where.y - band.anchorPoint.y)) * kBandwidthPerPixel;
         const float bw = clampUnit(static_cast<float>(static_cast<double>(band.anchorBandwidth) + change));
         band.setBandwidthValue(bw);
         reportParameter(s, CFilterShape::kBandwidth);
@@ -431,6 +433,14 @@ CMouseEventResult CParamEqView2::onMouseEntered(CPoint&, const CButtonState&) {
 
 CMouseEventResult CParamEqView2::onMouseExited(CPoint&, const CButtonState&) {
     mouseInside = false;
+    // No move follows outside the view: a handle left from here loses its highlight and its label now
+    // (the band of a drag keeps it until the release).
+    for (int64_t b = 0; b < bandCount; ++b) {
+        CFilterControl& band = bands[b];
+        if (!band.highlighted || b == selectedBand) continue;
+        band.highlighted = false;
+        reportHover(b, false);
+    }
     setDirty(true);
     return kMouseEventHandled;
 }

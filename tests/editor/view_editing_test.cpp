@@ -173,6 +173,24 @@ TEST_F(EnvelopeEditing, ZoomAndScrollLayTheCurveOut) {
     EXPECT_EQ(view->shownScroll, 0.0f);
 }
 
+TEST_F(EnvelopeEditing, TinyTimesAndAZeroZoomFactorKeepTheHandlesOnThePlot) {
+    // Times whose sum lies below 8e-37 (the view takes any time it is given): each keeps its share.
+    for (int64_t p : {2, 3, 4}) view->setParameter(p, 2e-38f);
+    const double third = 281.0 / 3.0;
+    EXPECT_NEAR(view->handle(0).x, 68.0 + third, 1e-3);
+    EXPECT_NEAR(view->handle(1).x, 68.0 + 2.0 * third, 1e-3);
+    EXPECT_NEAR(view->handle(2).x, 68.0 + 281.0, 1e-3);
+    EXPECT_NEAR(static_cast<double>(view->attack), third, 1.0);
+    EXPECT_NEAR(static_cast<double>(view->hold), third, 1.0);
+    scene.render();
+    // A zoom factor of 0: nothing to show, the handles at the plot's left edge.
+    sendEnvelope(*view, kShownValues);
+    view->maxZoomFactor = 0.0f;
+    view->setZoom(1.0f);
+    for (int64_t h = 0; h < 3; ++h) EXPECT_EQ(view->handle(h).x, 68.0) << h;
+    scene.render();
+}
+
 // A control beneath the envelope view that records the wheel.
 class WheelCatcher : public CControl {
 public:
@@ -312,6 +330,51 @@ TEST_F(EqEditing, AltClickSwitchesTheBandOffWithoutReportingItsBandwidth) {
     EXPECT_FLOAT_EQ(view->band(2).bandwidthValue, 0.21052632f);
     // Switched off, its handle still takes presses.
     EXPECT_TRUE(view->hitTest(p, kLButton));
+}
+
+TEST_F(EqEditing, AfterAnAltClickReleasingAltDragsNothing) {
+    const CPoint from = at(2);
+    const float frequency = view->band(2).frequencyValue, gain = view->band(2).gainValue;
+    CPoint p = from;
+    scene.frame->onMouseDown(p, kLButton | kAlt);
+    for (int i = 1; i <= 3; ++i) {
+        CPoint q(from.x - 20 * i, from.y + 10 * i);
+        scene.frame->onMouseMoved(q, kLButton); // Alt let go, the button still held
+    }
+    CPoint q(from.x - 60, from.y + 30);
+    scene.frame->onMouseUp(q, kLButton);
+    EXPECT_EQ(listener.brackets(), (std::vector<Report>{begin(36), end(36)}));
+    for (const Report& r : listener.values()) EXPECT_TRUE(r.selecting || r.parameter == 36);
+    EXPECT_EQ(view->band(2).frequencyValue, frequency);
+    EXPECT_EQ(view->band(2).gainValue, gain);
+    EXPECT_EQ(at(2), from);
+}
+
+TEST_F(EqEditing, LeavingTheViewFromAHandleClearsItsHighlightAndHidesTheLabel) {
+    move(scene.frame, at(1));
+    ASSERT_TRUE(view->band(1).highlighted);
+    move(scene.frame, CPoint(300, 20)); // outside the view: no move reaches it, only the exit
+    EXPECT_FALSE(view->band(1).highlighted);
+    EXPECT_EQ(listener.reports, (std::vector<Report>{hover(1, 1.0f), hover(1, 0.0f)}));
+    move(scene.frame, at(1));
+    EXPECT_EQ(listener.reports.back(), hover(1, 1.0f));
+}
+
+TEST_F(EqEditing, TheRightDragStepIsFiveThousandthsInDouble) {
+    // Every distance from -60 to 60 pixels: the bandwidth is anchor + distance x 0.005 in double,
+    // rounded once to single precision.
+    view->setParam(param(2, 3), 0.4f);
+    const CPoint from = at(2);
+    for (int d = -60; d <= 60; ++d) {
+        CPoint p = from;
+        scene.frame->onMouseDown(p, kRButton);
+        CPoint q(from.x + d, from.y);
+        scene.frame->onMouseMoved(q, kRButton);
+        const float expected = static_cast<float>(static_cast<double>(0.4f) + d * 0.005);
+        EXPECT_EQ(view->band(2).bandwidthValue, expected) << d;
+        scene.frame->onMouseUp(q, kRButton);
+        view->setParam(param(2, 3), 0.4f);
+    }
 }
 
 TEST_F(EqEditing, TheWheelOverOverlappingHandlesEditsEachInItsOwnBracket) {
