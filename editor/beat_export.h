@@ -42,7 +42,6 @@ public:
     void setEnvironment(const char* home, const char* configHome);
 
     // The drop rows: 10 the hit, 11 four beats, 12 the reversed beat, 13 four reversed beats.
-    static bool isDropRow(int32_t row) { return row >= 10 && row <= 13; }
     static bool isFourBeatRow(int32_t row) { return row == 11 || row == 13; }
     static bool isReverseRow(int32_t row) { return row == 12 || row == 13; }
 

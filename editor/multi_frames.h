@@ -22,6 +22,7 @@ public:
     void resizePlanar(int64_t frames, int64_t channels);
     // The interleaved base to frames x channels, the planar buffers to frames x planarChannels.
     void resize(int64_t frames, int64_t channels, int64_t planarChannels);
+    // copyIn and interleave stay for other users of the class; nothing in this editor calls them.
     void copyIn(float* const* source, int64_t channels, int64_t frames);
     void interleave();
     // Only the planar side of copyIn: the interleaved base is left as it is.
