@@ -19,8 +19,8 @@ void BM_ReverbProcess(benchmark::State& state, bool reference) {
     reverb.referencePath = reference;
     reverb.setSampleRate(44100.0f);
     reverb.setBlockSize(kBlock);
-    const float params[7] = {1.0f, 0.0f, 0.5f, 0.5f, 0.3f, 0.5f, 0.0f};
-    for (int i = 0; i < 7; ++i) reverb.setParam(i, params[i]);
+    const float params[CReverb::kParamCount] = {1.0f, 0.0f, 0.5f, 0.5f, 0.3f, 0.5f, 0.0f};
+    for (int i = 0; i < CReverb::kParamCount; ++i) reverb.setParam(i, params[i]);
 
     // A few seconds of noise bursts, so the network is busy with normal-range values throughout.
     std::mt19937 random(7);

@@ -45,7 +45,7 @@ void CEqResponseSet::initParameters() {
         float v = 0.0f;
         switch (p % 5) {
         case CFilterShape::kState:
-            v = static_cast<float>(shape.state) * (1.0f / 128.0f);
+            v = stepValue(shape.state);
             break;
         case CFilterShape::kFrequency:
             v = shape.frequencyValue;
@@ -82,7 +82,7 @@ void CEqResponseSet::applyParameters(bool force) {
             float v = paramValues[p];
             v = v > 0.0f ? (v > 1.0f ? 1.0f : v) : 0.0f; // also a NaN
             band.gainValue = v;
-            band.setGain(static_cast<float>(std::pow(4.0, 2.0 * static_cast<double>(v) - 1.0)));
+            band.setGain(static_cast<float>(eqGain(static_cast<double>(v))));
         } else {
             band.setParam(p % 5, paramValues[p]);
         }

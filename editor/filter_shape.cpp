@@ -17,9 +17,6 @@ bool positiveFinite(float v) {
     return v > 0.0f && std::isfinite(v);
 }
 
-float bellTerm(float bandwidth) {
-    return 1.9f * bandwidth + 0.1f;
-}
 float shelfTerm(float bandwidth) {
     return std::sqrt(bandwidth) * 1.5f + 0.5f;
 }
@@ -71,14 +68,14 @@ void CFilterShape::setGain(float value) {
 void CFilterShape::setFrequency(float value) {
     if (value == frequencyValue) return;
     frequencyValue = value;
-    frequency = minFrequency * std::pow(2.0f, value * octaves);
+    frequency = eqFrequency(value, minFrequency, octaves);
     dirty = true;
 }
 
 void CFilterShape::setBandwidthValue(float value) {
     if (value == bandwidthValue) return;
     bandwidthValue = value;
-    k = bellTerm(value);
+    k = eqBandwidth(value);
     s = shelfTerm(value);
     dirty = true;
 }
@@ -88,10 +85,10 @@ void CFilterShape::setParam(int64_t field, float value) {
     value = safeNormalised(value);
     switch (field) {
     case kState: {
-        const int64_t newState = static_cast<int64_t>(value * 128.0f);
+        const int64_t newState = stepOf(value);
         if (newState != state) {
             state = newState;
-            stateValue = static_cast<float>(newState) * (1.0f / 128.0f);
+            stateValue = stepValue(newState);
             dirty = true;
         }
         break;
@@ -255,7 +252,7 @@ void CFilterControl::setGain(float value) {
     dirty = true;
     gainValue = value;
     gainFactor = static_cast<float>(gainScale ? gainScale->toPlain(value)
-                                              : std::pow(4.0, 2.0 * static_cast<double>(value) - 1.0));
+                                              : eqGain(static_cast<double>(value)));
     handlePoint.y = plotRect.top + (1.0 - static_cast<double>(value)) * (plotRect.bottom - plotRect.top);
     placeHandle();
 }
@@ -276,5 +273,5 @@ void CFilterControl::setHandlePosition(VSTGUI::CPoint& point) {
     if (!(height > 0.0)) return; // a flat plot has no gain axis
     gainValue = static_cast<float>(1.0 - (point.y - plotRect.top) / height);
     gainFactor = static_cast<float>(gainScale ? gainScale->fromPosition(point.y)
-                                              : std::pow(4.0, 2.0 * (plotRect.bottom - point.y) / height - 1.0));
+                                              : gainAtPosition(point.y, plotRect.bottom, height));
 }

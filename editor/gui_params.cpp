@@ -7,6 +7,7 @@
 #include "editor/gui_views_opt.h"
 #include "editor/widget_kit.h"
 #include "editor/zem_label.h"
+#include "engine/param_scale.h"
 #include "platform/gui/cframe.h"
 #include "platform/vst/audio_effect_x.h"
 #include "plugin/param_table.h"
@@ -126,7 +127,7 @@ void CGui::applyParameter(int32_t index, float value, bool recordUndo) {
         break;
     }
     case kDistPost: {
-        const int64_t lit = static_cast<int64_t>(clampUnit(value) * 128.0f);
+        const int64_t lit = stepOf(clampUnit(value));
         for (int64_t k = 0; k < 4; ++k)
             if (CParamDisplay* label = dynamic_cast<CParamDisplay*>(getControl(kRowDistPosFirstLabel + k))) {
                 label->setFontColor(k == lit ? kDistLabelLit : kDistLabelDim);
@@ -136,13 +137,13 @@ void CGui::applyParameter(int32_t index, float value, bool recordUndo) {
         break;
     }
     case kAttack:
-        envelopeValue = 0.744999f * value * value + 0.005001f;
+        envelopeValue = envelopeSeconds(value, kAttackSpanSeconds);
         break;
     case kRelease:
-        envelopeValue = 1.494999f * value * value + 0.005001f;
+        envelopeValue = envelopeSeconds(value, kReleaseSpanSeconds);
         break;
     case kHold:
-        envelopeValue = value * value;
+        envelopeValue = holdSeconds(value);
         break;
     case kMsgRecordingStarted:
         showWaitingForTrigger(false);

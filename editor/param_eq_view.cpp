@@ -70,7 +70,7 @@ void CParamEqView2::buildTable() {
     const float step = 1.0f / static_cast<float>(points - 1);
     float u = 0.0f;
     for (int64_t i = 0; i < points; ++i) {
-        frequencyTable[i] = minimum * std::pow(2.0f, u * octaveSpan);
+        frequencyTable[i] = eqFrequency(u, minimum, octaveSpan);
         curve[i] = 1.0f;
         u += step;
     }
@@ -221,7 +221,7 @@ float CParamEqView2::fieldValue(int64_t b, int64_t field) const {
     const CFilterControl& band = bands[b];
     switch (field) {
     case CFilterShape::kState:
-        return static_cast<float>(band.state) * (1.0f / 128.0f);
+        return stepValue(band.state);
     case CFilterShape::kFrequency:
         return band.frequencyValue;
     case CFilterShape::kGain:
@@ -287,7 +287,7 @@ void CParamEqView2::resetBandwidth(CFilterControl& band) {
 void CParamEqView2::setBandState(CFilterControl& band, int64_t state) {
     if (band.state == state) return;
     band.state = state;
-    band.stateValue = static_cast<float>(state) * (1.0f / 128.0f);
+    band.stateValue = stepValue(state);
     band.dirty = true;
 }
 

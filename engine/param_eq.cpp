@@ -36,8 +36,7 @@ void CParamEq::init(int64_t numBands, int64_t firstParameter, float minimumHz, f
         std::copy(defaults, defaults + kParamsPerBand, params + b * kParamsPerBand);
         dirty[b] = 0;
     }
-    const float ratio = maximumHz / minimumHz;
-    octaveSpan = static_cast<float>(std::log2(static_cast<double>(ratio)));
+    octaveSpan = eqOctaveSpan(minimumHz, maximumHz);
     initialised = true;
 }
 
@@ -59,17 +58,15 @@ bool CParamEq::update(bool force) {
         dirty[b] = 0;
         any = true;
         const float* p = params + b * kParamsPerBand;
-        const int64_t state = static_cast<int64_t>(128.0f * p[kState]);
+        const int64_t state = stepOf(p[kState]);
         const float gain = std::max(0.001f, p[kGain]);
         CBiquad& band = bands[b];
         if (state == 0) {
             band.type = CBiquad::kOff;
             band.reset();
         } else if (state == 1) {
-            const float width = 0.1f + 1.9f * p[kBandwidth];
-            const float frequency =
-                static_cast<float>(std::pow(2.0, static_cast<double>(p[kFrequency] * octaveSpan))) *
-                minFrequency;
+            const float width = eqBandwidth(p[kBandwidth]);
+            const float frequency = eqFrequency<double>(p[kFrequency], minFrequency, octaveSpan);
             const float q = 1.0f / std::max(0.0001f, width);
             band.designPeak(sampleRate, frequency, q, gain);
         } else {

@@ -11,7 +11,7 @@ void CParamScale::setRange(double newMin, double newMax) {
 }
 
 double CParamScale::toPlain(double v) const {
-    return std::pow(base, 2.0 * v - 1.0);
+    return eqGain(v, base);
 }
 
 double CParamScale::toNormalized(double x) const {
@@ -23,7 +23,7 @@ double CParamScale::toPosition(double gain) const {
 }
 
 double CParamScale::fromPosition(double position) const {
-    return std::pow(base, 2.0 * (max - position) / range - 1.0);
+    return gainAtPosition(position, max, range, base);
 }
 
 double CParamScale::roundTrip(double gain) const {

@@ -164,25 +164,25 @@ void CReverb::setDampingCutoff(float hz) {
 
 void CReverb::setParam(int64_t index, float value) {
     switch (index) {
-    case 0:
+    case kWet:
         wetLevel = value;
         break;
-    case 1:
+    case kDry:
         dryLevel = value;
         break;
-    case 2:
+    case kFeedback:
         feedback = value * 0.95f;
         break;
-    case 3:
+    case kDamping:
         setDampingCutoff(1000.0f + 14000.0f * value);
         break;
-    case 4:
+    case kEarly:
         earlyLevel = value * value;
         break;
-    case 5:
+    case kInputLowpass:
         for (CButterFilter& filter : inputLowpass) filter.setCutoff(1000.0f + 15000.0f * value);
         break;
-    case 6:
+    case kInputHighpass:
         for (CButterFilter& filter : inputHighpass) {
             if (value < 0.0001f) {
                 filter.setType(CButterFilter::kBypass);

@@ -23,8 +23,19 @@ public:
     CReverb(const CReverb&) = delete;
     CReverb& operator=(const CReverb&) = delete;
 
-    // 0 wet, 1 dry, 2 feedback (x 0.95), 3 damping cutoff, 4 early level (squared), 5 input lowpass,
-    // 6 input highpass (bypassed below 0.0001). Values 0 to 1; other indices are ignored.
+    // The parameters setParam takes, each 0 to 1.
+    enum Param : int64_t {
+        kWet = 0,           // wet level
+        kDry = 1,           // dry level
+        kFeedback = 2,      // feedback (x 0.95)
+        kDamping = 3,       // damping cutoff, 1 to 15 kHz
+        kEarly = 4,         // early reflections level (squared)
+        kInputLowpass = 5,  // input lowpass cutoff, 1 to 16 kHz
+        kInputHighpass = 6, // input highpass cutoff, 0 to 1 kHz (bypassed below 0.0001)
+        kParamCount = 7,
+    };
+
+    // A Param; other indices are ignored.
     void setParam(int64_t index, float value);
     // Sizes the work buffer for the longest block.
     void setBlockSize(int64_t frames);

@@ -22,7 +22,7 @@ void clearSamples(float* samples, int64_t n) {
 }
 
 CPlugBase::CPlugBase(int numPrograms)
-    : log2Of500(std::log2(500.0f)), octaveSpan(static_cast<float>(std::log2(1000.0))), sampleRateSet(false),
+    : log2Of500(std::log2(500.0f)), octaveSpan(eqOctaveSpan(kEqMinFrequency, kEqMaxFrequency)), sampleRateSet(false),
       loading(false), numProgramsInBlock(numPrograms > 0 ? numPrograms : 1),
       programs(new CProgram[numProgramsInBlock]()), programsSpare(new CProgram[numProgramsInBlock]()),
       sampleRateValue(0.0), rateAtLastResume(-1.0), currentProgram(0) {
@@ -48,26 +48,24 @@ float CPlugBase::paramToPlain(int32_t index, float v) const {
         case kRoleEqGain:
             return static_cast<float>(paramScale.toPlain(v));
         case kRoleEqBandwidth:
-            return 0.1f + 1.9f * v;
+            return eqBandwidth(v);
         case kRoleEqFrequency:
-            return 20.0f * std::pow(2.0f, v * octaveSpan);
+            return eqFrequency(v, kEqMinFrequency, octaveSpan);
         default:
             break;
         }
     }
     switch (index) {
-    case kDamping: {
-        const float inv = 1.0f - v;
-        return 40.0f + 19960.0f * inv * inv * inv;
-    }
+    case kDamping:
+        return dampingFrequency(v);
     case kAttack:
-        return static_cast<float>(sr * 0.005001 + sr * static_cast<double>(0.744999f * v * v));
+        return static_cast<float>(envelopeSamples(v, kAttackSpanSeconds, sr));
     case kRelease:
-        return static_cast<float>(sr * 0.005001 + sr * static_cast<double>(1.494999f * v * v));
+        return static_cast<float>(envelopeSamples(v, kReleaseSpanSeconds, sr));
     case kHold:
-        return static_cast<float>(static_cast<double>(v * v) * sr);
+        return static_cast<float>(holdSamples(v, sr));
     case kOutGain:
-        return std::pow(4.0f, (v - 0.5f) + (v - 0.5f));
+        return outputGainFactor(v);
     default:
         return v;
     }

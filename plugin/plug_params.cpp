@@ -219,7 +219,7 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow, bool s
         driveNormalisation = 1.0f / (1.0f - std::exp(-drive));
         break;
     case kDensity:
-        reverb.setParam(2, value);
+        reverb.setParam(CReverb::kFeedback, value);
         break;
     case kDryWet:
         if (value < 0.5f) {

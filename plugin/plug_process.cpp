@@ -120,12 +120,12 @@ void CPlug::resume() {
             dropFreezeStorage();
         }
     }
-    reverb.setParam(0, 1.0f);
-    reverb.setParam(1, 0.0f);
-    reverb.setParam(3, 0.5f);
-    reverb.setParam(4, 0.0f);
-    reverb.setParam(5, 0.5f);
-    reverb.setParam(6, 0.0f);
+    reverb.setParam(CReverb::kWet, 1.0f);
+    reverb.setParam(CReverb::kDry, 0.0f);
+    reverb.setParam(CReverb::kDamping, 0.5f);
+    reverb.setParam(CReverb::kEarly, 0.0f);
+    reverb.setParam(CReverb::kInputLowpass, 0.5f);
+    reverb.setParam(CReverb::kInputHighpass, 0.0f);
     takePendingHit();
     AudioEffectX::resume();
     processing.store(true, std::memory_order_release);

@@ -33,7 +33,7 @@ bool sameBits(const std::vector<float>& a, const std::vector<float>& b, size_t& 
 struct Setting {
     int32_t room;
     float rate;
-    float params[7];
+    float params[CReverb::kParamCount];
     int64_t block;
 };
 
@@ -43,7 +43,7 @@ std::vector<float> render(const Setting& s, bool reference, const std::vector<fl
     reverb.roomType = s.room;
     reverb.setSampleRate(s.rate);
     reverb.setBlockSize(s.block);
-    for (int i = 0; i < 7; ++i) reverb.setParam(i, s.params[i]);
+    for (int i = 0; i < CReverb::kParamCount; ++i) reverb.setParam(i, s.params[i]);
     reverb.referencePath = reference;
     std::vector<float> left = x, right = x;
     for (size_t i = 0; i < right.size(); ++i) right[i] *= -0.7f;
@@ -193,8 +193,8 @@ TEST(ReverbBlocks, SilenceIsFoundOnlyWhenEveryStateIsZero) {
     CReverb reverb;
     reverb.setSampleRate(4000.0f);
     reverb.setBlockSize(256);
-    const float params[7] = {1.0f, 0.0f, 0.0f, 0.5f, 0.3f, 0.5f, 0.0f};
-    for (int i = 0; i < 7; ++i) reverb.setParam(i, params[i]);
+    const float params[CReverb::kParamCount] = {1.0f, 0.0f, 0.0f, 0.5f, 0.3f, 0.5f, 0.0f};
+    for (int i = 0; i < CReverb::kParamCount; ++i) reverb.setParam(i, params[i]);
     EXPECT_TRUE(reverb.isSilent(0));
     EXPECT_FALSE(reverb.isSilent(2));
 

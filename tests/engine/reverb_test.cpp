@@ -13,13 +13,13 @@ constexpr int64_t kBlock = 512;
 void setUpAsPlugin(CReverb& reverb, float rate, float density) {
     reverb.setSampleRate(rate);
     reverb.setBlockSize(kBlock);
-    reverb.setParam(0, 1.0f);
-    reverb.setParam(1, 0.0f);
-    reverb.setParam(2, density);
-    reverb.setParam(3, 0.5f);
-    reverb.setParam(4, 0.0f);
-    reverb.setParam(5, 0.5f);
-    reverb.setParam(6, 0.0f);
+    reverb.setParam(CReverb::kWet, 1.0f);
+    reverb.setParam(CReverb::kDry, 0.0f);
+    reverb.setParam(CReverb::kFeedback, density);
+    reverb.setParam(CReverb::kDamping, 0.5f);
+    reverb.setParam(CReverb::kEarly, 0.0f);
+    reverb.setParam(CReverb::kInputLowpass, 0.5f);
+    reverb.setParam(CReverb::kInputHighpass, 0.0f);
 }
 
 // Runs a signal through the reverb in blocks, mono.
@@ -107,7 +107,7 @@ TEST(Reverb, ImpulseResponseDecaysToExactZero) {
     // the whole network down to exact zeros, and keep it there.
     CReverb reverb;
     setUpAsPlugin(reverb, 44100.0f, 0.2f);
-    reverb.setParam(4, 0.7f);
+    reverb.setParam(CReverb::kEarly, 0.7f);
     const int64_t second = 44100 / kBlock;
     bool finite = false;
     const std::vector<float> peaks = windowPeaks(reverb, 10 * second, 12, finite);
@@ -122,7 +122,7 @@ TEST(Reverb, FullFeedbackStaysFiniteAndKeepsDecaying) {
     // At the longest setting the tail lasts many minutes; it must shrink steadily all the same.
     CReverb reverb;
     setUpAsPlugin(reverb, 44100.0f, 1.0f);
-    reverb.setParam(4, 1.0f);
+    reverb.setParam(CReverb::kEarly, 1.0f);
     bool finite = false;
     const std::vector<float> peaks = windowPeaks(reverb, 5 * 44100 / kBlock, 8, finite);
     EXPECT_TRUE(finite);
@@ -136,7 +136,7 @@ TEST(Reverb, ClearingTheStateSilencesANetworkThatHoldsNaNs) {
         CReverb reverb;
         reverb.roomType = room;
         setUpAsPlugin(reverb, 44100.0f, 0.9f);
-        reverb.setParam(4, 0.5f); // early reflections too
+        reverb.setParam(CReverb::kEarly, 0.5f); // early reflections too
         std::vector<float> in(4 * kBlock, 0.0f);
         in[10] = NAN;
         in[700] = 1.0f;
@@ -169,7 +169,7 @@ TEST(Reverb, SettingTheRateAgainRebuildsOneNetwork) {
     EXPECT_EQ(reverb.early[0].tapCount, 6);
     EXPECT_EQ(reverb.early[1].tapCount, 6);
     // The old tail is gone and the first arrival is laid out for the new rate.
-    reverb.setParam(2, 0.0f);
+    reverb.setParam(CReverb::kFeedback, 0.0f);
     const std::vector<float> y = runMono(reverb, impulse(1024));
     for (size_t i = 0; i < 192; ++i) ASSERT_EQ(y[i], 0.0f) << i;
     EXPECT_NE(y[192], 0.0f);
@@ -235,9 +235,9 @@ TEST(Reverb, OtherLayoutsBuildTheirElements) {
 TEST(Reverb, ParameterMapping) {
     CReverb reverb;
     reverb.setSampleRate(44100.0f);
-    reverb.setParam(2, 1.0f);
+    reverb.setParam(CReverb::kFeedback, 1.0f);
     EXPECT_EQ(reverb.feedback, 0.95f);
-    reverb.setParam(4, 0.5f);
+    reverb.setParam(CReverb::kEarly, 0.5f);
     EXPECT_EQ(reverb.earlyLevel, 0.25f);
     reverb.setParam(9, 0.7f); // ignored
     EXPECT_EQ(reverb.wetLevel, 0.0f);
@@ -251,7 +251,7 @@ TEST(Reverb, ParameterMapping) {
     for (Case c :
          {Case{0.0f, CButterFilter::kBypass, -1}, Case{0.02f, CButterFilter::kHighpass, 20.0f},
           Case{0.00005f, CButterFilter::kBypass, -1}, Case{0.5f, CButterFilter::kHighpass, 500.0f}}) {
-        reverb.setParam(6, c.value);
+        reverb.setParam(CReverb::kInputHighpass, c.value);
         for (const CButterFilter& hp : reverb.inputHighpass) {
             EXPECT_EQ(hp.type, c.type) << c.value;
             if (c.cutoff > 0) {
@@ -259,7 +259,7 @@ TEST(Reverb, ParameterMapping) {
             }
         }
     }
-    reverb.setParam(5, 0.5f);
+    reverb.setParam(CReverb::kInputLowpass, 0.5f);
     for (const CButterFilter& lp : reverb.inputLowpass) EXPECT_EQ(lp.cutoff, 8500.0f);
 }
 
@@ -273,7 +273,7 @@ TEST(Reverb, DampingFollowsTheSampleRate) {
             EXPECT_EQ(f.sampleRate, rate);
             EXPECT_NEAR(f.b1, expected, 1e-12) << rate;
         }
-        reverb.setParam(3, 0.5f);
+        reverb.setParam(CReverb::kDamping, 0.5f);
         EXPECT_NEAR(reverb.damping[0].b1, std::exp(-2.0 * 3.141592653589793 * 8000.0 / rate), 1e-12);
     }
 }
@@ -282,8 +282,8 @@ TEST(Reverb, ChannelsDifferOnlyThroughTheEarlyReflections) {
     for (float early : {0.0f, 0.6f}) {
         CReverb reverb;
         setUpAsPlugin(reverb, 44100.0f, 0.7f);
-        reverb.setParam(1, 0.5f);
-        reverb.setParam(4, early);
+        reverb.setParam(CReverb::kDry, 0.5f);
+        reverb.setParam(CReverb::kEarly, early);
         std::vector<float> left(8192), right;
         for (size_t i = 0; i < left.size(); ++i)
             left[i] = (i % 1500 == 0) ? 1.0f : 0.01f * std::sin(0.3f * i);
