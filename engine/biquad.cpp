@@ -1,7 +1,8 @@
 #include "engine/biquad.h"
 
 #include "engine/denormal.h"
-#include "engine/filter.h"
+#include "engine/float_section_run.h"
+#include "engine/nyquist_limit.h"
 
 #include <cmath>
 

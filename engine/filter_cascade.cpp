@@ -1,6 +1,8 @@
 #include "engine/filter_cascade.h"
 
 #include "engine/denormal.h"
+#include "engine/float_section_run.h"
+#include "engine/no_side_work.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "engine/one_pole_filter.h"
 
 #include "engine/denormal.h"
+#include "engine/nyquist_limit.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/denormal.h"
-#include "engine/filter.h"
-#include "engine/peak_follower.h"
+#include "engine/iap_core.h"
+#include "engine/ifilter.h"
+#include "engine/peak_follower_run.h"
 
 #include <cstdint>
 

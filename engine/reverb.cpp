@@ -1,5 +1,11 @@
 #include "engine/reverb.h"
 
+#include "engine/allpass.h"
+#include "engine/delay.h"
+#include "engine/float_section_run.h"
+#include "engine/no_side_work.h"
+#include "engine/output_collector.h"
+
 #include <algorithm>
 #include <cstring>
 

@@ -4,9 +4,9 @@
 #include "engine/butter_filter.h"
 #include "engine/filter_cascade.h"
 #include "engine/one_pole_filter.h"
-#include "engine/peak_follower.h"
-#include "engine/reverb_elements.h"
-#include "engine/reverb_line.h"
+#include "engine/multi_tap_delay.h"
+#include "engine/peak_follower_run.h"
+#include "engine/rev_process_line.h"
 
 #include <cstdint>
 

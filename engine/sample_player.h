@@ -1,15 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "engine/iplayer_modulator.h"
 
-// Something that follows a sample player: it is told when playback starts and, as an amplitude
-// modulator, hands out one gain factor per output sample.
-class IPlayerModulator {
-public:
-    virtual ~IPlayerModulator() {}
-    virtual float nextFactor() = 0;
-    virtual void start() = 0;
-};
+#include <cstdint>
 
 // Plays stored sample data at a variable rate with linear interpolation: looping, one-shot, or
 // one-shot shaped by a fade window, with optional per-sample step and amplitude modulation.

@@ -1,4 +1,5 @@
 #include "engine/buffer.h"
+#include "engine/channel_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,8 @@
 // The block-wise network against the per-sample elements: the same samples, bit for bit.
+#include "engine/allpass.h"
+#include "engine/ap_core.h"
+#include "engine/delay.h"
+#include "engine/multi_tap_delay.h"
 #include "engine/reverb.h"
 
 #include <gtest/gtest.h>

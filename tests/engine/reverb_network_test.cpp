@@ -1,6 +1,12 @@
+#include "engine/allpass.h"
+#include "engine/ap_core.h"
+#include "engine/delay.h"
+#include "engine/multi_tap_delay.h"
 #include "engine/one_pole_filter.h"
-#include "engine/reverb_elements.h"
-#include "engine/reverb_line.h"
+#include "engine/output_collector.h"
+#include "engine/rev_factor.h"
+#include "engine/rev_in.h"
+#include "engine/rev_process_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+#include "engine/allpass.h"
+#include "engine/delay.h"
+#include "engine/output_collector.h"
 #include "engine/reverb.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/filter.h"
+#include "engine/iap_core.h"
 #include "engine/reverb_kernels.h"
 
 #include <cstdint>
@@ -78,46 +78,12 @@ public:
     float* collectorInputs[kMaxElements];
 
 protected:
+    // The block step of each element kind.
+    enum BlockStep : uint8_t { kStepDelay, kStepAllpass, kStepNested, kStepFactor, kStepCollector };
+
     // Takes ownership of the element and appends it; false (and the element deleted) when full.
     bool append(IApCore* element);
 
 private:
     void describe(IApCore* element, int64_t depth);
-};
-
-// The top-level chain of a reverb channel. It keeps the sample being processed, so that input taps
-// can read it, and the sum its output collectors tap off, which is the channel's wet signal.
-class CRevProcessLine final : public CApCore {
-public:
-    CRevProcessLine();
-    ~CRevProcessLine() override;
-
-    float process(float x) override {
-        input = x;
-        collected = 0.0f;
-        return CApCore::process(x);
-    }
-
-    // Appends an element: codes 0 to 2 as addSubElement, 4 a factor (level), 5 an input tap of this
-    // line's input (gain level), 6 an output collector into this line's sum (gain level), 7 a one-pole
-    // lowpass (cutoff). Returns the new element's index, or -1 when nothing was added.
-    int64_t addElement(int64_t code, float time, float gain, float level, float cutoff);
-    // A new empty chain at this line's rate, owned by the line, to be attached to an allpass.
-    CApCore* newSubLine();
-    // Deletes the sub-lines and the elements, leaving an empty line.
-    void clear();
-
-    // Prepares the block form for a feedback path outside the line, cut at its last delay; returns
-    // the longest block, or 0 when the line has to run sample by sample.
-    int64_t prepareLineBlocks();
-    // The line's next n outputs, which the last delay already holds; then the n inputs, which may
-    // depend on those outputs. After the inputs, collectedBlock holds the n wet samples.
-    void processTail(float* out, int64_t n);
-    void processHead(const float* in, int64_t n);
-
-    float collected;
-    float input;
-    std::vector<CApCore*> subLines;
-    std::vector<float> collectorStore; // kReverbMaxBlock samples per collector
-    float collectedBlock[kReverbMaxBlock];
 };

@@ -29,20 +29,3 @@ enum : int64_t {
     kApCollector = 6,
     kApOnePole = 7,
 };
-
-// A filter that can be run sample by sample and tuned by a cutoff frequency.
-class IFilter {
-public:
-    virtual float process(float x) = 0;
-    virtual void setCutoff(float hz) = 0;
-
-protected:
-    ~IFilter() {}
-};
-
-// Every cutoff or design frequency is kept below the Nyquist frequency with some margin, so that
-// a high setting at a low sample rate never turns a filter unstable.
-inline double limitToNyquist(double hz, double sampleRate) {
-    const double limit = 0.49 * sampleRate;
-    return hz > limit ? limit : hz;
-}

@@ -1,7 +1,12 @@
-#include "engine/reverb_line.h"
+#include "engine/ap_core.h"
 
+#include "engine/allpass.h"
+#include "engine/delay.h"
+#include "engine/multi_tap_delay.h"
 #include "engine/one_pole_filter.h"
-#include "engine/reverb_elements.h"
+#include "engine/output_collector.h"
+#include "engine/rev_factor.h"
+#include "engine/rev_in.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,9 +20,6 @@ float capacitySeconds(const CDelay& delay) {
 }
 
 } // namespace
-
-// The block step of each element kind.
-enum : uint8_t { kStepDelay, kStepAllpass, kStepNested, kStepFactor, kStepCollector };
 
 CApCore::CApCore()
     : elements(), count(0), sampleRate(0.0f), blockSteps(), firstDelay(-1), lastDelay(-1), collectorInputs() {
@@ -186,70 +188,6 @@ void CApCore::clearState() {
     }
 }
 
-CRevProcessLine::CRevProcessLine() : collected(0.0f), input(0.0f) {}
-
-CRevProcessLine::~CRevProcessLine() {
-    clear();
-}
-
-void CRevProcessLine::clear() {
-    // Sub-lines go first: their elements never point into the line's own ones.
-    for (CApCore* sub : subLines) delete sub;
-    subLines.clear();
-    clearElements();
-    collected = 0.0f;
-    input = 0.0f;
-}
-
-int64_t CRevProcessLine::addElement(int64_t code, float time, float gain, float level, float cutoff) {
-    if (count >= kMaxElements) return -1;
-    switch (code) {
-    case kApDelay:
-    case kApAllpass:
-    case kApMultiTap:
-        if (!addSubElement(code, time, gain)) return -1;
-        break;
-    case kApFactor: {
-        auto* factor = new CRevFactor;
-        factor->factor = level;
-        append(factor);
-        break;
-    }
-    case kApInput: {
-        auto* tap = new CRevIn;
-        tap->source = &input;
-        tap->gain = level;
-        append(tap);
-        break;
-    }
-    case kApCollector: {
-        auto* collector = new COutputCollector;
-        collector->setTarget(&collected);
-        collector->gain = level;
-        append(collector);
-        break;
-    }
-    case kApOnePole: {
-        auto* filter = new COnePoleFilter;
-        filter->mode = 0;
-        filter->setSampleRate(sampleRate);
-        filter->setCutoff(cutoff);
-        append(filter);
-        break;
-    }
-    default:
-        return -1;
-    }
-    return count - 1;
-}
-
-CApCore* CRevProcessLine::newSubLine() {
-    auto* sub = new CApCore;
-    sub->setSampleRate(sampleRate);
-    subLines.push_back(sub);
-    return sub;
-}
-
 int64_t CApCore::prepareBlocks(const float* collectorTarget) {
     firstDelay = lastDelay = -1;
     int64_t limit = kReverbMaxBlock;
@@ -366,41 +304,4 @@ void CApCore::processBlockRange(int64_t from, int64_t to, const float* in, float
             break;
         }
     }
-}
-
-int64_t CRevProcessLine::prepareLineBlocks() {
-    const int64_t limit = prepareBlocks(&collected);
-    if (limit < 1 || lastDelay < 0) return 0;
-    int64_t collectors = 0;
-    for (int64_t i = 0; i < count; ++i)
-        if (blockSteps[i] == kStepCollector) ++collectors;
-    collectorStore.assign(static_cast<size_t>(collectors * kReverbMaxBlock), 0.0f);
-    int64_t slot = 0;
-    for (int64_t i = 0; i < count; ++i)
-        if (blockSteps[i] == kStepCollector) collectorInputs[i] = collectorStore.data() + kReverbMaxBlock * slot++;
-    return limit;
-}
-
-void CRevProcessLine::processTail(float* out, int64_t n) {
-    auto* cut = static_cast<CDelay*>(elements[lastDelay]);
-    cut->readBlock(out, n);
-    processBlockRange(lastDelay + 1, count, out, out, n);
-}
-
-void CRevProcessLine::processHead(const float* in, int64_t n) {
-    float x[kReverbMaxBlock];
-    processBlockRange(0, lastDelay, in, x, n);
-    static_cast<CDelay*>(elements[lastDelay])->writeBlock(x, n);
-    // Each sample's wet sum starts from zero and takes the collectors in the line's order.
-    const float* sources[kMaxElements];
-    float gains[kMaxElements];
-    int64_t collectors = 0;
-    for (int64_t i = 0; i < count; ++i)
-        if (blockSteps[i] == kStepCollector) {
-            sources[collectors] = collectorInputs[i];
-            gains[collectors++] = static_cast<COutputCollector*>(elements[i])->gain;
-        }
-    sumOfProductsKernel(sources, gains, collectors, collectedBlock, n);
-    input = in[n - 1];
-    collected = collectedBlock[n - 1];
 }
