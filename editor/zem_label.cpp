@@ -3,7 +3,7 @@
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cdrawcontext.h"
 
-#include "widgets/bmp_font.h"
+#include "widgets/cbmpfont.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "platform/gui/ccolor.h"
 #include "platform/gui/ccontrol.h"
 #include "platform/gui/cfont.h"
-#include "widgets/bmp_font.h"
+#include "widgets/cbmpfont.h"
 
 #include <memory>
 #include <string>

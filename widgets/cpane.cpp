@@ -10,8 +10,6 @@
 using namespace VSTGUI;
 using widgets::checkedTrunc;
 
-// --- CPane ----------------------------------------------------------------------------------------
-
 CPane::CPane(const CRect& r, CBitmap* background) : CControl(r, nullptr, -1, background) {
     twoState = background && background->getHeight() == 2.0 * r.getHeight();
 }
@@ -71,42 +69,4 @@ CMouseEventResult CPane::onMouseExited(CPoint&, const CButtonState&) {
     hovered = false;
     setDirty(true);
     return kMouseEventHandled;
-}
-
-// --- CDotWalk -------------------------------------------------------------------------------------
-
-CDotWalk::CDotWalk(const CRect& r, const CColor& c)
-    : CControl(r, nullptr, -1, nullptr), colour(c), width(checkedTrunc(r.getWidth())) {}
-
-bool CDotWalk::isTypeOf(const char* s) const {
-    return std::strcmp(s, "CDotWalk") == 0 || CControl::isTypeOf(s);
-}
-
-void CDotWalk::draw(CDrawContext* context) {
-    if (!isVisible()) {
-        setDirty(false);
-        return;
-    }
-    context->setDrawMode(kAliasing);
-    const CColor faint(255, 255, 255, 33);
-    context->setFrameColor(faint);
-    context->setFillColor(faint);
-    context->drawRect(size, kDrawFilledAndStroked);
-    context->setFrameColor(colour);
-    context->setLineWidth(5.0);
-    const CCoord x = size.left + static_cast<CCoord>(position);
-    context->drawLine(CPoint(x, size.bottom), CPoint(x, size.top));
-    setDirty(true); // drawn again at the next idle
-    position += 5;
-    if (position > width) position = 0;
-}
-
-// --- CInvisibleButton -----------------------------------------------------------------------------
-
-CInvisibleButton::CInvisibleButton(const CRect& r, IControlListener* l, int32_t t)
-    : CControl(r, l, t, nullptr) {}
-
-void CInvisibleButton::draw(CDrawContext*) {
-    setDirty(false);
-    setOldValue(value);
 }

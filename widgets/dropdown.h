@@ -14,10 +14,10 @@
 #include "platform/gui/ccontrol.h"
 #include "platform/gui/cfont.h"
 #include "platform/gui/ckickbutton.h"
-#include "widgets/bmp_font.h"
 #include "widgets/cactinact.h"
-#include "widgets/list_control.h"
-#include "widgets/text_fields.h"
+#include "widgets/cbmpfont.h"
+#include "widgets/clst.h"
+#include "widgets/czemtexted.h"
 
 #include <deque>
 #include <string>

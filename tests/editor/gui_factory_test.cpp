@@ -5,12 +5,17 @@
 #include "editor/hslider.h"
 #include "editor/round_rect.h"
 #include "editor/zem_label.h"
+#include "widgets/canimknobt.h"
+#include "widgets/ccpulseview.h"
 #include "widgets/cknobs.h"
+#include "widgets/clabel.h"
 #include "widgets/cpages.h"
-#include "widgets/ctextknob.h"
+#include "widgets/ctexted1.h"
+#include "widgets/ctextedai.h"
 #include "widgets/cvuai.h"
+#include "widgets/czemtexted.h"
+#include "widgets/czemtextknob.h"
 #include "widgets/dropdown.h"
-#include "widgets/text_fields.h"
 
 #include <cstring>
 

@@ -3,7 +3,10 @@
 #include "open_editor.h"
 
 #include "plugin/param_table.h"
-#include "widgets/text_fields.h"
+#include "widgets/clabel.h"
+#include "widgets/ctexted1.h"
+#include "widgets/ctextedai.h"
+#include "widgets/czemtexted.h"
 
 #include <X11/Xlib.h>
 

@@ -6,8 +6,11 @@
 #include "os/scoped_env.h"
 #include "os/temp_dir.h"
 #include "plugin/param_table.h"
-#include "widgets/cfaders.h"
-#include "widgets/text_fields.h"
+#include "widgets/clabel.h"
+#include "widgets/ctexted1.h"
+#include "widgets/ctextedai.h"
+#include "widgets/ctowerfader.h"
+#include "widgets/czemtexted.h"
 #include "threads_label.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "editor_art.h"
 
-#include "widgets/cfaders.h"
+#include "widgets/ctowerfader.h"
 
 #include <set>
 

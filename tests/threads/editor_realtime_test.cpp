@@ -6,8 +6,11 @@
 #include "realtime_editor.h"
 
 #include "editor/zem_label.h"
+#include "widgets/clabel.h"
 #include "widgets/cled.h"
-#include "widgets/text_fields.h"
+#include "widgets/ctexted1.h"
+#include "widgets/ctextedai.h"
+#include "widgets/czemtexted.h"
 
 #include <functional>
 #include <string>

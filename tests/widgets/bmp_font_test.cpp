@@ -1,5 +1,5 @@
 // The glyph-table parser, the layout of the bitmap font without drawing, and one rendered check.
-#include "widgets/bmp_font.h"
+#include "widgets/cbmpfont.h"
 
 #include "widget_test_support.h"
 

@@ -1,6 +1,7 @@
 #include "offscreen_frame_fixture.h"
 
-#include "widgets/cfaders.h"
+#include "widgets/ctowerfader.h"
+#include "widgets/cverticalanimslider.h"
 
 using namespace VSTGUI;
 using widgettest::px;

@@ -1,5 +1,7 @@
 #include "widget_fixture.h"
 
+#include "widgets/cdotwalk.h"
+#include "widgets/cinvisiblebutton.h"
 #include "widgets/cpane.h"
 
 using namespace VSTGUI;

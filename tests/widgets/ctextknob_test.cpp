@@ -1,7 +1,9 @@
 #include "offscreen_frame_fixture.h"
 #include "widget_test_support.h"
 
-#include "widgets/ctextknob.h"
+#include "widgets/canimknobt.h"
+#include "widgets/ccpulseview.h"
+#include "widgets/czemtextknob.h"
 
 #include <cmath>
 

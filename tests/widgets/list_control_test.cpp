@@ -1,5 +1,5 @@
 // The list control alone: its entries, clicks in an offscreen frame, keeping on screen, and drawing.
-#include "widgets/list_control.h"
+#include "widgets/clst.h"
 
 #include "offscreen_frame_fixture.h"
 

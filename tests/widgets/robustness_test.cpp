@@ -7,8 +7,8 @@
 #include "widgets/cpane.h"
 #include "threads_label.h"
 #include "widgets/cvuai.h"
+#include "widgets/czemtexted.h"
 #include "widgets/dropdown.h"
-#include "widgets/text_fields.h"
 
 #include <atomic>
 #include <cmath>

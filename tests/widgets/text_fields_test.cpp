@@ -1,5 +1,8 @@
 // Text fields and labels through an offscreen frame and its keys.
-#include "widgets/text_fields.h"
+#include "widgets/clabel.h"
+#include "widgets/ctexted1.h"
+#include "widgets/ctextedai.h"
+#include "widgets/czemtexted.h"
 
 #include "offscreen_frame_fixture.h"
 #include "os/temp_dir.h"

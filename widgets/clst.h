@@ -10,7 +10,7 @@
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/ccolor.h"
 #include "platform/gui/cparamdisplay.h"
-#include "widgets/bmp_font.h"
+#include "widgets/cbmpfont.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "widgets/bmp_font.h"
+#include "widgets/cbmpfont.h"
 
 #include "widgets/text_copy.h"
 

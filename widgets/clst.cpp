@@ -1,4 +1,4 @@
-#include "widgets/list_control.h"
+#include "widgets/clst.h"
 
 #include "platform/gui/cdrawcontext.h"
 #include "platform/gui/cframe.h"

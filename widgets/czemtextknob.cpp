@@ -1,4 +1,4 @@
-#include "widgets/ctextknob.h"
+#include "widgets/czemtextknob.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,6 @@ namespace {
 constexpr float kPressRange = 200.f;
 constexpr float kChangedRange = 5000.f;
 } // namespace
-
-// --- CZemTextKnob ----------------------------------------------------------------------------------
 
 CZemTextKnob::CZemTextKnob(const CRect& r, IControlListener* l, int32_t t, CBitmap* bg)
     : CAnimKnob(r, l, t, bg, CPoint(0, 0)), background(bg), font(kNormalFont) {}
@@ -132,55 +130,4 @@ void CZemTextKnob::draw(CDrawContext* context) {
         const CRect area(textPosition.x, textPosition.y, size.right, size.bottom);
         context->drawString(text, area, kLeftText, true);
     }
-}
-
-// --- CCPulseView -----------------------------------------------------------------------------------
-
-CCPulseView::CCPulseView(const CRect& r, IControlListener* l, int32_t t, CBitmap* bg, int64_t interval,
-                         const CPoint& off)
-    : CAnimKnob(r, l, t, bg, off), decayInterval(interval),
-      decayStep(getNumSubPixmaps() > 0 ? 1.f / static_cast<float>(getNumSubPixmaps()) : 1.f) {}
-
-void CCPulseView::setValue(float val) {
-    CControl::setValue(val);
-    CFrame* frame = getFrame();
-    lastDecayTicks = (isAttached() && frame) ? frame->getTicks() : 0;
-}
-
-void CCPulseView::draw(CDrawContext* context) {
-    CAnimKnob::draw(context);
-    if (!(value > 0.f)) return;
-    if (CFrame* frame = getFrame()) {
-        const uint32_t now = frame->getTicks();
-        if (static_cast<int64_t>(static_cast<uint32_t>(now - lastDecayTicks)) > decayInterval) {
-            value = std::max(value - decayStep, 0.f);
-            lastDecayTicks = now;
-        }
-    }
-    // Drawn again at the next idle, until the value is down.
-    setDirty(true);
-}
-
-// --- CAnimKnobT ------------------------------------------------------------------------------------
-
-CAnimKnobT::CAnimKnobT(const CRect& r, IControlListener* l, int32_t t, int32_t frames, int64_t frameHeight,
-                       CBitmap* bg, const CPoint& off)
-    : CAnimKnob(r, l, t, frames, static_cast<CCoord>(frameHeight), bg, off) {}
-
-void CAnimKnobT::setValue(float val) {
-    CControl::setValue(val * 128.f / static_cast<float>(steps));
-}
-
-void CAnimKnobT::setSteps(int64_t n) {
-    if (n >= 1) steps = n;
-}
-
-float CAnimKnobT::forwardValue(float val) {
-    forward(val);
-    return value * 0.0078125f * static_cast<float>(steps);
-}
-
-void CAnimKnobT::setDirty(bool state) {
-    if (!state) setOldValue(value);
-    CAnimKnob::setDirty(state);
 }

@@ -1,0 +1,25 @@
+#include "widgets/canimknobt.h"
+
+using namespace VSTGUI;
+
+CAnimKnobT::CAnimKnobT(const CRect& r, IControlListener* l, int32_t t, int32_t frames, int64_t frameHeight,
+                       CBitmap* bg, const CPoint& off)
+    : CAnimKnob(r, l, t, frames, static_cast<CCoord>(frameHeight), bg, off) {}
+
+void CAnimKnobT::setValue(float val) {
+    CControl::setValue(val * 128.f / static_cast<float>(steps));
+}
+
+void CAnimKnobT::setSteps(int64_t n) {
+    if (n >= 1) steps = n;
+}
+
+float CAnimKnobT::forwardValue(float val) {
+    forward(val);
+    return value * 0.0078125f * static_cast<float>(steps);
+}
+
+void CAnimKnobT::setDirty(bool state) {
+    if (!state) setOldValue(value);
+    CAnimKnob::setDirty(state);
+}
