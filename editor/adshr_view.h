@@ -20,7 +20,7 @@
 
 #include "editor/view_thread_check.h"
 #include "engine/adshr.h"
-#include "widgets/czoom.h"
+#include "widgets/czoomer.h"
 
 #include <cstdint>
 #include <string>

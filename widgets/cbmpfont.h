@@ -13,7 +13,7 @@
 
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cdrawcontext.h"
-#include "widgets/text_resource.h"
+#include "widgets/ctextresource.h"
 
 #include <cstdint>
 

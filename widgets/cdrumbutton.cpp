@@ -1,6 +1,6 @@
 #include "widgets/cdrumbutton.h"
 
-#include "widgets/cbitmask.h"
+#include "widgets/cbitmatrix.h"
 #include "widgets/checked_trunc.h"
 
 #include "platform/gui/cbitmap.h"

@@ -1,15 +1,10 @@
-// Views that draw curves without flicker.
-//
-// CGraphDisplay owns an offscreen context of its own size exactly while it is attached (made when it
-// is attached, released when it is removed) and can copy the part of its parent's background that lies
-// behind it into that context. CLineDisplay draws a polyline through its points there and copies the
-// result into the view. The owner sets points by writing pointX / pointY and calling update().
+// CGraphDisplay: a view that draws curves without flicker. It owns an offscreen context of its own size
+// exactly while it is attached (made when it is attached, released when it is removed). It can copy the
+// part of its parent's background that lies behind it into that context. The owner sets the curve and
+// calls update().
 #pragma once
 
 #include "platform/gui/vstgui.h"
-
-#include <cstdint>
-#include <vector>
 
 class CGraphDisplay : public VSTGUI::CView {
 public:
@@ -29,23 +24,4 @@ public:
     CLASS_METHODS(CGraphDisplay, VSTGUI::CView)
 
     VSTGUI::COffscreenContext* offscreen = nullptr; // owned; exists while attached
-};
-
-class CLineDisplay : public CGraphDisplay {
-public:
-    // n line segments through n + 1 points, all at 0; n below 1 counts as 1.
-    CLineDisplay(const VSTGUI::CRect& size, const VSTGUI::CColor& lineColour, int64_t n);
-
-    void update() override { setDirty(true); }
-    // y = sqrt(x) from the lower left to the upper right corner.
-    void setRootCurve();
-    // Without an offscreen context (detached) nothing is drawn.
-    void draw(VSTGUI::CDrawContext* context) override;
-
-    CLASS_METHODS(CLineDisplay, CGraphDisplay)
-
-    int64_t pointCount;        // n
-    VSTGUI::CColor lineColour;
-    std::vector<float> pointX; // n + 1 fractions of the view width
-    std::vector<float> pointY; // n + 1 fractions of the view height, upward from the bottom
 };

@@ -2,7 +2,10 @@
 
 #include "platform/gui/cdrawcontext.h"
 #include "platform/gui/cframe.h"
-#include "widgets/dropdown.h"
+#include "widgets/cdropdownbutton.h"
+#include "widgets/cdropdownlst.h"
+#include "widgets/cdropdownlstai.h"
+#include "widgets/cparamlist.h"
 #include "widgets/utf8_cut.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // "BELL_states.bin": a 40 x 40 disc in the bit-mask format.
 
 #include "art/art_test_support.h"
-#include "widgets/cbitmask.h"
+#include "widgets/cbitmatrix.h"
 
 #include <gtest/gtest.h>
 

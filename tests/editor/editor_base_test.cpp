@@ -2,9 +2,9 @@
 
 #include "editor_art.h"
 
-#include "widgets/about_view.h"
+#include "widgets/caboutview.h"
 #include "editor/zem_label.h"
-#include "widgets/cpages.h"
+#include "widgets/cviewcontainer1.h"
 
 #include <string>
 #include <vector>

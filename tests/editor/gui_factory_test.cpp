@@ -6,16 +6,16 @@
 #include "editor/round_rect.h"
 #include "editor/zem_label.h"
 #include "widgets/canimknobt.h"
+#include "widgets/canimknobzem.h"
 #include "widgets/ccpulseview.h"
-#include "widgets/cknobs.h"
+#include "widgets/cdropdownlst.h"
 #include "widgets/clabel.h"
-#include "widgets/cpages.h"
 #include "widgets/ctexted1.h"
 #include "widgets/ctextedai.h"
+#include "widgets/cviewcontainer1.h"
 #include "widgets/cvuai.h"
 #include "widgets/czemtexted.h"
 #include "widgets/czemtextknob.h"
-#include "widgets/dropdown.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "editor_art.h"
 
 #include "editor/frame_cm.h"
-#include "widgets/cpages.h"
+#include "widgets/cviewcontainer1.h"
 
 #include <cairo.h>
 

@@ -11,7 +11,7 @@
 #include "gui_test_support.h"
 #include "platform/gui/cframe.h"
 #include "platform/os/bundle_location.h"
-#include "widgets/cpages.h"
+#include "widgets/cviewcontainer1.h"
 
 #include <gtest/gtest.h>
 

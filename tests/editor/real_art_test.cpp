@@ -5,7 +5,8 @@
 #include "editor/widget_kit.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/os/bundle_location.h"
-#include "widgets/cbitmask.h"
+#include "widgets/cbitarray.h"
+#include "widgets/cbitmatrix.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The about view in an offscreen frame: which tag a click reports, the clicked link, and its drawing.
-#include "widgets/about_view.h"
+#include "widgets/caboutview.h"
 
 #include "offscreen_frame_fixture.h"
 

@@ -1,4 +1,5 @@
-#include "widgets/cbitmask.h"
+#include "widgets/cbitarray.h"
+#include "widgets/cbitmatrix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "widget_fixture.h"
 
-#include "widgets/cbitmask.h"
+#include "widgets/cbitmatrix.h"
 #include "widgets/cdrumbutton.h"
 
 using namespace VSTGUI;

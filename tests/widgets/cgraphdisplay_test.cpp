@@ -1,6 +1,7 @@
 #include "offscreen_frame_fixture.h"
 
 #include "widgets/cgraphdisplay.h"
+#include "widgets/clinedisplay.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #include "offscreen_frame_fixture.h"
 
-#include "widgets/cknobs.h"
+#include "widgets/canimknobzem.h"
+#include "widgets/csimpleknob.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 #include "widget_fixture.h"
 
+#include "widgets/ccbuttonmo.h"
 #include "widgets/cmouseoverbutton.h"
 
 using namespace VSTGUI;

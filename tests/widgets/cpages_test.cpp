@@ -1,6 +1,7 @@
 #include "offscreen_frame_fixture.h"
 
-#include "widgets/cpages.h"
+#include "widgets/cviewcontabout.h"
+#include "widgets/cviewcontainer1.h"
 
 using namespace VSTGUI;
 using widgettest::px;

@@ -1,6 +1,7 @@
 #include "widget_fixture.h"
 
-#include "widgets/cradio.h"
+#include "widgets/cradio2.h"
+#include "widgets/cupdown.h"
 
 using namespace VSTGUI;
 using widgettest::Calls;

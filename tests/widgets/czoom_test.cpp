@@ -1,6 +1,7 @@
 #include "offscreen_frame_fixture.h"
 
-#include "widgets/czoom.h"
+#include "widgets/czoomer.h"
+#include "widgets/czoomview.h"
 
 #include <cmath>
 #include <utility>

@@ -1,6 +1,9 @@
 // Drop-down selectors through an offscreen frame: opening, choosing, closing, the button, the edit
 // field, values, the lifetime of an open popup and the drawing.
-#include "widgets/dropdown.h"
+#include "widgets/cdropdownbutton.h"
+#include "widgets/cdropdownlst.h"
+#include "widgets/cdropdownlstai.h"
+#include "widgets/cparamlist.h"
 
 #include "offscreen_frame_fixture.h"
 #include "widget_test_support.h"

@@ -1,14 +1,15 @@
 // Widgets built from odd sizes and missing pictures, and widgets told values from another thread.
 #include "widget_fixture.h"
 
+#include "widgets/ccbuttonmo.h"
 #include "widgets/cdrumbutton.h"
 #include "widgets/cled.h"
 #include "widgets/cmouseoverbutton.h"
 #include "widgets/cpane.h"
 #include "threads_label.h"
+#include "widgets/cdropdownlst.h"
 #include "widgets/cvuai.h"
 #include "widgets/czemtexted.h"
-#include "widgets/dropdown.h"
 
 #include <atomic>
 #include <cmath>

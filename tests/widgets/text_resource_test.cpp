@@ -1,5 +1,5 @@
 // The resource loader with the bundle's resource folder pointed at a scratch bundle.
-#include "widgets/text_resource.h"
+#include "widgets/ctextresource.h"
 
 #include "os/temp_dir.h"
 #include "platform/os/bundle_location.h"

@@ -4,7 +4,8 @@
 // idle, before the frame draws.
 #include "offscreen_frame_fixture.h"
 
-#include "widgets/cknobs.h"
+#include "widgets/canimknobzem.h"
+#include "widgets/csimpleknob.h"
 #include "widgets/ctowerfader.h"
 #include "widgets/cvuai.h"
 #include "threads_label.h"

@@ -4,7 +4,8 @@
 
 #include "x11/x11_widget_window.h"
 
-#include "widgets/cknobs.h"
+#include "widgets/canimknobzem.h"
+#include "widgets/csimpleknob.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 
 #include "x11/x11_widget_window.h"
 
-#include "widgets/cmouseoverbutton.h"
+#include "widgets/ccbuttonmo.h"
 #include "widgets/cpane.h"
 
 #include <cstdint>

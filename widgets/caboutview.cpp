@@ -1,4 +1,4 @@
-#include "widgets/about_view.h"
+#include "widgets/caboutview.h"
 
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cdrawcontext.h"

@@ -1,10 +1,7 @@
-// Page containers of the editor.
-//
-// CViewContainer1 knows the container it is attached to, so that a page can take itself out (close),
-// resets the cursor when the pointer enters or presses, can stop drawing, and offers every press first
-// to a tracked control (an open drop-down list, say) before the usual routing.
-//
-// CViewContAbout is a page that takes itself away on any click; it is meant to be the frame's modal view.
+// CViewContainer1: a page container of the editor. It knows the container it is attached to, so that a
+// page can take itself out (close). It resets the cursor when the pointer enters or presses, can stop
+// drawing, and offers every press first to a tracked control (an open drop-down list, say) before the
+// usual routing.
 #pragma once
 
 #include "platform/gui/vstgui.h"
@@ -30,14 +27,4 @@ public:
     VSTGUI::CViewContainer* parent = nullptr; // set while attached; not a reference
     bool drawEnabled = true;
     VSTGUI::CView* trackedControl = nullptr;  // offered each press first; not owned
-};
-
-class CViewContAbout : public CViewContainer1 {
-public:
-    CViewContAbout(const VSTGUI::CRect& size, VSTGUI::CFrame* frame, VSTGUI::CBitmap* background = nullptr);
-
-    // Ends the frame's modal view, takes this page out of the frame and releases it.
-    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
-
-    CLASS_METHODS(CViewContAbout, CViewContainer1)
 };

@@ -1,14 +1,13 @@
-#include "widgets/dropdown.h"
+#include "widgets/cdropdownlst.h"
 
 #include "platform/gui/cdrawcontext.h"
 #include "platform/gui/cframe.h"
 #include "platform/gui/cviewcontainer.h"
+#include "widgets/cdropdownbutton.h"
 
 #include <cmath>
 
 using namespace VSTGUI;
-
-// --- CDropdownLst -----------------------------------------------------------------------------------
 
 CDropdownLst::CDropdownLst(const CRect& r, IControlListener* l, int32_t t, CBitmap* /*unusedRowBitmap*/,
                            CBitmap* /*unusedSecondBitmap*/, CCoord listOffsetX, CCoord listOffsetY)
@@ -322,95 +321,4 @@ void CDropdownLst::valueChanged(CControl* control) {
     takeSelectedText(list->getEntryText(selectedIndex));
     setDirty(true);
     if (listener) listener->valueChanged(this);
-}
-
-// --- CDropdownLstAI ---------------------------------------------------------------------------------
-
-CDropdownLstAI::CDropdownLstAI(const CRect& r, IControlListener* l, int32_t t, CBitmap* a, CBitmap* b,
-                               CCoord listOffsetX, CCoord listOffsetY)
-    : CDropdownLst(r, l, t, a, b, listOffsetX, listOffsetY) {}
-
-void CDropdownLstAI::setActive(bool active) {
-    const CColor c = active ? activeColor : inactiveColor;
-    setFontColor(c);
-    setDisabledFontColor(c);
-    setMouseEnabled(active);
-    invalid();
-}
-
-void CDropdownLstAI::draw(CDrawContext* context) {
-    CDropdownLst::draw(context);
-    if (hidden) return;
-    if (selectedIndex >= list->getEntryCount() || list->isBlocked(selectedIndex)) {
-        const CColor frameColour = context->getFrameColor();
-        const CCoord lineWidth = CCoord(int64_t(context->getLineWidth()));
-        context->setFrameColor(CColor(106, 175, 35, 220));
-        context->setLineWidth(3);
-        const CCoord y = (size.top + size.bottom) / 2;
-        context->drawLine(CPoint(size.left + 2, y), CPoint(size.right - 2, y));
-        context->setFrameColor(frameColour);
-        context->setLineWidth(lineWidth);
-    }
-}
-
-// --- CDropdownButton --------------------------------------------------------------------------------
-
-CDropdownButton::CDropdownButton(const CRect& r, CDropdownLst* s, int32_t /*unusedTag*/, CCoord heightOfOneImage,
-                                 CBitmap* bitmap, const CPoint& off)
-    : CKickButton(r, nullptr, 0, heightOfOneImage, bitmap, off), selector(s) {
-    if (selector) selector->setButton(this);
-    setViewSize(r, false);
-    setMouseableArea(r);
-}
-
-CDropdownButton::~CDropdownButton() {
-    if (selector && selector->getButton() == this) selector->setButton(nullptr);
-}
-
-void CDropdownButton::moveHorizontally(CCoord dx) {
-    CRect r = size;
-    r.offset(dx, 0);
-    setViewSize(r);
-    setMouseableArea(size);
-}
-
-void CDropdownButton::draw(CDrawContext* context) {
-    CKickButton::draw(context);
-    if (selector && selector->isOpen()) selector->getList()->setDirty(true);
-    setDirty(false);
-}
-
-CMouseEventResult CDropdownButton::onMouseDown(CPoint& where, const CButtonState& buttons) {
-    buttonPressed = true;
-    CFrame* frame = getFrame();
-    if (buttons & kAlt) {
-        if (frame) frame->doIdleStuff();
-    } else if (getMouseEnabled() && selector) {
-        if (selector->isOpen())
-            selector->closeList();
-        else
-            selector->openList();
-        CKickButton::onMouseDown(where, buttons);
-        if (frame) frame->setFocusView(selector);
-    }
-    buttonPressed = false;
-    return kMouseEventHandled;
-}
-
-// --- CParamList -------------------------------------------------------------------------------------
-
-void CParamList::add(int64_t id, const char* name) {
-    currentId = id;
-    currentName = name ? name : "";
-    items.push_back(Item{id, currentName});
-}
-
-int64_t CParamList::getId(int64_t i) const {
-    if (i < 0 || i >= getCount()) return -1;
-    return items[static_cast<std::size_t>(i)].id;
-}
-
-const char* CParamList::getName(int64_t i) const {
-    if (i < 0 || i >= getCount()) return nullptr;
-    return items[static_cast<std::size_t>(i)].name.c_str();
 }

@@ -1,9 +1,7 @@
-// Drop-down selectors: CDropdownLst shows the selected entry of a popup list (CLst) and opens the list
-// below itself when clicked; choosing an entry closes the popup, updates the shown text and reports the
-// new value (index / 128) to the listener. While the popup opens or closes, the listener is told with the
-// list, whose value is then 65535 (open) or 65534 (closed). CDropdownLstAI adds an active and an inactive
-// colour, CDropdownButton is a push button that opens and closes a selector's popup, and CParamList is a
-// plain list of numbered names.
+// CDropdownLst: a drop-down selector. It shows the selected entry of a popup list (CLst) and opens the
+// list below itself when clicked. Choosing an entry closes the popup, updates the shown text and reports
+// the new value (index / 128) to the listener. While the popup opens or closes, the listener is told with
+// the list, whose value is then 65535 (open) or 65534 (closed). A CDropdownButton can open and close it.
 //
 // The open popup lies in the frame, which holds a reference of its own on it; the selector keeps its
 // own reference for its whole life.
@@ -13,13 +11,10 @@
 #include "platform/gui/ccolor.h"
 #include "platform/gui/ccontrol.h"
 #include "platform/gui/cfont.h"
-#include "platform/gui/ckickbutton.h"
-#include "widgets/cactinact.h"
 #include "widgets/cbmpfont.h"
 #include "widgets/clst.h"
 #include "widgets/czemtexted.h"
 
-#include <deque>
 #include <string>
 
 class CDropdownButton;
@@ -137,70 +132,4 @@ protected:
     VSTGUI::CFontRef font = nullptr; // one reference held
     int64_t redrawCountdown = 0;
     CZemTextEd* editField = nullptr; // one reference of its own
-};
-
-class CDropdownLstAI : public CActInact, public CDropdownLst {
-public:
-    CDropdownLstAI(const VSTGUI::CRect& size, VSTGUI::IControlListener* listener, int32_t tag,
-                   VSTGUI::CBitmap* unusedRowBitmap, VSTGUI::CBitmap* unusedSecondBitmap,
-                   VSTGUI::CCoord listOffsetX, VSTGUI::CCoord listOffsetY);
-
-    // The active or the inactive colour becomes the font colour and the disabled font colour; the
-    // mouse is switched on or off with it.
-    void setActive(bool active) override;
-    // As the selector, then a strike-through when the selected index has no entry or is blocked.
-    void draw(VSTGUI::CDrawContext* context) override;
-    VSTGUI_TYPE_METHODS(CDropdownLstAI, CDropdownLst)
-    VSTGUI::CBaseObject* newCopy() const override { return new CDropdownLstAI(*this); }
-
-    VSTGUI::CColor activeColor{255, 255, 255, 255};
-    VSTGUI::CColor inactiveColor{111, 0, 0, 255};
-};
-
-class CDropdownButton : public VSTGUI::CKickButton {
-public:
-    // Registers with the selector as its button; no listener, tag 0.
-    CDropdownButton(const VSTGUI::CRect& size, CDropdownLst* selector, int32_t unusedTag,
-                    VSTGUI::CCoord heightOfOneImage, VSTGUI::CBitmap* bitmap,
-                    const VSTGUI::CPoint& offset = VSTGUI::CPoint(0, 0));
-    ~CDropdownButton() override;
-
-    // True while the button handles a press (distinct from the kit button's own press state).
-    bool isPressed() const { return buttonPressed; }
-    void moveHorizontally(VSTGUI::CCoord dx);
-    CDropdownLst* getSelector() const { return selector; }
-    void forgetSelector() { selector = nullptr; }
-
-    void draw(VSTGUI::CDrawContext* context) override;
-    // Alt only lets the frame idle; otherwise the popup opens or closes, the kit button presses and the
-    // selector takes the focus.
-    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
-    CLASS_METHODS_NOCOPY(CDropdownButton, VSTGUI::CKickButton)
-
-protected:
-    CDropdownLst* selector; // not owned
-    bool buttonPressed = false;
-};
-
-class CParamList {
-public:
-    struct Item {
-        int64_t id;
-        std::string name;
-    };
-    virtual ~CParamList() = default;
-
-    // Makes them current and appends a copy.
-    void add(int64_t id, const char* name);
-    int64_t getId(int64_t i) const;
-    // Null outside the list; valid while the list lives.
-    const char* getName(int64_t i) const;
-    int64_t getCount() const { return static_cast<int64_t>(items.size()); }
-    int64_t getCurrentId() const { return currentId; }
-    const char* getCurrentName() const { return currentName.c_str(); }
-
-protected:
-    int64_t currentId = -1;
-    std::string currentName;
-    std::deque<Item> items; // names stay put while items are added
 };

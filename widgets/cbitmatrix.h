@@ -1,40 +1,15 @@
-// A bit array and a two-dimensional bit mask on it.
+// CBitMatrix: a two-dimensional bit mask on a CBitArray; point (x, y) is bit y * width + x.
 //
-// CBitArray: bit i is bit (i mod 8), counted from the least significant bit, of byte i / 8; the byte
-// count is (bits + 7) / 8. Out-of-range indices touch no memory.
-//
-// CBitMatrix: point (x, y) is bit y * width + x. Its file format (also what load reads):
+// File format (also what load reads):
 //   byte 0: width / 255, byte 1: width mod 255, byte 2: height / 255, byte 3: height mod 255,
 //   then the bit bytes as in memory.
 // Sizes are two base-255 digits, so widths and heights up to 65279 can be written. A load whose bit
 // block has the wrong length sets the error flag and leaves an empty 0 x 0 matrix, which no point hits.
 #pragma once
 
+#include "widgets/cbitarray.h"
+
 #include <cstdint>
-
-class CBitArray {
-public:
-    explicit CBitArray(int64_t bits);
-    virtual ~CBitArray();
-    CBitArray(const CBitArray&) = delete;
-    CBitArray& operator=(const CBitArray&) = delete;
-
-    // A negative count counts as 0. All bits clear afterwards.
-    void resize(int64_t bits);
-    // False when the index is negative or its byte lies beyond the bytes (the spare bits of the last
-    // byte are accepted).
-    bool setBit(int64_t index, bool value);
-    bool getBit(int64_t index, bool& value) const;
-    void getInfo(int64_t& bits, int64_t& bytes, unsigned char*& data) const;
-
-    // The byte count for a number of bits.
-    static int64_t byteCountFor(int64_t bits) { return bits > 0 ? (bits + 7) / 8 : 0; }
-
-protected:
-    int64_t bitCount = 0;
-    int64_t byteCount = 0;
-    unsigned char* bytes = nullptr;
-};
 
 class CBitMatrix : public CBitArray {
 public:

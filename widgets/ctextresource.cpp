@@ -1,4 +1,4 @@
-#include "widgets/text_resource.h"
+#include "widgets/ctextresource.h"
 
 #include "platform/os/bundle_location.h"
 #include "widgets/file_utils.h"

@@ -1,0 +1,55 @@
+#include "widgets/cradio2.h"
+
+#include "widgets/checked_trunc.h"
+
+using namespace VSTGUI;
+using widgets::checkedTrunc;
+
+CRadio2::CRadio2(int64_t type, const CRect& r, IControlListener* l, int32_t t, CBitmap* background,
+                 int64_t count, int64_t a, int64_t s)
+    : CLed(type, r, l, t, background, count, a, s, true) {
+    if (childCount >= 1) createChildren();
+}
+
+CRadio2::CRadio2(const CRect& r, CBitmap* background, int64_t i, CLed* p, int64_t type)
+    : CLed(r, background, i, p, type) {}
+
+void CRadio2::createChildren() {
+    if (childCount < 1) return;
+    float dx = 0.f, dy = 0.f;
+    layoutStep(dx, dy);
+    delete[] children;
+    children = new CLed*[static_cast<size_t>(childCount)];
+    float accX = dx, accY = dy;
+    for (int64_t i = 1; i <= childCount; ++i) {
+        // Unlike CLed's children these keep tag -1.
+        children[i - 1] = new CRadio2(childRect(accX, accY), getBackground(), i, this, drawType);
+        accX += dx;
+        accY += dy;
+    }
+}
+
+void CRadio2::toggle() {
+    lit = !lit;
+    if (lit && !parent)
+        for (int64_t i = 0; i < childCount; ++i)
+            if (CLed* child = getChild(i)) child->setLit(false);
+    value = lit ? 1.f : 0.f;
+    doIdleStuff();
+}
+
+void CRadio2::selectIndex(int64_t k) {
+    lit = false;
+    const CLed* selected = getChild(k - 1);
+    value = (selected && selected->getValue() > kLitThreshold) ? static_cast<float>(k) : 0.f;
+    if (listener) listener->valueChanged(this);
+    for (int64_t i = 0; i < childCount; ++i)
+        if (i != k - 1)
+            if (CLed* child = getChild(i)) child->setLit(false);
+    setDirty(true);
+}
+
+void CRadio2::handleRadioClick(CPoint& where, int64_t buttons) {
+    if (parent) toggle();
+    CLed::handleClick(where, buttons);
+}
