@@ -45,9 +45,9 @@ public:
     int64_t getCloseTag() const { return closeTag; }
     int64_t getLinkTag() const { return linkTag; }
 
-    // The point is made relative to the view (the caller's point changes); the first link whose
-    // rectangle holds it (left and top inside, right and bottom outside) sets the link tag and the clicked
-    // index, otherwise the close tag stays; then the listener is told.
+    // Makes the point relative to the view (the caller's point changes). The first link whose rectangle
+    // holds it (left and top inside, right and bottom outside) sets the link tag and the clicked index;
+    // otherwise the close tag stays. Then the listener is told.
     virtual void handleClick(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons);
 
     // The mouse-button bits go to handleClick; no moves or release are wanted.

@@ -1,9 +1,9 @@
+// CActInact: the interface of a widget that switches between an active and an inactive look. Nothing
+// deletes a widget through this interface; its destructor is therefore protected.
 #pragma once
 
 #include <cstdint>
 
-// A widget that switches between an active and an inactive look.
-// Nothing deletes a widget through this interface; its destructor is therefore protected.
 class CActInact
 {
 public:

@@ -1,11 +1,11 @@
 // A bitmap font: one image that holds every glyph, and a glyph table (a text resource) that gives each
 // glyph's rectangle in it.
 //
-// Glyph table text: "numchr", the glyph count as the first run of digits after it (at most 256 are
-// read), then one record per glyph in index order. A record starts at a '*' that follows a line break
-// (CR or LF) met since the end of the previous record; then come five numbers, each the next run of
-// digits (every other byte, a minus sign too, only separates): the record's index, which must equal the
-// running glyph index, and x1 y1 x2 y2. Glyph k stands for the byte k + 32; its rectangle starts at
+// Glyph table text: "numchr", then the glyph count as the first run of digits after it (at most 256
+// are read), then one record per glyph in index order. A record starts at a '*' after a line break (CR
+// or LF) met since the previous record. Five numbers follow, each the next run of digits; every other
+// byte, a minus sign too, only separates them. They are the record's index, which must equal the
+// running glyph index, and x1 y1 x2 y2. Glyph k stands for the byte k + 32. Its rectangle starts at
 // (x1, y1) with width x2 - x1 + 1 and height y2 - y1.
 //
 // Texts are bytes (Latin-1), not UTF-8.
@@ -47,7 +47,7 @@ public:
     ~CBmpFont() override;
 
     // The text with the six Latin-1 umlauts written as two letters (196 Ae, 214 Oe, 220 Ue, 228 ae,
-    // 246 oe, 252 ue); owned by the font and replaced by the next call.
+    // 246 oe, 252 ue). The font owns it; the next call replaces it.
     const char* prepareText(const char* text);
     // Sum of the glyph widths of the first maxCount bytes (all when negative or larger); bytes below 32
     // have width 0.
@@ -58,8 +58,8 @@ public:
     // Lays the text out in the area and draws it (a null context only lays out). Mode 0 starts at the
     // start point, mode 1 centres the line vertically in the area, mode 2 also horizontally; every mode
     // starts 1 unit lower. A line break (CR, LF; two in a row are one) moves down by trunc(1.25 × line
-    // height), a wrap before a glyph that would reach the right edge by the line height; in single-line
-    // mode the layout ends there instead.
+    // height). Before a glyph that would reach the right edge the text wraps one line height down; in
+    // single-line mode the layout ends there instead.
     void drawString(const char* text, VSTGUI::CDrawContext* context, const VSTGUI::CPoint& start,
                     const VSTGUI::CRect& area, int mode);
     // The text and an underscore as the cursor; in single-line mode the text scrolls so that the glyphs

@@ -1,11 +1,13 @@
 // CDrumButton: a pad-like on/off button drawn from a film strip by two states of its own, on and
-// marked, whose clickable area is a bit mask of the view's size (one bit per pixel; without a mask the
-// whole view, edges included). A click does not change the button: it reports a request value (0.75
-// for the right button or Alt, else 0.125) and the listener answers through setValue, which is a
-// command channel compared exactly: 0.25 on, 0.375 off, 0.5 marked, 0.625 unmarked.
+// marked. Its clickable area is a bit mask of the view's size, one bit per pixel (without a mask the
+// whole view, edges included).
 //
-// Drawing: off and unmarked draws nothing; marked only frame 1; on frame 0; on and marked frame 2, or
-// on a strip of two frames or fewer frame 1 with frame 0 over it. The frame height is the view's.
+// A click does not change the button: it reports a request value, 0.75 for the right button or Alt,
+// else 0.125. The listener answers through setValue, a command channel compared exactly: 0.25 on,
+// 0.375 off, 0.5 marked, 0.625 unmarked.
+//
+// Drawing: off and unmarked draws nothing; marked only frame 1; on frame 0. On and marked draws frame
+// 2, or on a strip of two frames or fewer frame 1 with frame 0 over it. The frame height is the view's.
 #pragma once
 
 #include "platform/gui/conoffbutton.h"

@@ -1,6 +1,6 @@
-// Float-to-integer conversion for values that come from outside (control values, sizes): truncates
-// toward zero, gives 0 for a NaN and saturates at the ends of the 64-bit range instead of running
-// into undefined behaviour.
+// Float-to-integer conversion for values that come from outside (control values, sizes). It truncates
+// toward zero, gives 0 for a NaN, and saturates at the ends of the 64-bit range instead of running into
+// undefined behaviour.
 #pragma once
 
 #include <cmath>

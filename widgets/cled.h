@@ -1,19 +1,19 @@
-// CLed: a lamp, an on/off switch, a momentary push button, or the root of a group of LEDs that it
-// creates and lays out along a line and for which it speaks to its listener with one value.
+// CLed: a lamp, an on/off switch, a momentary push button, or the root of a group of LEDs. A root
+// creates its LEDs, lays them out along a line and speaks for them to its listener with one value.
 //
-// Values: a single LED reports 1.0 lit and 0.0 dark; an index group reports the number of the selected
-// LED / 128 (the root 0.0) and reads a value back as LED number trunc(v * 128.01). Further modes (per
-// count, bit pattern, one-based numbering), drawing from two full-size slice images and hiding or
-// locking LEDs are switched on by their setters; with all of them off the LED behaves as above.
+// Values: a single LED reports 1.0 lit and 0.0 dark. An index group reports the number of the selected
+// LED / 128 (the root 0.0); it reads a value back as LED number trunc(v * 128.01). Setters switch on
+// further modes: per count, bit pattern, one-based numbering, drawing from two full-size slice images,
+// hiding or locking LEDs. With all of them off the LED behaves as above.
 //
-// Children: the root creates them (createChildren) and keeps an owned array of plain pointers; the
+// Children: the root creates them (createChildren) and keeps an owned array of plain pointers. The
 // children themselves belong to the container that the editor adds them to (addFlaggedChildViews /
 // addChildViews). Each child carries the root's tag, background and frame count, and no listener.
 //
-// Threads: the user-interface thread sets values, handles the mouse and draws; the editor hands values
-// from other threads over in its idle. Another thread may only raise the kit's view flags
-// (setDirty(true), setVisible). A drawing clears the dirty state before it reads the state it shows,
-// so a flag raised while it draws leaves the LED dirty for the next idle.
+// Threads: the setters are for the user-interface thread only, which also handles the mouse and draws.
+// The editor hands values from other threads over in its idle. Another thread may only raise the kit's
+// view flags (setDirty(true), setVisible). A drawing clears the dirty state before it reads the state
+// it shows, so a flag raised while it draws leaves the LED dirty for the next idle.
 #pragma once
 
 #include "platform/gui/conoffbutton.h"

@@ -1,7 +1,7 @@
-// A list of text entries drawn row by row, with separator rows, hover highlighting, row bitmaps and
-// selection by click. It works alone (a selection reports to its listener) or as the popup of a drop-down
-// selector, its owner, which opens and closes it and takes the selection; with an owner its value is a
-// marker: 65535 while the popup is open, 65534 while it is closed.
+// CLst: a list of text entries drawn row by row, with separator rows, hover highlighting, row bitmaps
+// and selection by click. It works alone (a selection reports to its listener) or as the popup of a
+// drop-down selector (CDropdownLst), its owner. The owner opens and closes it and takes the selection.
+// With an owner its value is a marker: 65535 while the popup is open, 65534 while it is closed.
 //
 // Entries live twice: as a chain of SList nodes (texts cut to 127 bytes; getEntryText reads these) and
 // as rows (full texts; drawing uses these). A row's top and bottom are written when it is drawn.
@@ -103,8 +103,8 @@ public:
     CDropdownLst* getOwner() const { return owner; }
     bool isOpen() const { return open; }
     int64_t getHoverRow() const { return hoverRow; }
-    // The pointer (in the coordinates of the inside rectangle) while the popup is open: true when it lies
-    // on the list; outside the view that holds an owned list it closes the popup.
+    // Follows the pointer (in the coordinates of the inside rectangle) while the popup is open. True when
+    // it lies on the list. Outside the view that holds an owned list it closes the popup.
     bool trackMouse(VSTGUI::CCoord x, VSTGUI::CCoord y);
     void closePopup();
 

@@ -9,7 +9,7 @@ public:
     CTextEd1(const VSTGUI::CRect& size, VSTGUI::IControlListener* listener, int32_t tag, const char* text,
              VSTGUI::CBitmap* background);
 
-    // Ends the editing as the kit does (the typed text is taken over and reported); with keepText the
+    // Ends the editing as the kit does: the typed text is taken over and reported. With keepText the
     // field then shows the text from before the editing again (at most 255 bytes of it).
     bool looseFocus() override;
 

@@ -1,6 +1,6 @@
 // CTextEdAI: a CZemTextEd with an active and an inactive look. A press marks the field as pressed until
-// the release reaches it: the vertical-resize cursor shows while the pointer moves, and the release
-// clears the frame's focus when the field has it and reports the field.
+// the release reaches it; meanwhile the vertical-resize cursor shows while the pointer moves. The
+// release clears the frame's focus when the field has it, and reports the field.
 #pragma once
 
 #include "platform/gui/ccolor.h"

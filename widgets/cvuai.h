@@ -1,8 +1,10 @@
-// The LED-bar level meter of the editor: the kit's meter with an input gain and offset, three display
-// modes, a held peak with a clip flag, an optional peak LED and a second bitmap pair for an inactive look.
+// CVuAI: the LED-bar level meter of the editor, on the kit's meter. It adds an input gain and offset,
+// three display modes, a held peak with a clip flag, an optional peak LED, and a second bitmap pair for
+// an inactive look.
 //
-// Threads: user-interface thread only (setValue reads the frame's tick count and marks the view
-// dirty; drawing reads the peak). The editor hands the levels from the audio thread over in its idle.
+// Threads: the setters and the drawing are for the user-interface thread only (setValue reads the
+// frame's tick count and marks the view dirty; drawing reads the peak). The editor hands the levels
+// from the audio thread over in its idle.
 #pragma once
 
 #include "platform/gui/vstgui.h"

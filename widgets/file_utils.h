@@ -37,19 +37,19 @@ const char* findExtensionDot(const char* path, int64_t n);
 // 1 when findExtensionDot(path, n) finds a dot and the path from there equals the extension (case counts).
 int compareExtension(const char* extension, const char* path, int64_t n);
 // When the path ends with the extension ignoring case, those last characters of the caller's path are
-// overwritten with the extension as given and a copy of the path is returned; otherwise a new string of
-// the path followed by the extension.
+// overwritten with the extension as given, and a copy of the path is returned. Otherwise the result is
+// a new string of the path followed by the extension.
 char* appendExtension(char* path, const char* extension);
 // The path up to and including its last '/'; null without one.
 char* directoryPart(const char* path);
 // The characters between the last '/' and the last '.'; null when either is missing or the dot stands
 // before the slash.
 char* fileNameWithoutExtension(const char* path);
-// Shortens a path for display to exactly maxLength characters (at most 150): the start of its folder,
-// the filler ('/' after it with slashFlag) and the file name, or the filler and the end of the name
-// when the name does not fit. Returns the path itself when it is short enough, when maxLength is above
-// 150 or negative, or when the filler is longer than maxLength (a null filler counts as empty). Other
-// results lie in one shared buffer that the next call overwrites (not for concurrent use).
+// Shortens a path for display to exactly maxLength characters (at most 150). The result is the start of
+// its folder, the filler ('/' after it with slashFlag) and the file name; when the name does not fit,
+// the filler and the end of the name. Returns the path itself when it is short enough, when maxLength
+// is above 150 or negative, or when the filler is longer than maxLength (a null filler counts as
+// empty). Other results lie in one shared buffer that the next call overwrites (not for concurrent use).
 const char* abbreviatePath(const char* path, int maxLength, const char* filler, bool slashFlag);
 
 // The file's length: -1 when it cannot be opened, -2 when the seek to the end fails, -3 when the seek
@@ -70,9 +70,9 @@ int fileExists(const char* path);
 FILE* openRegularFile(const char* path);
 
 // Reads bytes from..to - 1 of the file (the whole file when the range is not valid for it) into a new
-// block handed to *result (release with delete[]) and sets *resultSize to the bytes actually read.
-// 0 all read; 10 not opened; 1 seek to the end failed; 2 seek back failed; 3 seek to `from` failed;
-// 4 nothing to read; 5 no memory (nothing handed over); 6 fewer bytes arrived than asked for.
+// block handed to *result (release with delete[]). *resultSize is set to the bytes actually read.
+// Returns 0 all read; 10 not opened; 1 seek to the end failed; 2 seek back failed; 3 seek to `from`
+// failed; 4 nothing to read; 5 no memory (nothing handed over); 6 fewer bytes arrived than asked for.
 int readFileRange(const char* path, unsigned char** result, int64_t* resultSize, int64_t from, int64_t to);
 
 // Four-lane checksum: byte i of the file is added (mod 256) to sum[i % 4] and xor-ed into xorSum[i % 4].

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
-// The number of leading bytes of the text to keep when at most maxBytes fit: the text's length when it
-// fits, else maxBytes moved back to the start of the character that would be split.
+// The number of leading bytes of the text to keep when at most maxBytes fit. That is the text's length
+// when it fits, else maxBytes moved back to the start of the character that would be split.
 inline std::size_t utf8CutLength(const char* text, std::size_t maxBytes) {
     if (!text) return 0;
     std::size_t n = 0;

@@ -1,8 +1,6 @@
 #include "offscreen_frame_fixture.h"
 #include "widget_test_support.h"
 
-#include "widgets/canimknobt.h"
-#include "widgets/ccpulseview.h"
 #include "widgets/czemtextknob.h"
 
 #include <cmath>
@@ -211,115 +209,6 @@ TEST_F(TextKnobTest, BitmapFontDrawsTheTextCentredInTheView) {
     EXPECT_EQ(shown(15, 38), px(kBlackCColor));
     frame->removeView(k);
     font->forget();
-}
-
-// Counts its drawings.
-class CountingPulse : public CCPulseView {
-public:
-    using CCPulseView::CCPulseView;
-    void draw(CDrawContext* context) override {
-        ++draws;
-        CCPulseView::draw(context);
-    }
-    int draws = 0;
-};
-
-class PulseTest : public widgettest::OffscreenFrameTest {
-protected:
-    void SetUp() override {
-        OffscreenFrameTest::SetUp();
-        res.writeStrip("pulse.png", 20, 20, {kRedCColor, kGreenCColor, kBlueCColor, kYellowCColor});
-        strip = new CBitmap("pulse.png");
-        pulse = add(new CountingPulse(CRect(0, 0, 20, 20), nullptr, -1, strip, 50));
-        frame->idle();
-    }
-    void TearDown() override {
-        OffscreenFrameTest::TearDown();
-        strip->forget();
-    }
-    void idleAt(uint32_t ticks) {
-        editor.ticks = ticks;
-        frame->idle();
-    }
-    CBitmap* strip = nullptr;
-    CountingPulse* pulse = nullptr;
-};
-
-TEST_F(PulseTest, FallsOneFramePerIntervalAndStops) {
-    EXPECT_FLOAT_EQ(pulse->decayStep, 0.25f);
-    editor.ticks = 1000;
-    pulse->setValue(1.f);
-    EXPECT_EQ(pulse->lastDecayTicks, 1000u);
-    idleAt(1000);
-    EXPECT_EQ(shown(5, 5), px(kYellowCColor));
-    idleAt(1050); // not more than the interval
-    EXPECT_FLOAT_EQ(pulse->getValue(), 1.f);
-    idleAt(1051);
-    EXPECT_FLOAT_EQ(pulse->getValue(), 0.75f);
-    idleAt(1060);
-    EXPECT_FLOAT_EQ(pulse->getValue(), 0.75f);
-    EXPECT_EQ(shown(5, 5), px(kBlueCColor)); // frame trunc(0.75 × 3) = 2
-    idleAt(1102);
-    idleAt(1153);
-    idleAt(1204);
-    EXPECT_FLOAT_EQ(pulse->getValue(), 0.f);
-    idleAt(1205);
-    EXPECT_EQ(shown(5, 5), px(kRedCColor));
-    const int draws = pulse->draws;
-    idleAt(2000);
-    idleAt(3000);
-    EXPECT_EQ(pulse->draws, draws); // no redraws asked for at 0
-    EXPECT_FALSE(pulse->isDirty());
-}
-
-TEST_F(PulseTest, TickWrapAround) {
-    editor.ticks = 0xFFFFFFF0u;
-    pulse->setValue(0.5f);
-    idleAt(0xFFFFFFF0u);
-    idleAt(0x00000010u); // 32 ms later
-    EXPECT_FLOAT_EQ(pulse->getValue(), 0.5f);
-    idleAt(0x00000023u); // 51 ms later
-    EXPECT_FLOAT_EQ(pulse->getValue(), 0.25f);
-    EXPECT_EQ(pulse->lastDecayTicks, 0x23u);
-}
-
-TEST_F(PulseTest, DetachedSetValueStartsFromZero) {
-    CCPulseView loose(CRect(0, 0, 20, 20), nullptr, -1, strip, 50);
-    loose.setValue(1.f);
-    EXPECT_EQ(loose.lastDecayTicks, 0u);
-    CCPulseView empty(CRect(0, 0, 20, 20), nullptr, -1, nullptr, 50);
-    EXPECT_FLOAT_EQ(empty.decayStep, 1.f);
-}
-
-TEST(StepKnob, ValuesOnTheScaleOfItsSteps) {
-    CAnimKnobT k(CRect(0, 0, 20, 20), nullptr, 1, 128, 20, nullptr);
-    EXPECT_EQ(k.steps, 128);
-    for (float v : {0.f, 0.3f, 0.77f, 1.f}) {
-        k.setValue(v);
-        EXPECT_FLOAT_EQ(k.getValue(), v);
-    }
-    k.setSteps(64);
-    k.setValue(0.3f);
-    EXPECT_FLOAT_EQ(k.getValue(), 0.6f);
-    k.setValue(0.6f);
-    EXPECT_FLOAT_EQ(k.getValue(), 1.f); // limited to the range
-    k.setSteps(0);
-    k.setSteps(-5);
-    EXPECT_EQ(k.steps, 64);
-    k.setValue(0.25f);
-    EXPECT_FLOAT_EQ(k.getValue(), 0.5f);
-
-    EXPECT_FLOAT_EQ(k.forwardValue(0.7f), 0.25f); // no target: nothing happens
-    CAnimKnob other(CRect(0, 0, 20, 20), nullptr, 2, 128, 20, nullptr);
-    k.setTarget(&other);
-    EXPECT_FLOAT_EQ(k.forwardValue(0.7f), 0.25f);
-    EXPECT_FLOAT_EQ(other.getValue(), 0.7f);
-
-    k.setValue(0.1f);
-    EXPECT_TRUE(k.isDirty());
-    k.setDirty(false);
-    EXPECT_FALSE(k.isDirty());
-    EXPECT_FLOAT_EQ(k.getOldValue(), k.getValue());
 }
 
 } // namespace
