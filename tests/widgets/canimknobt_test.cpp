@@ -1,12 +1,8 @@
-#include "offscreen_frame_fixture.h"
-#include "widget_test_support.h"
-
 #include "widgets/canimknobt.h"
 
-#include <cmath>
+#include <gtest/gtest.h>
 
 using namespace VSTGUI;
-using widgettest::px;
 
 namespace {
 

@@ -2,9 +2,6 @@
 
 #include "widgets/canimknobzem.h"
 
-#include <cmath>
-#include <cstdlib>
-
 using namespace VSTGUI;
 using widgettest::px;
 

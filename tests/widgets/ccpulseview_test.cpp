@@ -1,9 +1,6 @@
 #include "offscreen_frame_fixture.h"
-#include "widget_test_support.h"
 
 #include "widgets/ccpulseview.h"
-
-#include <cmath>
 
 using namespace VSTGUI;
 using widgettest::px;
