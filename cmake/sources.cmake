@@ -253,6 +253,12 @@ include(\"${PROJECT_SOURCE_DIR}/cmake/threads_labels.cmake\")
             BONGROVE_MODULE_PATH="$<TARGET_FILE:bongrove>"
             BONGROVE_VENDOR="${BONGROVE_VENDOR}")
     endif()
+
+    # The sanitizer build's retry wrapper, against a fake test binary.
+    add_test(NAME LeakCheckRetry.OnlyATracerCrashAfterAPassIsRunAgain
+        COMMAND sh ${PROJECT_SOURCE_DIR}/tests/scripts/leak_check_retry_test.sh
+                   ${PROJECT_SOURCE_DIR}/scripts/leak-check-retry.sh)
+    set_tests_properties(LeakCheckRetry.OnlyATracerCrashAfterAPassIsRunAgain PROPERTIES LABELS scripts)
 endif()
 
 # --- benchmarks (built always, run by hand) ------------------------------------------------------

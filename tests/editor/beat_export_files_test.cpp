@@ -5,6 +5,7 @@
 #include "beat_export_fixture.h"
 #include "editor/multi_frames.h"
 #include "editor/wav_file_writer.h"
+#include "threads_label.h"
 
 #include <gtest/gtest.h>
 #include <stk/FileWrite.h>
@@ -212,6 +213,7 @@ TEST_F(BeatExport, ANameSwappedAfterTheCreateIsNeverWrittenThrough) {
         EXPECT_GT(swapper.swaps(), 0);
     }
 }
+THREADS_LABEL(BeatExport, ANameSwappedAfterTheCreateIsNeverWrittenThrough);
 
 TEST_F(BeatExport, OnlyTheFirstBytesOfAHugeCounterAreRead) {
     freeze();

@@ -6,6 +6,7 @@
 #include "x11/x11_test_support.h"
 
 #include "host/test_host.h"
+#include "threads_label.h"
 
 #include <atomic>
 #include <chrono>
@@ -106,5 +107,6 @@ TEST_F(EditorAudioWindow, AKnobDragIsStoredAndUndoneWhileBlocksRun) {
     clickAt(kRedoX, kButtonsY);
     EXPECT_FLOAT_EQ(host.getParameter(2), after);
 }
+THREADS_LABEL(EditorAudioWindow, AKnobDragIsStoredAndUndoneWhileBlocksRun);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "widgets/file_utils.h"
 
 #include "os/temp_dir.h"
+#include "threads_label.h"
 
 #include <atomic>
 #include <cstring>
@@ -308,6 +309,7 @@ TEST_F(FileKinds, WriteWholeFileWritesOnlyRegularFilesAndNeverThroughALink) {
     ASSERT_EQ(::stat(missing.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
 }
+THREADS_LABEL(FileKinds, WriteWholeFileWritesOnlyRegularFilesAndNeverThroughALink);
 
 TEST(FileHelpers, ModificationTimeKeepsTheLow32Bits) {
     TempDir dir;
