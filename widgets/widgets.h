@@ -1,7 +1,7 @@
 // The widget library on the GUI kit: every class of widgets/ in one include.
 //
-// Each class CFoo lives in widgets/cfoo.h and widgets/cfoo.cpp (the class name in lower case). One
-// family shares a header named after it:
+// Each class CFoo lives in widgets/cfoo.h, and in widgets/cfoo.cpp where it has code of its own (the
+// class name in lower case). One family shares a header named after it:
 //   cbmpfont.h    CBmpFont, the bitmap font, and CCharPos, its glyph table
 // Helpers that are no classes: checked_trunc.h (checkedTrunc), file_utils.h (paths and plain files),
 // text_copy.h (copyOfText), utf8_cut.h (utf8CutLength, utf8CopyCut).
