@@ -47,7 +47,7 @@ CMouseEventResult CPane::onMouseMoved(CPoint& where, const CButtonState&) {
         inside = false;
         if (dragOut && pressed) {
             pressed = false;
-            // The listener may remove and release the pane while it is told (a drag starts): hold a
+            // The listener may remove and release the pane while it is told (a drag starts). Hold a
             // reference across the report, then top the count up to what it was before it.
             const int32_t before = getNbReference();
             remember();
