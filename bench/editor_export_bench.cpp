@@ -7,7 +7,7 @@
 // One exporter serves every export, as the editor keeps one for its whole life. Reported: real time per export
 // (median and maximum over the repetitions, and the first export of the process), and the audio
 // thread's longest block with and without exports running.
-#include "editor/beat_export.h"
+#include "editor/export/beat_export.h"
 #include "plugin/plug.h"
 #include "plugin/state_chunk.h"
 

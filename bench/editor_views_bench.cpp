@@ -1,7 +1,7 @@
 // Redraw cost of the editor's two graphic views: one value changes, then the frame's idle redraws
 // the view. Offscreen frame at 1x and 2x, the views at the editor's rectangles with its settings.
-#include "editor/adshr_view.h"
-#include "editor/param_eq_view.h"
+#include "editor/views/adshr_view.h"
+#include "editor/views/param_eq_view.h"
 #include "platform/gui/vstgui.h"
 
 #include <benchmark/benchmark.h>

@@ -13,7 +13,7 @@ target_compile_options(bongrove_artgen PRIVATE -O2)
 set(BONGROVE_RESOURCE_DIR ${BONGROVE_BUNDLE_DIR}/Contents/Resources)
 # The files the generator writes are the ones the editor's bitmap table names (both names of each
 # record, and the resource record's data file): read from the table itself.
-set(BONGROVE_LAYOUT_TABLES ${PROJECT_SOURCE_DIR}/editor/gui_layout.h)
+set(BONGROVE_LAYOUT_TABLES ${PROJECT_SOURCE_DIR}/editor/gui/gui_layout.h)
 file(STRINGS ${BONGROVE_LAYOUT_TABLES} _bitmap_records REGEX "^ */\\* *[0-9]+ \\*/ {[0-9]+, [0-9]+, \"")
 set(BONGROVE_ART_OUTPUTS)
 foreach(_record ${_bitmap_records})

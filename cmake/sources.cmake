@@ -44,7 +44,7 @@ if(BONGROVE_WIDGETS_SOURCES AND TARGET bongrove_gui AND TARGET bongrove_os)
 endif()
 
 # --- the editor: pages, controls and views from the editor's tables ------------------------------
-file(GLOB BONGROVE_EDITOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/editor/*.cpp)
+file(GLOB BONGROVE_EDITOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/editor/*/*.cpp)
 if(BONGROVE_EDITOR_SOURCES AND TARGET bongrove_gui_host)
     add_library(bongrove_editor STATIC ${BONGROVE_EDITOR_SOURCES})
     target_include_directories(bongrove_editor PUBLIC ${PROJECT_SOURCE_DIR})

@@ -3,7 +3,7 @@
 #include "plugin/plug.h"
 
 #ifdef BONGROVE_WITH_EDITOR
-#include "editor/gui.h"
+#include "editor/gui/gui.h"
 #endif
 
 #define BONGROVE_EXPORT extern "C" __attribute__((visibility("default")))

@@ -3,7 +3,7 @@
 // rule that lets it sit at its place in the editor.
 
 #include "art/art_test_support.h"
-#include "editor/gui_layout.h"
+#include "editor/gui/gui_layout.h"
 
 #include <gtest/gtest.h>
 

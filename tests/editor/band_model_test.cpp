@@ -1,7 +1,7 @@
 // The band response model: one band's shape and handle, the response set and the stopwatch.
-#include "editor/eq_response_set.h"
-#include "editor/filter_shape.h"
-#include "editor/stopwatch.h"
+#include "editor/views/eq_response_set.h"
+#include "editor/views/filter_shape.h"
+#include "editor/views/stopwatch.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // the bytes of the WAV file, what it prints and what it keeps.
 
 #include "beat_export_fixture.h"
-#include "editor/multi_frames.h"
-#include "editor/wav_file_writer.h"
+#include "editor/export/multi_frames.h"
+#include "editor/export/wav_file_writer.h"
 #include "threads_label.h"
 
 #include <gtest/gtest.h>

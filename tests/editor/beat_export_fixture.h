@@ -2,7 +2,7 @@
 
 // A plug-in with a frozen hit and a scratch HOME for the exporter's tests.
 
-#include "editor/beat_export.h"
+#include "editor/export/beat_export.h"
 #include "editor_plug.h"
 #include "os/temp_dir.h"
 

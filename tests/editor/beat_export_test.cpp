@@ -1,7 +1,7 @@
-#include "editor/beat_export.h"
+#include "editor/export/beat_export.h"
 
 #include "beat_export_fixture.h"
-#include "editor/multi_frames.h"
+#include "editor/export/multi_frames.h"
 #include "platform/gui/cframe.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 
 #include "editor_art.h"
 
-#include "editor/gui_factory_util.h"
-#include "editor/widget_kit.h"
-#include "editor/zem_label.h"
+#include "editor/controls/zem_label.h"
+#include "editor/gui/gui_factory_util.h"
+#include "editor/gui/widget_kit.h"
 #include "plugin/param_table.h"
 
 #include <cairo.h>

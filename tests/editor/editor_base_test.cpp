@@ -3,7 +3,7 @@
 #include "editor_art.h"
 
 #include "widgets/caboutview.h"
-#include "editor/zem_label.h"
+#include "editor/controls/zem_label.h"
 #include "widgets/cviewcontainer1.h"
 
 #include <string>

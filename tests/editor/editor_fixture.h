@@ -2,7 +2,7 @@
 // tells the host, and the editor that the plug-in creates through the installed factory.
 #pragma once
 
-#include "editor/gui.h"
+#include "editor/gui/gui.h"
 #include "plugin/plug.h"
 
 #include <gtest/gtest.h>

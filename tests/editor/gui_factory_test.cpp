@@ -2,9 +2,9 @@
 
 #include "editor_art.h"
 
-#include "editor/hslider.h"
-#include "editor/round_rect.h"
-#include "editor/zem_label.h"
+#include "editor/controls/hslider.h"
+#include "editor/controls/round_rect.h"
+#include "editor/controls/zem_label.h"
 #include "widgets/canimknobt.h"
 #include "widgets/canimknobzem.h"
 #include "widgets/ccpulseview.h"

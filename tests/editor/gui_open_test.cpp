@@ -2,7 +2,7 @@
 
 #include "editor_art.h"
 
-#include "editor/frame_cm.h"
+#include "editor/controls/frame_cm.h"
 #include "widgets/cviewcontainer1.h"
 
 #include <cairo.h>

@@ -2,7 +2,7 @@
 
 #include "open_editor.h"
 
-#include "editor/zem_label.h"
+#include "editor/controls/zem_label.h"
 #include "os/scoped_env.h"
 #include "os/temp_dir.h"
 #include "plugin/param_table.h"

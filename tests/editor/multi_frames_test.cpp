@@ -1,4 +1,4 @@
-#include "editor/multi_frames.h"
+#include "editor/export/multi_frames.h"
 
 #include "os/temp_dir.h"
 

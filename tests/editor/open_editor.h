@@ -3,8 +3,8 @@
 // started at a sample rate, the editor opened offscreen on this thread, and helpers to find rows on the frame.
 #pragma once
 
-#include "editor/gui.h"
-#include "editor/gui_views_opt.h"
+#include "editor/gui/gui.h"
+#include "editor/gui/gui_views_opt.h"
 #include "editor_art.h"
 #include "editor_fixture.h"
 #include "editor_plug.h"

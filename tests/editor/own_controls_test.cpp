@@ -1,10 +1,10 @@
 // The editor's own controls: frame, ganged slider, label, switchable slider and rounded rectangle.
 
-#include "editor/frame_cm.h"
-#include "editor/hslider.h"
-#include "editor/round_rect.h"
-#include "editor/zem_label.h"
-#include "editor/zem_vertical_slider.h"
+#include "editor/controls/frame_cm.h"
+#include "editor/controls/hslider.h"
+#include "editor/controls/round_rect.h"
+#include "editor/controls/zem_label.h"
+#include "editor/controls/zem_vertical_slider.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "editor/pending_parameters.h"
+#include "editor/gui/pending_parameters.h"
 #include "threads_label.h"
 
 #include <gtest/gtest.h>

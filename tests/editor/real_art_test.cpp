@@ -2,7 +2,7 @@
 
 #include "editor_fixture.h"
 
-#include "editor/widget_kit.h"
+#include "editor/gui/widget_kit.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/os/bundle_location.h"
 #include "widgets/cbitarray.h"

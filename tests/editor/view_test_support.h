@@ -2,8 +2,8 @@
 // an offscreen frame to hold them, and a listener that records reports and echoes like the editor.
 #pragma once
 
-#include "editor/adshr_view.h"
-#include "editor/param_eq_view.h"
+#include "editor/views/adshr_view.h"
+#include "editor/views/param_eq_view.h"
 #include "gui_test_support.h"
 
 #include <cairo.h>

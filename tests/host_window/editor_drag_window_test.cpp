@@ -5,7 +5,7 @@
 #include "x11/x11_test_support.h"
 #include "x11/xdnd_test_target.h"
 
-#include "editor/multi_frames.h"
+#include "editor/export/multi_frames.h"
 #include "host/chunk_util.h"
 #include "host/test_host.h"
 #include "os/scoped_env.h"

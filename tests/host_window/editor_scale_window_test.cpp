@@ -3,7 +3,7 @@
 
 #include "x11/x11_test_support.h"
 
-#include "editor/gui.h"
+#include "editor/gui/gui.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/os/bundle_location.h"
 #include "plugin/plug.h"

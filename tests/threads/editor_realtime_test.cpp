@@ -5,7 +5,7 @@
 
 #include "realtime_editor.h"
 
-#include "editor/zem_label.h"
+#include "editor/controls/zem_label.h"
 #include "widgets/clabel.h"
 #include "widgets/cled.h"
 #include "widgets/ctexted1.h"

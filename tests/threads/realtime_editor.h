@@ -5,8 +5,8 @@
 
 #include "open_editor.h"
 
-#include "editor/adshr_view.h"
-#include "editor/param_eq_view.h"
+#include "editor/views/adshr_view.h"
+#include "editor/views/param_eq_view.h"
 #include "plugin/param_table.h"
 
 #include <atomic>

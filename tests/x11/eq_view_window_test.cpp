@@ -5,7 +5,7 @@
 
 #include "x11/x11_test_editor.h"
 
-#include "editor/param_eq_view.h"
+#include "editor/views/param_eq_view.h"
 #include "platform/x11/x11_frame_window.h"
 
 #include <algorithm>

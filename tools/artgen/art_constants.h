@@ -2,10 +2,10 @@
 // Palette, layout and frame counts shared by every picture of the editor's artwork.
 //
 // All coordinates are in 1x pixels of the editor. The places of the controls, their frame counts and
-// the editor's size come from the editor's own tables (editor/gui_layout.h), so the pictures sit
+// the editor's size come from the editor's own tables (editor/gui/gui_layout.h), so the pictures sit
 // exactly where the editor puts them.
 
-#include "editor/gui_layout.h"
+#include "editor/gui/gui_layout.h"
 
 namespace artgen {
 

@@ -19,7 +19,7 @@ struct Picture {
     DrawFrame draw;
 };
 
-// Every picture of the bundle, in the order of the editor's bitmap table (editor/gui_layout.h): entry i
+// Every picture of the bundle, in the order of the editor's bitmap table (editor/gui/gui_layout.h): entry i
 // is the picture of bitmap record i.
 const std::vector<Picture>& pictures();
 

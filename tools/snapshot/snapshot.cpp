@@ -3,7 +3,7 @@
 // the logo, as about_1x.png and about_2x.png), making <out-dir> when it is missing. For reviews, run
 // by hand.
 
-#include "editor/gui.h"
+#include "editor/gui/gui.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cframe.h"
 #include "platform/os/bundle_location.h"
