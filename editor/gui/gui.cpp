@@ -3,10 +3,10 @@
 #include "editor/export/beat_export.h"
 
 #include "editor/controls/hslider.h"
-#include "editor/gui/widget_kit.h"
 #include "platform/gui/cframe.h"
 #include "platform/os/display_scale.h"
 #include "platform/vst/audio_effect_x.h"
+#include "widgets/ctextresource.h"
 
 #include <cmath>
 

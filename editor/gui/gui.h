@@ -2,8 +2,9 @@
 // keeps it for its whole life; the host opens and closes the window any number of times, and
 // everything visible (frame, pages, controls, about box, bitmaps) exists only while it is open.
 //
-// Files: gui.cpp (construction, reports and edits), gui_lifecycle.cpp (opening, closing, pages,
-// bitmaps, attaching), gui_layout.h (the tables), gui_factory.cpp and gui_factory_more.cpp (the
+// Files: gui.cpp (construction, reports and edits), gui_params.cpp (the parameter and message path),
+// gui_lifecycle.cpp (opening, closing, pages, bitmaps, attaching), gui_helpers.cpp (operations the
+// layout does not call), gui_layout.h (the tables), gui_factory.cpp and gui_factory_*.cpp (the
 // control factory), gui_fonts.cpp (the editor's colour and fonts).
 #pragma once
 
@@ -192,15 +193,15 @@ protected:
     VSTGUI::CBitmap* bitmapAt(int64_t index) const;
     VSTGUI::CViewContainer* containerOf(int64_t page) const;
     // Factory helpers, one per family of kinds.
-    void createMechanical(int64_t row, const ControlRow& fields);
+    void createMechanical(int64_t row, const ControlRow& fields); // gui_factory_buttons.cpp
     void createGroup(int64_t row, const ControlRow& fields);
-    void createAnimKnob(int64_t row, const ControlRow& fields);
+    void createAnimKnob(int64_t row, const ControlRow& fields); // gui_factory_knobs.cpp
     void createSimpleKnob(int64_t row, const ControlRow& fields);
-    void createMeter(int64_t row, const ControlRow& fields);
-    void createFader(int64_t row, const ControlRow& fields);
-    void createLabel(int64_t row, const ControlRow& fields);
-    // The further kinds (gui_factory_more.cpp), kept for the kinds this table does not use; false when
-    // the kind is none of them.
+    void createMeter(int64_t row, const ControlRow& fields); // gui_factory_meters.cpp
+    void createFader(int64_t row, const ControlRow& fields); // gui_factory_sliders.cpp
+    void createLabel(int64_t row, const ControlRow& fields); // gui_factory_text.cpp
+    // The kinds the editor's own table does not use (gui_factory.cpp); false when the kind is none of
+    // them. The helpers below are in the files of their families.
     bool createFurtherKind(int64_t row, const ControlRow& fields);
     void createTextKnob(int64_t row, const ControlRow& fields);
     void createTextField(int64_t row, const ControlRow& fields);

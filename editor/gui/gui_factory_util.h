@@ -1,4 +1,4 @@
-// Shared rules of the control factory's two sources: checked bitmaps and the rectangle rules.
+// Shared rules of the control factory's sources: checked bitmaps and the rectangle rules.
 #pragma once
 
 #include "platform/gui/cbitmap.h"

@@ -2,9 +2,10 @@
 // parsing for text fields, formatted values, animated knobs, modal pages and the file chooser.
 
 #include "editor/gui/gui.h"
-#include "editor/gui/widget_kit.h"
 #include "platform/gui/cframe.h"
 #include "platform/gui/ctextedit.h"
+#include "widgets/canimknobzem.h"
+#include "widgets/cviewcontainer1.h"
 
 #include <array>
 #include <cmath>

@@ -2,14 +2,20 @@
 
 #include "editor/controls/frame_cm.h"
 #include "editor/gui/gui.h"
-#include "editor/gui/gui_views.h"
-#include "editor/gui/gui_views_opt.h"
+#include "editor/views/adshr_view.h"
+#include "editor/views/param_eq_view.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cfont.h"
 #include "platform/gui/iplatformwindow.h"
 #include "platform/os/bundle_location.h"
 #include "platform/os/font_registration.h"
 #include "plugin/param_table.h"
+#include "widgets/canimknobzem.h"
+#include "widgets/cdropdownbutton.h"
+#include "widgets/cdropdownlst.h"
+#include "widgets/cled.h"
+#include "widgets/cviewcontainer1.h"
+#include "widgets/czemtexted.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,6 +38,15 @@
 using namespace VSTGUI;
 
 namespace {
+
+// The records hold the labels and knobs as their own classes; the containers take views.
+VSTGUI::CView* asView(CZemTextEd* label) {
+    return label;
+}
+
+VSTGUI::CView* asView(CAnimKnobZem* knob) {
+    return knob;
+}
 
 constexpr const char* kFontProjectLink = "https://github.com/JulietaUla/Montserrat";
 

@@ -5,12 +5,14 @@
 #include "editor/controls/zem_label.h"
 #include "editor/export/beat_export.h"
 #include "editor/gui/gui.h"
-#include "editor/gui/gui_views_opt.h"
-#include "editor/gui/widget_kit.h"
+#include "editor/views/adshr_view.h"
+#include "editor/views/param_eq_view.h"
 #include "engine/param_scale.h"
 #include "platform/gui/cframe.h"
 #include "platform/vst/audio_effect_x.h"
 #include "plugin/param_table.h"
+#include "widgets/ctowerfader.h"
+#include "widgets/czemtexted.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,12 +1,15 @@
 #include "editor/gui/zem_editor.h"
 
-#include "editor/gui/widget_kit.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cframe.h"
 #include "platform/gui/ckickbutton.h"
 #include "platform/os/url_opener.h"
 #include "platform/vst/audio_effect_x.h"
 #include "plugin/editor_link.h"
+#include "widgets/caboutview.h"
+#include "widgets/cbmpfont.h"
+#include "widgets/clst.h"
+#include "widgets/cviewcontainer1.h"
 
 #include <cmath>
 

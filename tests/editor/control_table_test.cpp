@@ -6,8 +6,17 @@
 
 #include "editor/controls/zem_label.h"
 #include "editor/gui/gui_factory_util.h"
-#include "editor/gui/widget_kit.h"
 #include "plugin/param_table.h"
+#include "widgets/canimknobzem.h"
+#include "widgets/ccbuttonmo.h"
+#include "widgets/cdotwalk.h"
+#include "widgets/cled.h"
+#include "widgets/cmouseoverbutton.h"
+#include "widgets/cpane.h"
+#include "widgets/csimpleknob.h"
+#include "widgets/ctowerfader.h"
+#include "widgets/cviewcontainer1.h"
+#include "widgets/cvuai.h"
 
 #include <cairo.h>
 

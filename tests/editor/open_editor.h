@@ -4,7 +4,8 @@
 #pragma once
 
 #include "editor/gui/gui.h"
-#include "editor/gui/gui_views_opt.h"
+#include "editor/views/adshr_view.h"
+#include "editor/views/param_eq_view.h"
 #include "editor_art.h"
 #include "editor_fixture.h"
 #include "editor_plug.h"

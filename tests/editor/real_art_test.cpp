@@ -2,11 +2,12 @@
 
 #include "editor_fixture.h"
 
-#include "editor/gui/widget_kit.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/os/bundle_location.h"
 #include "widgets/cbitarray.h"
 #include "widgets/cbitmatrix.h"
+#include "widgets/cdrumbutton.h"
+#include "widgets/cviewcontainer1.h"
 
 #include <cmath>
 #include <cstdlib>
