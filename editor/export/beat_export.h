@@ -15,6 +15,7 @@
 // 192 kHz needs no 15 MB interleaved copy. The counter moves on only when a file was written.
 
 #include "editor/export/multi_frames.h"
+#include "editor/gui/gui_tables.h"
 
 #include <cstdint>
 #include <string>
@@ -41,9 +42,13 @@ public:
     // The environment is read again before each export of a long-lived exporter.
     void setEnvironment(const char* home, const char* configHome);
 
-    // The drop rows: 10 the hit, 11 four beats, 12 the reversed beat, 13 four reversed beats.
-    static bool isFourBeatRow(int32_t row) { return row == 11 || row == 13; }
-    static bool isReverseRow(int32_t row) { return row == 12 || row == 13; }
+    // The drop rows: kRowDropBeat, kRowDropFourBeats, kRowDropReverseBeat, kRowDropFourReverseBeats.
+    static bool isFourBeatRow(int32_t row) {
+        return row == kRowDropFourBeats || row == kRowDropFourReverseBeats;
+    }
+    static bool isReverseRow(int32_t row) {
+        return row == kRowDropReverseBeat || row == kRowDropFourReverseBeats;
+    }
 
     // Renders and writes the beat; true with the written file's path. Nothing throws out of it.
     bool exportBeat(bool fourBeats, bool reverse, std::string& path);

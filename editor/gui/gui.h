@@ -79,9 +79,9 @@ public:
     bool onHoverControl(int64_t row, bool editing) override;
 
     // --- the parameter and message path (gui_params.cpp) ---
-    // Every parameter (0 to 54) and message (55 to 66) for the editor, on any thread. On the
-    // user-interface thread it acts at once; other threads only store the value (message 63 raises
-    // freeze done) and idle applies it.
+    // Every parameter and message for the editor, on any thread. The user-interface thread acts at
+    // once. Other threads only store the value and idle applies it; kMsgRecordingFinished also raises
+    // freezeDone.
     void setParameter(int32_t index, float value) override;
     // The thread that opened the editor, while it is open.
     bool isEditorThread() const override;
@@ -175,7 +175,7 @@ protected:
     // value of the edit.
     void editParameter(int64_t parameter, float value);
     void updateUndoButtons();
-    // The host's begin and end of a view's edit (parameters 0 to 10 only) and the undo side.
+    // The host's begin and end of a view's edit (host parameters only) and the undo side.
     void beginViewEdit(int64_t parameter);
     void endViewEdit(int64_t parameter);
     // Ends, before closing, the edits a drag still holds open.
@@ -225,7 +225,7 @@ protected:
     int64_t modalPage = -1;
     char formattedValue[32] = {};
 
-    CHSlider* gangLeader = nullptr; // the current leader of kind-59 rows while they are built
+    CHSlider* gangLeader = nullptr; // the current leader of kKindHSliderGang rows while they are built
     VSTGUI::CCoord backWidth = static_cast<VSTGUI::CCoord>(layout::kEditorWidth);
     VSTGUI::CCoord backHeight = static_cast<VSTGUI::CCoord>(layout::kEditorHeight);
     std::string modulePath;

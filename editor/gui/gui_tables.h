@@ -110,7 +110,7 @@ enum LabelStyle : int64_t {
     kLabelSmallBlue = 104,
     kLabelPlain = 105,
     kLabelCaptionAlike = 106,
-    kLabelCaptionTight = 107, // as 103, offset (1, 0)
+    kLabelCaptionTight = 107, // as kLabelCaption, offset (1, 0)
 };
 
 // Rows of the LED group table that the control table names.

@@ -60,7 +60,7 @@ CZemEditor::~CZemEditor() {
     records = nullptr;
     delete[] rowParameters;
     rowParameters = nullptr;
-    // The 55 tag lists go with the object, last to first, then the binding.
+    // The kNumTagLists tag lists go with the object, last to first, then the binding.
 }
 
 int64_t CZemEditor::boundParameter(int64_t row) const {

@@ -66,7 +66,7 @@ public:
     // --- added operations, in this order ---
     virtual void idleTick();
     virtual void callSpareHook();
-    // Host parameters (0 to 10) go through the SDK, which tells the host; the others are set quietly
+    // Host parameters go through the SDK, which tells the host; the others are set quietly
     // and the host is asked once, at the next idle, to refresh its display.
     virtual void setParameterAutomated(int32_t index, float value);
     virtual void setParameterQuiet(int32_t index, float value);
