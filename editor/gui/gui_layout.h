@@ -20,11 +20,10 @@ constexpr int64_t kEditorHeight = 320;
 inline constexpr ViewPlace kEnvelopeViewPlace{58, 80, 359, 190};
 inline constexpr ViewPlace kEqualiserViewPlace{604, 73, 922, 197};
 
-// The control table. Fields in order: name, kind, bitmap, parameter, page, x, y, frames, w, h, A, B;
-// -1 in w, h, A or B where the kind reads none. Label rows carry frames 128 or 0 and row 0 carries
-// 129: the kinds concerned do not read the field. A and B hold what their row's kind reads (see the
-// accessors of ControlRow); B = 1 of the panes and A = 1 of the lowpass switch and the about page's
-// close area are read by none.
+// The control table. Fields: name, kind, bitmap, parameter, page, x, y, frames, w, h, A, B. A and B
+// hold what the row's kind reads (the accessors of ControlRow); -1 in w, h, A or B: the kind reads
+// none. Read by no kind: frames 128 or 0 of the label rows and 129 of row 0, B = 1 of the panes, and
+// A = 1 of the lowpass switch and of the about page's close area.
 // clang-format off
 inline constexpr ControlRow controlTable[] = {
     /*  0 */ {"",                        kKindNone,             kNoBitmap,       kNoParam,       kPageFrame,   0,   0, 129,   -1,   -1, -1,                 -1},
