@@ -6,14 +6,16 @@
 // change is not lost: its value is kept as the latest one of its index and the index is marked, so
 // that the audio thread applies it after the ring (the latest value per index wins).
 
+#include "plugin/param_table.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 class CParamQueue {
 public:
-    // Parameters 0 to 54, messages 55 to 67, and one request of the plug-in's own.
-    static constexpr int32_t kIndexCount = 69;
+    // The parameters, the messages and kFinishFreezeIndex.
+    static constexpr int32_t kIndexCount = kNumQueueIndices;
     static constexpr std::size_t kCapacity = 1024;
 
     // The serial of a change that lost its place in the ring (it counts as the newest).
@@ -22,8 +24,8 @@ public:
     struct Change {
         int32_t index;
         float value;
-        bool loading; // made while a program or chunk was loading
-        bool shown;   // the editor was told of it, and of what it changes in turn, when it was made
+        bool loading;    // made while a program or chunk was loading
+        bool shown;      // the editor was told of it, and of what it changes in turn, when it was made
         uint64_t serial; // the caller's count of the change, in the order the changes were made
     };
 

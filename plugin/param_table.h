@@ -1,6 +1,10 @@
 #pragma once
 
-// The static table of the plug-in's 55 parameters: name, step count, default and role.
+// The plug-in's index space and the static table of its 55 parameters: name, step count, default,
+// role, curve and display format. Every index of the parameter path is named here
+// (docs/architecture.md, "The parameter path").
+
+#include "engine/param_eq.h"
 
 #include <cstdint>
 
@@ -13,11 +17,36 @@ enum ParamRole : int32_t {
     kRoleEqState = 4,
 };
 
+// The curve that takes a row's normalised value to its plain value (engine/param_scale.h).
+enum ParamCurve : int32_t {
+    kCurveLinear = 0,      // the value itself
+    kCurveDamping = 1,     // dampingFrequency, in Hz
+    kCurveAttack = 2,      // envelopeSamples with kAttackSpanSeconds
+    kCurveRelease = 3,     // envelopeSamples with kReleaseSpanSeconds
+    kCurveHold = 4,        // holdSamples
+    kCurveOutGain = 5,     // outputGainFactor
+    kCurveEqFrequency = 6, // eqFrequency from kEqMinFrequency, in Hz
+    kCurveEqGain = 7,      // eqGain, as a factor
+    kCurveEqBandwidth = 8, // eqBandwidth
+};
+
+// How the display text shows a row's value.
+enum ParamFormat : int32_t {
+    kFormatPercent = 0,     // the normalised value × 100, three digits
+    kFormatDamping = 1,     // "%3.1f Hz" below 1 kHz, else "%3.2f kHz"
+    kFormatTime = 2,        // "%dms" below a second, else "%3.2fs"; "---" without a sample rate
+    kFormatDecibels = 3,    // "%1.1f dB"
+    kFormatBandwidth = 4,   // "%1.1f"
+    kFormatEqFrequency = 5, // "%1.0f Hz" below 1 kHz, else "%1.1f kHz"
+};
+
 struct ParamInfo {
     char name[40];
     int64_t steps;
     float defaultValue;
     int32_t role;
+    int32_t curve;  // a ParamCurve
+    int32_t format; // a ParamFormat
 };
 
 constexpr int kNumParams = 55;     // stored and saved parameters, indices 0 to 54
@@ -36,15 +65,31 @@ enum ParamIndex : int32_t {
     kDensity = 8,
     kDryWet = 9,
     kOutGain = 10,
-    kFirstEqParam = 26,
+    kFirstStoredOnlyParam = 11, // 11 to 25 repeat the first band's records: stored, acting on nothing
+    kLastStoredOnlyParam = 25,
+    kFirstEqParam = 26, // 26 to 50: the equaliser's bands, CParamEq::kParamsPerBand each
+    kLastEqParam = 50,
     kReplay = 51,
     kReverseReplay = 52,
     kDistPost = 53,
     kLpType = 54,
 };
 
-// Messages between the engine and the editor, carried on the parameter path.
+constexpr int64_t kNumEqBands = 5;
+
+// The index of a band's field (a CParamEq::BandParam).
+constexpr int32_t eqParam(int64_t band, int64_t field) {
+    return static_cast<int32_t>(kFirstEqParam + CParamEq::kParamsPerBand * band + field);
+}
+// The band an equaliser index belongs to (0 to kNumEqBands - 1 for kFirstEqParam to kLastEqParam).
+constexpr int64_t eqBandOf(int64_t index) {
+    return (index - kFirstEqParam) / CParamEq::kParamsPerBand;
+}
+static_assert(eqParam(kNumEqBands - 1, CParamEq::kSpare) == kLastEqParam, "the bands end at kLastEqParam");
+
+// Messages between the engine and the editor, carried on the parameter path after the parameters.
 enum MessageIndex : int32_t {
+    kFirstMessage = 55, // 55 and 56 are never sent
     kMsgInputLevel = 57,
     kMsgOutputLevel = 58,
     kMsgTriggerLamp = 59,
@@ -56,7 +101,16 @@ enum MessageIndex : int32_t {
     kMsgAskFrozen = 65,
     kMsgBeatRatio = 66,
     kMsgAskBeatRatio = 67,
+    kLastMessage = 67,
 };
+static_assert(kFirstMessage == kNumParams, "the messages follow the parameters");
+
+// The plug-in's own request to finish a freeze on the audio thread, after the messages.
+constexpr int32_t kFinishFreezeIndex = kLastMessage + 1;
+// The indices the parameter queue carries: parameters, messages and the request, 0 to 68.
+constexpr int32_t kNumQueueIndices = kFinishFreezeIndex + 1;
+// The indices the editor is told of: parameters and messages up to kMsgBeatRatio, 0 to 66.
+constexpr int32_t kNumEditorIndices = kMsgBeatRatio + 1;
 
 extern const ParamInfo kParamTable[kNumParams];
 

@@ -389,7 +389,7 @@ private:
     // A hit from a state chunk that waits for the freeze buffers (before resume) or for the audio
     // thread (while processing). The staging belongs to whoever the hand-over state names.
     // The request that finishFreeze queues for the audio thread (after the messages' indices).
-    static constexpr int32_t kFinishFreezeRequest = CParamQueue::kIndexCount - 1;
+    static constexpr int32_t kFinishFreezeRequest = kFinishFreezeIndex;
 
     enum HitHandOver : int32_t { kHitNone = 0, kHitWaiting = 1, kHitTaking = 2, kHitHostBusy = 3 };
     std::atomic<int32_t> hitHandOver;

@@ -42,29 +42,24 @@ CProgram& CPlugBase::currentProgramRef() {
 }
 
 float CPlugBase::paramToPlain(int32_t index, float v) const {
+    if (index < 0 || index >= kNumParams) return v;
     const double sr = sampleRateValue;
-    if (index >= 0 && index < kNumParams) {
-        switch (paramRoleBits(index)) {
-        case kRoleEqGain:
-            return static_cast<float>(paramScale.toPlain(v));
-        case kRoleEqBandwidth:
-            return eqBandwidth(v);
-        case kRoleEqFrequency:
-            return eqFrequency(v, kEqMinFrequency, octaveSpan);
-        default:
-            break;
-        }
-    }
-    switch (index) {
-    case kDamping:
+    switch (kParamTable[index].curve) {
+    case kCurveEqGain:
+        return static_cast<float>(paramScale.toPlain(v));
+    case kCurveEqBandwidth:
+        return eqBandwidth(v);
+    case kCurveEqFrequency:
+        return eqFrequency(v, kEqMinFrequency, octaveSpan);
+    case kCurveDamping:
         return dampingFrequency(v);
-    case kAttack:
+    case kCurveAttack:
         return static_cast<float>(envelopeSamples(v, kAttackSpanSeconds, sr));
-    case kRelease:
+    case kCurveRelease:
         return static_cast<float>(envelopeSamples(v, kReleaseSpanSeconds, sr));
-    case kHold:
+    case kCurveHold:
         return static_cast<float>(holdSamples(v, sr));
-    case kOutGain:
+    case kCurveOutGain:
         return outputGainFactor(v);
     default:
         return v;
@@ -77,55 +72,39 @@ void CPlugBase::formatParameter(int32_t index, char* text, float v) const {
     const float plain = paramToPlain(index, v);
     std::snprintf(buf, sizeof(buf), "%03d", checkedTruncToInt(v * 100.0f));
 
-    bool done = false;
-    if (index >= 0 && index < kNumParams) {
-        switch (paramRoleBits(index)) {
-        case kRoleEqGain:
-            std::snprintf(buf, sizeof(buf), "%1.1f dB", 20.0 * std::log10(plain));
-            done = true;
-            break;
-        case kRoleEqBandwidth:
-            std::snprintf(buf, sizeof(buf), "%1.1f", plain);
-            done = true;
-            break;
-        case kRoleEqFrequency:
-            if (plain < 1000.0f)
-                std::snprintf(buf, sizeof(buf), "%1.0f Hz", plain);
+    const int32_t format = index >= 0 && index < kNumParams ? kParamTable[index].format : kFormatPercent;
+    switch (format) {
+    case kFormatDecibels:
+        std::snprintf(buf, sizeof(buf), "%1.1f dB", 20.0 * std::log10(plain));
+        break;
+    case kFormatBandwidth:
+        std::snprintf(buf, sizeof(buf), "%1.1f", plain);
+        break;
+    case kFormatEqFrequency:
+        if (plain < 1000.0f)
+            std::snprintf(buf, sizeof(buf), "%1.0f Hz", plain);
+        else
+            std::snprintf(buf, sizeof(buf), "%1.1f kHz", plain * 0.001);
+        break;
+    case kFormatDamping:
+        if (plain < 1000.0f)
+            std::snprintf(buf, sizeof(buf), "%3.1f Hz", plain);
+        else
+            std::snprintf(buf, sizeof(buf), "%3.2f kHz", plain / 1000.0);
+        break;
+    case kFormatTime:
+        if (sampleRateValue < 1.0) {
+            std::snprintf(buf, sizeof(buf), "---");
+        } else {
+            const float t = static_cast<float>(plain / sampleRateValue);
+            if (t < 1.0f)
+                std::snprintf(buf, sizeof(buf), "%dms", checkedTruncToInt(t * 1000.0f));
             else
-                std::snprintf(buf, sizeof(buf), "%1.1f kHz", plain * 0.001);
-            done = true;
-            break;
-        default:
-            break;
+                std::snprintf(buf, sizeof(buf), "%3.2fs", t);
         }
-    }
-    if (!done) {
-        switch (index) {
-        case kDamping:
-            if (plain < 1000.0f)
-                std::snprintf(buf, sizeof(buf), "%3.1f Hz", plain);
-            else
-                std::snprintf(buf, sizeof(buf), "%3.2f kHz", plain / 1000.0);
-            break;
-        case kAttack:
-        case kRelease:
-        case kHold:
-            if (sampleRateValue < 1.0) {
-                std::snprintf(buf, sizeof(buf), "---");
-            } else {
-                const float t = static_cast<float>(plain / sampleRateValue);
-                if (t < 1.0f)
-                    std::snprintf(buf, sizeof(buf), "%dms", checkedTruncToInt(t * 1000.0f));
-                else
-                    std::snprintf(buf, sizeof(buf), "%3.2fs", t);
-            }
-            break;
-        case kOutGain:
-            std::snprintf(buf, sizeof(buf), "%1.1f dB", 20.0 * std::log10(plain));
-            break;
-        default:
-            break;
-        }
+        break;
+    default:
+        break;
     }
     std::size_t n = std::strlen(buf);
     if (n > kMaxParamTextChars) n = kMaxParamTextChars;

@@ -26,12 +26,11 @@ void CPlug::setSampleRate(float rate) {
         wetSmoother.setSampleRate(rate);
         wetSmoother.setCutoff(1.0f);
         equaliser.setSampleRate(rate);
-        equaliser.init(5, kFirstEqParam, 20.0f, 20000.0f);
-        equaliser.setParam(26, 3.0f / 128.0f);
-        equaliser.setParam(31, 1.0f / 128.0f);
-        equaliser.setParam(36, 1.0f / 128.0f);
-        equaliser.setParam(41, 1.0f / 128.0f);
-        equaliser.setParam(46, 1.0f / 128.0f);
+        equaliser.init(kNumEqBands, kFirstEqParam, kEqMinFrequency, kEqMaxFrequency);
+        // Band 1 in state 3 (the editor's low shelf, off in the engine), bands 2 to 5 peaks (state 1).
+        equaliser.setParam(eqParam(0, CParamEq::kState), stepValue(3));
+        for (int64_t band = 1; band < kNumEqBands; ++band)
+            equaliser.setParam(eqParam(band, CParamEq::kState), stepValue(1));
         // No recursive state of the old rate may carry into the new one.
         dampingTwoPole.reset();
         dampingFourPole.reset();

@@ -4,6 +4,8 @@
 // the values as little-endian floats, a big-endian frozen length and, for a frozen hit, its
 // samples and the tempo at freeze as little-endian floats.
 
+#include "plugin/param_table.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -14,8 +16,8 @@ constexpr uint64_t kChunkHeaderBytes = 16;
 // Bytes of a chunk holding count values and a hit of frozenLength samples (none when below 1).
 uint64_t chunkByteSize(uint32_t count, int64_t frozenLength);
 
-// The longest hit whose chunk of 55 values still has a size that a signed 32-bit answer can give.
-constexpr int64_t kMaxChunkHitLength = (2147483647ll - (16 + 4 * 55 + 4 + 4)) / 4;
+// The longest hit whose chunk of kNumParams values still has a size that a signed 32-bit answer can give.
+constexpr int64_t kMaxChunkHitLength = (2147483647ll - (16 + 4 * kNumParams + 4 + 4)) / 4;
 
 // Frames of a 10-second frozen buffer at a whole-hertz rate.
 constexpr uint64_t freezeFramesAt(uint32_t rate) { return 10ull * rate; }

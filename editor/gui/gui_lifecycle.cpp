@@ -366,9 +366,9 @@ bool CGui::open(void* ptr) {
     pendingParameters.clear();
     opened.store(true, std::memory_order_release);
     showPage(0);
-    setParameterQuiet(kMsgAskFrozen, 1.0f); // the engine answers with 64 when a hit is frozen
+    setParameterQuiet(kMsgAskFrozen, 1.0f); // the engine answers with kMsgFrozenReady when a hit is frozen
     syncAllParameters();
-    setParameterQuiet(kMsgAskBeatRatio, 1.0f); // and with 66, the beat length
+    setParameterQuiet(kMsgAskBeatRatio, 1.0f); // and with kMsgBeatRatio, the beat length
     showWaitingForTrigger(false);
     setRowVisible(kRowRecordingLabel, false);
     return true;
@@ -389,24 +389,25 @@ void CGui::createViews() {
     if (!page) return;
     CADSHRView* envelope = new CADSHRView(rectOf(layout::kEnvelopeViewPlace), 10, CColor(216, 216, 216, 255),
                                           CColor(111, 111, 111, 255), CColor(0, 0, 0, 0));
-    envelope->setBaseIndex(2);
+    envelope->setBaseIndex(kAttack);
     envelope->setListener(this);
     envelope->setMarkerColour(CColor(216, 216, 216, 255));
     envelope->setColour(CColor(255, 255, 255, 77), true);
     page->addView(envelope);
     page->changeViewZOrder(envelope, 50);
     envelopeView = envelope;
-    CParamEqView2* equaliser =
-        new CParamEqView2(CFrequencyRange{20, 20000, 10}, rectOf(layout::kEqualiserViewPlace), this, 5, 5001,
-                          26, nullptr, bitmapAt(kBmpEqHandle), CColor(8, 66, 137, 0),
-                          CColor(216, 216, 216, 255), CColor(255, 148, 0, 255));
+    CParamEqView2* equaliser = new CParamEqView2(
+        CFrequencyRange{static_cast<int64_t>(kEqMinFrequency), static_cast<int64_t>(kEqMaxFrequency), 10},
+        rectOf(layout::kEqualiserViewPlace), this, kNumEqBands, 5001, kFirstEqParam, nullptr,
+        bitmapAt(kBmpEqHandle), CColor(8, 66, 137, 0), CColor(216, 216, 216, 255), CColor(255, 148, 0, 255));
     equaliser->setFillColour(CColor(255, 255, 255, 77), true);
     page->addView(equaliser);
     page->changeViewZOrder(equaliser, 50);
     equaliserView = equaliser;
     // Band 1 a low shelf, bands 2 to 5 bells.
-    equaliser->setParam(26, 3.0f / 128.0f);
-    for (int64_t p = 31; p <= 46; p += 5) equaliser->setParam(p, 1.0f / 128.0f);
+    equaliser->setParam(eqParam(0, CParamEq::kState), stepValue(CFilterShape::kLowShelf));
+    for (int64_t band = 1; band < kNumEqBands; ++band)
+        equaliser->setParam(eqParam(band, CParamEq::kState), stepValue(CFilterShape::kBell));
     equaliser->setDoubleClickEdit(false);
 }
 

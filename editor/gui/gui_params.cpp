@@ -7,6 +7,7 @@
 #include "editor/gui/gui.h"
 #include "editor/views/adshr_view.h"
 #include "editor/views/param_eq_view.h"
+#include "engine/param_eq.h"
 #include "engine/param_scale.h"
 #include "platform/gui/cframe.h"
 #include "platform/vst/audio_effect_x.h"
@@ -100,8 +101,8 @@ void CGui::idleTick() {
     if (!opened.load(std::memory_order_acquire) || !frame) return;
     CZemEditor::idleTick();
     if (freezeDone.exchange(false, std::memory_order_acq_rel)) {
-        // The plug-in builds the reversed beat, enters the frozen state and sends 64; a recording the
-        // user cancelled or armed anew since the engine sent 63 is not frozen.
+        // The plug-in builds the reversed beat, enters the frozen state and sends kMsgFrozenReady; a
+        // recording cancelled or armed anew since kMsgRecordingFinished is not frozen.
         if (plug && engineFreezeState(plug) == IPlugEditorLink::kLinkRecording) plug->finishFreeze();
         setRowVisible(kRowRecordingLabel, false);
     }
@@ -116,7 +117,7 @@ void CGui::applyParameter(int32_t index, float value, bool recordUndo) {
         if (recordUndo) undoHistory.updatePending(index, value);
         const int32_t role = paramRoleBits(index);
         if (role != kRoleEqState && equaliserView) equaliserView->setParam(index, value);
-        if (role == kRoleEqFrequency) showBandInfo((index - 27) / 5, false);
+        if (role == kRoleEqFrequency) showBandInfo(eqBandOf(index), false);
     }
 
     switch (index) {
@@ -221,11 +222,11 @@ void CGui::setKnobsEnabled(bool enable) {
 
 void CGui::showBandInfo(int64_t band, bool show) {
     CZemLabel* label = dynamic_cast<CZemLabel*>(getControl(kRowBandInfo));
-    if (band >= 0 && band <= 4) {
+    if (band >= 0 && band < kNumEqBands) {
         char frequency[128] = {};
         char gain[128] = {};
-        getParameterDisplay(static_cast<int32_t>(27 + 5 * band), frequency);
-        getParameterDisplay(static_cast<int32_t>(28 + 5 * band), gain);
+        getParameterDisplay(eqParam(band, CParamEq::kFrequency), frequency);
+        getParameterDisplay(eqParam(band, CParamEq::kGain), gain);
         char text[CZemLabel::kTextBytes];
         std::snprintf(text, sizeof text, "%d - %s, %s", static_cast<int>(band + 1), frequency, gain);
         if (label) {

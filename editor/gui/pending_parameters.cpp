@@ -37,7 +37,7 @@ int32_t CPendingParameters::take(Item (&out)[kCount]) {
     for (int32_t i = 0; i < kCount; ++i) {
         if (!isSet(i)) continue;
         if (bothReplays && (i == kReplay || i == kReverseReplay)) {
-            if (i == kReverseReplay) continue; // placed with 51, in arrival order
+            if (i == kReverseReplay) continue; // placed with kReplay, in arrival order
             const int32_t first = lastReplay == kReplay ? kReverseReplay : kReplay;
             const int32_t second = first == kReplay ? kReverseReplay : kReplay;
             out[n++] = Item{first, slots[first].load(std::memory_order_relaxed)};

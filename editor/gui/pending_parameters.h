@@ -3,8 +3,10 @@
 // The hand-over of parameter values and engine messages from other threads to the editor.
 // The host's threads and the audio thread only store: one slot per index and a dirty bit,
 // lock-free and without allocation. The user-interface thread takes the set bits in its idle
-// handling and applies the latest value of each. "Replay" and "ReverseReplay" (51 and 52) also
-// keep which of the two arrived last, since the display follows the last one.
+// handling and applies the latest value of each. kReplay and kReverseReplay also keep which of the
+// two arrived last, since the display follows the last one.
+
+#include "plugin/param_table.h"
 
 #include <atomic>
 #include <cstdint>
@@ -12,9 +14,9 @@
 
 class CPendingParameters {
 public:
-    static constexpr int32_t kCount = 67; // parameters 0 to 54 and messages 55 to 66
-    static constexpr int32_t kReplay = 51;
-    static constexpr int32_t kReverseReplay = 52;
+    static constexpr int32_t kCount = kNumEditorIndices; // the parameters and messages up to kMsgBeatRatio
+    static constexpr int32_t kReplay = ::kReplay;
+    static constexpr int32_t kReverseReplay = ::kReverseReplay;
 
     struct Item {
         int32_t index;
@@ -23,15 +25,15 @@ public:
 
     CPendingParameters();
 
-    // Any thread. Indices outside 0 to 66 are ignored.
+    // Any thread. Indices outside 0 to kCount - 1 are ignored.
     void store(int32_t index, float value);
     // Drops a stored value that has not been applied yet.
     void forget(int32_t index);
     void clear();
     bool isPending(int32_t index) const;
 
-    // Takes every stored index: in index order, but 51 and 52 in their order of arrival. Writes
-    // at most kCount items and answers their number.
+    // Takes every stored index: in index order, but kReplay and kReverseReplay in their order of arrival.
+    // Writes at most kCount items and answers their number.
     int32_t take(Item (&out)[kCount]);
 
     // The thread that applies the values (the editor's user-interface thread).

@@ -7,6 +7,7 @@
 #include "platform/gui/ccontrol.h"
 #include "platform/gui/cfont.h"
 #include "platform/x11/aeffguieditor.h"
+#include "plugin/param_table.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,8 +39,8 @@ public:
 
 class CZemEditor : public AEffGUIEditor, public VSTGUI::IControlListener {
 public:
-    static constexpr int kNumTagLists = 55; // one per stored parameter, 0 to 54
-    static constexpr int kHostParameters = 11; // the parameters the host knows, 0 to 10
+    static constexpr int kNumTagLists = kNumParams;        // one per stored parameter
+    static constexpr int kHostParameters = kNumHostParams; // the parameters the host knows
 
     // Special control tags.
     static constexpr int32_t kTagOpenAbout = 100005;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/buffer.h"
+#include "engine/param_eq.h"
 #include "engine/param_scale.h"
 #include "platform/gui/cgeometry.h"
 
@@ -20,6 +21,8 @@ class CFilterShape : public CBuffer {
 public:
     enum State : int64_t { kOff = 0, kBell = 1, kHighShelf = 2, kLowShelf = 3 };
     enum Field : int64_t { kState = 0, kFrequency = 1, kGain = 2, kBandwidth = 3, kSpare = 4 };
+    // A band's parameters, as the engine's equaliser has them.
+    static constexpr int64_t kFieldsPerBand = CParamEq::kParamsPerBand;
     static constexpr float kDefaultBandwidth = 0.21052632f; // k 0.5, s 1.1882472
 
     CFilterShape();

@@ -118,7 +118,7 @@ private:
     float* curve;
     int64_t selectedBand;
     VSTGUI::CPoint lastPoint;
-    bool editOpen[5];
+    bool editOpen[CFilterShape::kFieldsPerBand];
     CParamScale gainScale;
     bool mouseInside;
     bool doubleClickEdit;
