@@ -3,6 +3,7 @@
 #include "editor/views/adshr_view.h"
 #include "editor/views/param_eq_view.h"
 #include "platform/gui/vstgui.h"
+#include "plugin/param_table.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -34,21 +35,23 @@ CBitmap* makeHandleBitmap() {
 void BM_EqualiserRedraw(benchmark::State& state) {
     Frame f(static_cast<double>(state.range(0)));
     CBitmap* handle = makeHandleBitmap();
-    auto* view = new CParamEqView2(CFrequencyRange{20, 20000, 10}, CRect(604, 73, 922, 197), nullptr, 5, 5001, 26,
-                                   nullptr, handle, CColor(8, 66, 137, 0), kCurve, CColor(255, 148, 0, 255));
+    auto* view = new CParamEqView2(CFrequencyRange{20, 20000, 10}, CRect(604, 73, 922, 197), nullptr,
+                                   kNumEqBands, 5001, kFirstEqParam, nullptr, handle, CColor(8, 66, 137, 0),
+                                   kCurve, CColor(255, 148, 0, 255));
     view->setFillColour(kFill, true);
-    view->setParam(26, 3.0f / 128);
-    for (int64_t p : {31, 36, 41, 46}) view->setParam(p, 1.0f / 128);
-    for (int64_t b = 0; b < 5; ++b) {
-        view->setParam(27 + 5 * b, 0.15f * static_cast<float>(b + 1));
-        view->setParam(28 + 5 * b, b % 2 ? 0.7f : 0.35f);
-        view->setParam(29 + 5 * b, 4.0f / 19.0f);
+    view->setParam(eqParam(0, CParamEq::kState), stepValue(CFilterShape::kLowShelf));
+    for (int64_t b = 1; b < kNumEqBands; ++b)
+        view->setParam(eqParam(b, CParamEq::kState), stepValue(CFilterShape::kBell));
+    for (int64_t b = 0; b < kNumEqBands; ++b) {
+        view->setParam(eqParam(b, CParamEq::kFrequency), 0.15f * static_cast<float>(b + 1));
+        view->setParam(eqParam(b, CParamEq::kGain), b % 2 ? 0.7f : 0.35f);
+        view->setParam(eqParam(b, CParamEq::kBandwidth), 4.0f / 19.0f);
     }
     f.frame->addView(view);
     f.frame->idle();
     bool up = false;
     for (auto _ : state) {
-        view->setParam(38, (up = !up) ? 0.8f : 0.3f);
+        view->setParam(eqParam(2, CParamEq::kGain), (up = !up) ? 0.8f : 0.3f);
         f.frame->idle();
     }
     handle->forget();
@@ -58,19 +61,20 @@ BENCHMARK(BM_EqualiserRedraw)->Arg(1)->Arg(2)->ArgName("scale")->Unit(benchmark:
 void BM_EnvelopeRedraw(benchmark::State& state) {
     Frame f(static_cast<double>(state.range(0)));
     auto* view = new CADSHRView(CRect(58, 80, 359, 190), 10, kCurve, CColor(111, 111, 111, 255), CColor(0, 0, 0, 0));
-    view->setBaseIndex(2);
+    view->setBaseIndex(kAttack);
     view->setMarkerColour(kCurve);
     view->setColour(kFill, true);
-    const float shaped[5] = {0.744999f * 0.16f + 0.005001f, 1.494999f * 0.36f + 0.005001f, 0.09f, 0.3f, 0.7f};
-    for (int64_t p = 0; p < 5; ++p) view->setParameter(2 + p, shaped[p]);
+    const float shaped[5] = {envelopeSeconds(0.4f, kAttackSpanSeconds),
+                             envelopeSeconds(0.6f, kReleaseSpanSeconds), holdSeconds(0.3f), 0.3f, 0.7f};
+    for (int64_t p = 0; p < 5; ++p) view->setParameter(kAttack + p, shaped[p]);
     view->setBeatMarker(true, 0.6f);
     f.frame->addView(view);
     f.frame->idle();
     bool up = false;
     for (auto _ : state) {
         const float v = (up = !up) ? 0.45f : 0.35f;
-        view->setParameter(2, 0.744999f * v * v + 0.005001f);
-        view->setParameterValue(2, v);
+        view->setParameter(kAttack, envelopeSeconds(v, kAttackSpanSeconds));
+        view->setParameterValue(kAttack, v);
         f.frame->idle();
     }
 }

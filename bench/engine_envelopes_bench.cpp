@@ -1,6 +1,7 @@
 // Per-sample cost of the live envelopes on 512-frame blocks, with 1 and with 20 voices running.
 // Items are samples, so the reported time per item is the time per sample.
 #include "engine/meta_adshr.h"
+#include "plugin/param_table.h"
 
 #include "bench/bench_support.h"
 
@@ -13,14 +14,14 @@ constexpr int64_t kBlock = 512;
 void BM_MetaAdshr(benchmark::State& state) {
     const int voices = static_cast<int>(state.range(0));
     CMetaAdshr env;
-    env.setBaseIndex(2);
+    env.setBaseIndex(kAttack);
     // Long stages, so that every voice stays in its attack or release for the whole run; the
     // voices are restarted whenever they finish to keep the count constant.
-    env.setParameter(2, 200000.0f); // attack
-    env.setParameter(3, 400000.0f); // release
-    env.setParameter(4, 0.0f);      // hold
-    env.setParameter(5, 0.8f);
-    env.setParameter(6, 0.5f);
+    env.setParameter(kAttack, 200000.0f);
+    env.setParameter(kRelease, 400000.0f);
+    env.setParameter(kHold, 0.0f);
+    env.setParameter(kAttackSlope, 0.8f);
+    env.setParameter(kReleaseSlope, 0.5f);
     env.setBlockSize(kBlock);
     for (int v = 0; v < voices; ++v) env.restart();
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include "engine/butter_filter.h"
 #include "engine/one_pole_filter.h"
 #include "engine/param_eq.h"
+#include "plugin/param_table.h"
 
 #include "bench/bench_support.h"
 
@@ -78,13 +79,13 @@ BENCHMARK(BM_ButterHighpassPrecision)->Arg(500)->Arg(5)->ArgName("hz");
 void BM_ParamEqFiveBands(benchmark::State& state) {
     CParamEq eq;
     eq.sampleRate = kRate;
-    eq.init(5, 26, 20.0f, 20000.0f);
-    eq.setParam(26, 3 / 128.0f);
-    for (int64_t b = 1; b < 5; ++b) {
-        eq.setParam(26 + 5 * b, 1 / 128.0f);
-        eq.setParam(27 + 5 * b, 0.15f * (b + 1));
-        eq.setParam(28 + 5 * b, 0.7f);
-        eq.setParam(29 + 5 * b, 4 / 19.0f);
+    eq.init(kNumEqBands, kFirstEqParam, kEqMinFrequency, kEqMaxFrequency);
+    eq.setParam(eqParam(0, CParamEq::kState), stepValue(3));
+    for (int64_t b = 1; b < kNumEqBands; ++b) {
+        eq.setParam(eqParam(b, CParamEq::kState), stepValue(1));
+        eq.setParam(eqParam(b, CParamEq::kFrequency), 0.15f * (b + 1));
+        eq.setParam(eqParam(b, CParamEq::kGain), 0.7f);
+        eq.setParam(eqParam(b, CParamEq::kBandwidth), 4 / 19.0f);
     }
     const std::vector<float> src = testSignal();
     std::vector<float> buf(kBlock);

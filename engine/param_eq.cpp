@@ -66,7 +66,7 @@ bool CParamEq::update(bool force) {
             band.reset();
         } else if (state == 1) {
             const float width = eqBandwidth(p[kBandwidth]);
-            const float frequency = eqFrequency<double>(p[kFrequency], minFrequency, octaveSpan);
+            const float frequency = frequencyCurve<double>(p[kFrequency], minFrequency, octaveSpan);
             const float q = 1.0f / std::max(0.0001f, width);
             band.designPeak(sampleRate, frequency, q, gain);
         } else {

@@ -24,9 +24,9 @@ constexpr float kEqMaxFrequency = 20000.0f;
 inline float eqOctaveSpan(float minimum, float maximum) {
     return static_cast<float>(std::log2(static_cast<double>(maximum / minimum)));
 }
-// Frequency: minimum × 2^(v × octaves). Power is the precision of the power: float for the store
-// and the editor, double for the engine.
-template <typename Power = float> inline float eqFrequency(float v, float minimum, float octaves) {
+// Frequency: minimum × 2^(v × octaves), the equaliser's from kEqMinFrequency. Power is the
+// precision of the power: float for the store and the editor, double for the engine.
+template <typename Power = float> inline float frequencyCurve(float v, float minimum, float octaves) {
     return static_cast<float>(std::pow(static_cast<Power>(2), static_cast<Power>(v * octaves))) * minimum;
 }
 // Bandwidth, the bell's 1/Q: 0.1 + 1.9 v.

@@ -35,8 +35,8 @@ public:
     virtual void getParameterDisplay(int32_t index, char* text) = 0;
     // An empty hook.
     virtual void spareHook1() = 0;
-    // Turns a finished recording into the frozen hit; while audio runs, the audio thread does so at
-    // the start of its next block and then sends 64.
+    // Turns a finished recording into the frozen hit. While audio runs, the audio thread does so at
+    // the start of its next block and then sends kMsgFrozenReady.
     virtual void finishFreeze() = 0;
     // The rendered beat for a drag out of the editor, or null. Its channels stay valid until the
     // next call, also when the host resumes at another rate meanwhile.

@@ -25,7 +25,7 @@ enum ParamCurve : int32_t {
     kCurveRelease = 3,     // envelopeSamples with kReleaseSpanSeconds
     kCurveHold = 4,        // holdSamples
     kCurveOutGain = 5,     // outputGainFactor
-    kCurveEqFrequency = 6, // eqFrequency from kEqMinFrequency, in Hz
+    kCurveEqFrequency = 6, // frequencyCurve from kEqMinFrequency, in Hz
     kCurveEqGain = 7,      // eqGain, as a factor
     kCurveEqBandwidth = 8, // eqBandwidth
 };
@@ -111,6 +111,8 @@ constexpr int32_t kFinishFreezeIndex = kLastMessage + 1;
 constexpr int32_t kNumQueueIndices = kFinishFreezeIndex + 1;
 // The indices the editor is told of: parameters and messages up to kMsgBeatRatio, 0 to 66.
 constexpr int32_t kNumEditorIndices = kMsgBeatRatio + 1;
+// getParameter answers kNumParams indices from here on from a second set of values, never written.
+constexpr int32_t kFirstSecondaryIndex = 1000;
 
 extern const ParamInfo kParamTable[kNumParams];
 

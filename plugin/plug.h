@@ -77,12 +77,11 @@ public:
         referenceProcessing = on;
     }
 
-    // The one path for parameters (0 to 54) and messages (55 to 67). Safe from any thread: while
-    // the plug-in processes, a call from another thread than the audio thread stores the value at
-    // once and leaves the rest to the start of the next block, on the audio thread, in call order.
-    // On the open editor's thread the editor is told at once as well, and the audio thread does not
-    // tell it again; nor does it tell the editor of another thread's change that the editor's thread
-    // has changed again since.
+    // The one path for parameters and messages (docs/architecture.md, "The parameter path").
+    // Safe from any thread. While the plug-in processes, another thread's call stores the value at
+    // once; the audio thread does the rest at its next block, in call order. On the open editor's
+    // thread the editor is told at once, and the audio thread does not tell it again. Nor does it
+    // tell the editor of a change that the editor's thread has changed since.
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
 
@@ -169,10 +168,10 @@ private:
     void tellEditor(VstInt32 index, float value);
     // The stored value of a parameter, for the host, the texts and the chunk.
     void storeValue(VstInt32 index, float value);
-    // Steps 2 to 5 of the parameter path for a value already stored; loadingNow tells whether the
-    // change came from a program or chunk load. Shown: the editor was told of the change, and of the
-    // switch it turns off, when it was made (showEditorChange): neither is stored or told again.
-    // Tell false: a newer change made on the editor's thread has told the editor already.
+    // Parameter path steps 3 to 5 (docs/architecture.md) for a value already stored. loadingNow: the
+    // change came from a program or chunk load. Shown: showEditorChange told the editor of the
+    // change and of the switch it turns off; neither is stored or told again. Tell false: a newer
+    // change made on the editor's thread has told the editor already.
     void dispatchParameter(VstInt32 index, float value, bool loadingNow, bool shown = false, bool tell = true);
     // Acts on the engine; returns the value the editor is told.
     float applyParameter(VstInt32 index, float value, bool loadingNow, bool shown);
@@ -196,7 +195,7 @@ private:
     // made inside it.
     bool closeFirstBlockGate();
     void applyQueuedChanges();
-    // finishFreeze's work on the audio thread: freezeRecording, then message 64.
+    // finishFreeze's work on the audio thread: freezeRecording, then kMsgFrozenReady.
     void finishFreezeNow();
     // Turns what was recorded into the frozen hit (no message).
     void freezeRecording();
@@ -277,10 +276,10 @@ private:
     void dropFreezeStorage();
     void setReplaySourceFromState();
     int64_t reverseReplayLength() const;
-    // Builds the reverse beat and enters the frozen state; the caller sends 64.
+    // Builds the reverse beat and enters the frozen state; the caller sends kMsgFrozenReady.
     void freezeHit(bool buildReverse);
     // Makes a restored hit the frozen hit (samples null: already in the frozen buffer), without
-    // messages; announceHit then sends 64 twice, the first for the freeze and the second for the load.
+    // messages. announceHit then sends kMsgFrozenReady twice: for the freeze and for the load.
     bool takeHit(const float* samples, int64_t length, float savedTempo);
     void announceHit();
     void takePendingHit();

@@ -50,7 +50,7 @@ float CPlugBase::paramToPlain(int32_t index, float v) const {
     case kCurveEqBandwidth:
         return eqBandwidth(v);
     case kCurveEqFrequency:
-        return eqFrequency(v, kEqMinFrequency, octaveSpan);
+        return frequencyCurve(v, kEqMinFrequency, octaveSpan);
     case kCurveDamping:
         return dampingFrequency(v);
     case kCurveAttack:
@@ -131,5 +131,5 @@ int32_t CPlugBase::readProgramBlock(const void* data, int32_t size, bool isPrese
 }
 
 float CPlugBase::paramToFrequency(float value) const {
-    return 40.0f * std::pow(2.0f, value * log2Of500);
+    return frequencyCurve(value, 40.0f, log2Of500);
 }

@@ -39,13 +39,13 @@ public:
 protected:
     float log2Of500;
     CParamScale paramScale;
-    float octaveSpan; // log2 1000: 20 Hz to 20 kHz
+    float octaveSpan; // eqOctaveSpan of kEqMinFrequency to kEqMaxFrequency
     bool sampleRateSet;
     std::atomic<bool> loading;
     // Written by whichever thread sets a parameter and read by any: accessed through
     // loadShared and storeShared.
     float values[kNumParams];
-    float secondaryValues[kNumParams]; // answered for indices 1000 to 1054, never written
+    float secondaryValues[kNumParams]; // answered from kFirstSecondaryIndex on, never written
     int numProgramsInBlock;
     CProgram* programs;
     CProgram* programsSpare;

@@ -1,5 +1,6 @@
-// The parameter and message path: storing, converting and applying every parameter, acting on the
-// messages addressed to the engine and passing everything on to the editor.
+// The parameter and message path (docs/architecture.md, "The parameter path", steps 1 to 5):
+// storing, converting and applying every parameter, answering the engine's messages and passing
+// everything on to the editor.
 
 #include "plugin/plug.h"
 
@@ -55,7 +56,7 @@ bool CPlug::closeFirstBlockGate() {
 
 void CPlug::setParameter(VstInt32 index, float value) {
     if (index >= 0 && index < kNumParams) {
-        // Values come from hosts and project files: keep them finite and normalised.
+        // Step 1. Values come from hosts and project files: keep them finite and normalised.
         if (!std::isfinite(value)) value = kParamTable[index].defaultValue;
         value = std::min(1.0f, std::max(0.0f, value));
         // Stored at once, whichever thread calls: getParameter, the texts and the chunk see it.
@@ -75,6 +76,7 @@ void CPlug::setParameter(VstInt32 index, float value) {
         break;
     }
 
+    // Step 2: now, or queued for the audio thread.
     const bool loadingNow = loading.load(std::memory_order_relaxed);
     bool enteredGate = false;
     if (defersChange(enteredGate)) {
@@ -160,6 +162,7 @@ void CPlug::dispatchQueued(const CParamQueue::Change& change) {
 }
 
 void CPlug::dispatchParameter(VstInt32 index, float value, bool loadingNow, bool shown, bool tell) {
+    // Step 3.
     switch (index) {
     case kMsgAskFrozen:
         if (getFreezeState() == kFreezeFrozen) setParameter(kMsgFrozenReady, 1.0f);
@@ -171,6 +174,7 @@ void CPlug::dispatchParameter(VstInt32 index, float value, bool loadingNow, bool
         break;
     }
 
+    // Steps 4 and 5.
     if (index >= 0 && index < kNumParams) {
         const float told = applyParameter(index, value, loadingNow, shown);
         // Stored band states never reach the engine's equaliser: it keeps the states set with the rate.
@@ -262,7 +266,7 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow, bool s
         }
         break;
     case kDistPost:
-        distortionPosition = static_cast<int64_t>(128.0 * static_cast<double>(value));
+        distortionPosition = stepOf(value);
         break;
     case kLpType:
         lowpassType = static_cast<int64_t>(value);
@@ -281,7 +285,8 @@ int64_t CPlug::reverseReplayLength() const {
 
 float CPlug::getParameter(VstInt32 index) {
     if (index >= 0 && index < kNumParams) return loadShared(currentProgramRef().values[index]);
-    if (index >= 1000 && index < 1000 + kNumParams) return secondaryValues[index - 1000];
+    if (index >= kFirstSecondaryIndex && index < kFirstSecondaryIndex + kNumParams)
+        return secondaryValues[index - kFirstSecondaryIndex];
     return 0.0f;
 }
 

@@ -68,7 +68,7 @@ void CFilterShape::setGain(float value) {
 void CFilterShape::setFrequency(float value) {
     if (value == frequencyValue) return;
     frequencyValue = value;
-    frequency = eqFrequency(value, minFrequency, octaves);
+    frequency = frequencyCurve(value, minFrequency, octaves);
     dirty = true;
 }
 

@@ -70,7 +70,7 @@ void CParamEqView2::buildTable() {
     const float step = 1.0f / static_cast<float>(points - 1);
     float u = 0.0f;
     for (int64_t i = 0; i < points; ++i) {
-        frequencyTable[i] = eqFrequency(u, minimum, octaveSpan);
+        frequencyTable[i] = frequencyCurve(u, minimum, octaveSpan);
         curve[i] = 1.0f;
         u += step;
     }
