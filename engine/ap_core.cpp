@@ -150,7 +150,7 @@ bool CApCore::isSilent() const {
         case kApCollector:
             break; // nothing held from one sample to the next
         case kApOnePole:
-            if (static_cast<const COnePoleFilter*>(element)->state != 0.0f) return false;
+            if (static_cast<const COnePoleFilter*>(element)->getState() != 0.0f) return false;
             break;
         default:
             return false;
@@ -180,7 +180,7 @@ void CApCore::clearState() {
             break;
         }
         case kApOnePole:
-            static_cast<COnePoleFilter*>(element)->state = 0.0f;
+            static_cast<COnePoleFilter*>(element)->reset();
             break;
         default:
             break;

@@ -113,7 +113,7 @@ bool CFilterCascade::isSilent() const {
         if (stage.kind == kOnePole) {
             // A highpass one-pole passes its input's sign of zero on, unflushed.
             const auto* f = static_cast<const COnePoleFilter*>(stage.filter);
-            if (f->state != 0.0f || f->mode == 1) return false;
+            if (f->getState() != 0.0f || f->isHighpass()) return false;
             continue;
         }
         const bool zero = withSection(const_cast<Stage&>(stage), [](const auto& s) {
@@ -150,7 +150,7 @@ bool CFilterCascade::begin(int64_t n) {
     if (count == 0 || n < 2 || overflow) return false;
     int first = 0;
     bool lead = false;
-    if (stages[0].kind == kOnePole && static_cast<COnePoleFilter*>(stages[0].filter)->mode != 1) {
+    if (stages[0].kind == kOnePole && !static_cast<COnePoleFilter*>(stages[0].filter)->isHighpass()) {
         lead = true;
         first = 1;
     }
@@ -183,9 +183,9 @@ bool CFilterCascade::begin(int64_t n) {
     CFilterRowState& r = rowState;
     if (lead) {
         const COnePoleFilter& f = *static_cast<COnePoleFilter*>(stages[0].filter);
-        r.leadA0 = f.a0;
-        r.leadB1 = f.b1;
-        r.leadState = f.state;
+        r.leadA0 = f.inputCoefficient();
+        r.leadB1 = f.feedbackCoefficient();
+        r.leadState = f.getState();
     }
     withSection(stages[first], [&](auto& s) {
         r.h1[0] = s.x0;
@@ -206,7 +206,7 @@ void CFilterCascade::finish(float* lastSample) {
     // step, which also leaves the oldest input of every section where its own process leaves it.
     const CFilterRowState& r = rowState;
     const int first = shapeFirst, last = shapeLast, nf = last - first;
-    if (shapeLead) static_cast<COnePoleFilter*>(stages[0].filter)->state = r.leadState;
+    if (shapeLead) static_cast<COnePoleFilter*>(stages[0].filter)->setState(r.leadState);
     for (int k = first; k < last; ++k) withSection(stages[k], [&](auto& s) { storeHistory(s, r, k - first, k - first + 1); });
     if (shapeTail)
         withSection(stages[last], [&](auto& s) {

@@ -52,16 +52,21 @@ public:
     // The same through one pass per section: the reference process matches.
     void processBySections(float* samples, int64_t n);
 
+    // More sections than the row holds: they run one pass each.
+    bool overflows() const { return overflow; }
+    int stageCount() const { return count; }
+
     enum Kind : uint8_t { kOnePole, kButter, kBiquad };
     struct Stage {
         Kind kind;
         void* filter;
     };
-    Stage stages[kMaxStages];
-    int count;
-    bool overflow; // more sections than the row holds: they run one pass each
 
 private:
+    Stage stages[kMaxStages];
+    int count;
+    bool overflow;
+
     void add(Kind kind, void* filter);
     template <int NF, class Side>
     void runShape(float* samples, int64_t m, Side& side, int64_t sideCount);

@@ -10,7 +10,7 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 }
 
-COnePoleFilter::COnePoleFilter() : a0(1.0), b1(0.0), state(0.0f), sampleRate(44100.0), mode(0) {
+COnePoleFilter::COnePoleFilter() : state(0.0f), a0(1.0), b1(0.0), sampleRate(44100.0), mode(0) {
     type = kApOnePole;
 }
 

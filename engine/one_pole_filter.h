@@ -28,21 +28,30 @@ public:
     // Clears the state (the filter then starts from silence).
     void reset() { state = 0.0f; }
     float getState() const { return state; }
+    // Sets the state: a jump to a value, with no steps between.
+    void setState(float value) { state = value; }
     // A highpass (mode 1) or a lowpass (mode 0).
     void setHighpass(bool on) { mode = on ? 1 : 0; }
+    bool isHighpass() const { return mode == 1; }
+    double inputCoefficient() const { return a0; }
+    double feedbackCoefficient() const { return b1; }
+    double getSampleRate() const { return sampleRate; }
     // True when the lowpass's next step towards target gives its present state again, so that every
     // further step would too; never for a highpass.
     bool staysAt(float target) const;
     // A peak follower over in (into out) that falls through this lowpass from its present state;
     // last is the follower's previous output. takeFollowerState keeps the state a follower ended in.
     CPeakFollowerRun peakFollower(const float* in, float* out, float last) const {
-        return {in, out, a0, b1, state, last, 0.0f, false};
+        return CPeakFollowerRun(in, out, a0, b1, state, last);
     }
-    void takeFollowerState(const CPeakFollowerRun& follower) { state = follower.state; }
+    void takeFollowerState(const CPeakFollowerRun& follower) { state = follower.getState(); }
 
+    // The last output of the lowpass. Public: the silence checks' tests plant values in it.
+    float state;
+
+private:
     double a0;         // input coefficient, 1 - b1
     double b1;         // feedback coefficient
-    float state;       // last output of the lowpass
     double sampleRate; // Hz
     int64_t mode;      // 1 highpass, anything else lowpass
 };

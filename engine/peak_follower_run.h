@@ -10,11 +10,11 @@
 // falls through a one-pole lowpass (a0, b1 in double precision, as COnePoleFilter runs them). The
 // steps can run beside other work (the reverb's filter pass takes them); done tells that they ran.
 struct CPeakFollowerRun {
-    const float* in;
-    float* out; // may be in: each step reads its sample before writing it
-    double a0, b1;
-    float state, last, peak;
-    bool done;
+    // Reads input, writes output; the lowpass's coefficients and state, and the previous output.
+    CPeakFollowerRun(const float* input, float* output, double inputCoefficient, double feedbackCoefficient,
+                     float lowpassState, float previous)
+        : in(input), out(output), a0(inputCoefficient), b1(feedbackCoefficient), state(lowpassState),
+          last(previous), peak(0.0f), done(false) {}
 
     __attribute__((always_inline)) void step(int64_t i) {
         const float x = std::fabs(in[i]);
@@ -33,4 +33,23 @@ struct CPeakFollowerRun {
         for (int64_t i = 0; i < n; ++i) local.step(i);
         *this = local;
     }
+    // run, then marks the steps done.
+    void runAll(int64_t n) {
+        run(n);
+        done = true;
+    }
+    // For work that took every step beside its own.
+    void markDone() { done = true; }
+
+    bool isDone() const { return done; }
+    float getState() const { return state; }
+    float lastOutput() const { return last; }
+    float blockPeak() const { return peak; } // the largest output so far
+
+private:
+    const float* in;
+    float* out; // may be in: each step reads its sample before writing it
+    double a0, b1;
+    float state, last, peak;
+    bool done;
 };

@@ -51,7 +51,7 @@ int64_t CRevProcessLine::addElement(int64_t code, float time, float gain, float 
     }
     case kApOnePole: {
         auto* filter = new COnePoleFilter;
-        filter->mode = 0;
+        filter->setHighpass(false);
         filter->setSampleRate(sampleRate);
         filter->setCutoff(cutoff);
         append(filter);

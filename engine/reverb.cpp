@@ -246,7 +246,7 @@ void CReverb::setSampleRate(float rate) {
 
     // The rate goes in before the cutoff, or the cutoff would be laid out for the previous rate.
     for (COnePoleFilter& filter : damping) {
-        filter.mode = 0;
+        filter.setHighpass(false);
         filter.setSampleRate(rate);
     }
     if (roomType == 4)
@@ -272,7 +272,7 @@ bool butterIsSilent(const CButterFilter& filter) {
 bool CReverb::isSilent(int k) const {
     if (k < 0 || k > 1 || !activeLines[k]) return false;
     // A bypassed input filter keeps its history for when it is switched on again, so it counts too.
-    return feedbackValues[k] == 0.0f && damping[k].state == 0.0f && butterIsSilent(inputLowpass[k]) &&
+    return feedbackValues[k] == 0.0f && damping[k].getState() == 0.0f && butterIsSilent(inputLowpass[k]) &&
            butterIsSilent(inputHighpass[k]) && isAllZero(early[k].ring, early[k].ringLength()) &&
            activeLines[k]->isSilent();
 }
@@ -427,8 +427,8 @@ template <class Side> void runSideSteps(Side& side, int64_t n) {
 void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_t frames, int k,
                                    CFilterCascade* after, CPeakFollowerRun* follower, float* filterInto) {
     COnePoleFilter& damp = damping[k];
-    DampedFeedback feedbackStep{nullptr, nullptr, nullptr, nullptr, damp.a0, damp.b1, damp.state, feedbackValues[k],
-                                feedback, damp.mode == 1};
+    DampedFeedback feedbackStep{nullptr, nullptr, nullptr, nullptr, damp.inputCoefficient(), damp.feedbackCoefficient(),
+                                damp.getState(), feedbackValues[k], feedback, damp.isHighpass()};
     if (follower) {
         // The first sub-block's band-limited input is made here, each later one beside the work of
         // the sub-block before it.
@@ -440,12 +440,12 @@ void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_
         runChannelBlocks(samples, filtered, frames, k, after, side);
         side.lowpass.store(inputLowpass[k]);
         *follower = side.follower;
-        follower->done = true;
+        follower->markDone();
         feedbackStep = side.feedback;
     } else {
         runChannelBlocks(samples, filtered, frames, k, after, feedbackStep);
     }
-    damp.state = feedbackStep.state;
+    damp.setState(feedbackStep.state);
     feedbackValues[k] = feedbackStep.fed;
 }
 

@@ -234,8 +234,8 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow, bool s
             wetTarget = 1.0f;
         }
         if (loadingNow) {
-            drySmoother.state = dryTarget;
-            wetSmoother.state = wetTarget;
+            drySmoother.setState(dryTarget);
+            wetSmoother.setState(wetTarget);
         }
         break;
     case kOutGain:

@@ -207,7 +207,7 @@ void CPlug::fillFilterRow(bool withHighpass) {
 
 bool CPlug::filtersAreSilent() {
     fillFilterRow(true);
-    return !filterRow.overflow && filterRow.isSilent();
+    return !filterRow.overflows() && filterRow.isSilent();
 }
 
 bool CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool silentIn,
@@ -229,7 +229,7 @@ bool CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool sile
         const bool distortsAfter = distortionOn && (distortionPosition == 2 || distortionPosition == 3);
         if (!distortsAfter) fillFilterRow(true);
         filtersDone = reverb.processFiltered(work, prefiltered, n,
-                                             distortsAfter || filterRow.overflow ? nullptr : &filterRow, follower);
+                                             distortsAfter || filterRow.overflows() ? nullptr : &filterRow, follower);
     } else {
         if (distortionPosition == 1) distort(work, n);
         float* channels[1] = {work};
@@ -244,7 +244,7 @@ bool CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool sile
     // a distortion after the equaliser splits the pass in two.
     if (!filtersDone) {
         fillFilterRow(distortionPosition != 3);
-        if (filterRow.overflow) { // more sections than a row holds (cascaded bands): a pass each
+        if (filterRow.overflows()) { // more sections than a row holds (cascaded bands): a pass each
             runFilters(work, n);
         } else {
             filterRow.process(work, n);
@@ -342,7 +342,7 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
 
     // 6. Effect chain. From finite input its states can still overflow (input near the largest
     //    float): then they are cleared at once, and the block's non-finite samples become silence.
-    const bool chainRan = runEffectChain(work, n, prefiltered, silentIn, follower.done ? nullptr : &follower);
+    const bool chainRan = runEffectChain(work, n, prefiltered, silentIn, follower.isDone() ? nullptr : &follower);
     if (chainRan) clearChainOnOverflow(work, n);
     const float blockPeak = finishPeakDetector(follower, n);
 
@@ -403,14 +403,11 @@ CPeakFollowerRun CPlug::startPeakDetector(const float* work, int64_t n, bool pre
     // in the detector's buffer (the chain works on the input in place); the block's peak and the
     // detector's buffer are then known once the chain has run.
     float* detected = detectorBuffer.channels[0];
-    CPeakFollowerRun follower = detector.peakFollower(detected, detected, detectorLast);
-    if (prefiltered) {
+    CPeakFollowerRun follower = detector.peakFollower(prefiltered ? detected : work, detected, detectorLast);
+    if (prefiltered)
         std::memcpy(detected, work, sizeof(float) * static_cast<std::size_t>(n));
-    } else {
-        follower.in = work;
-        follower.run(n);
-        follower.done = true;
-    }
+    else
+        follower.runAll(n);
     return follower;
 }
 
@@ -422,10 +419,10 @@ void CPlug::clearChainOnOverflow(float* work, int64_t n) {
 }
 
 float CPlug::finishPeakDetector(CPeakFollowerRun& follower, int64_t n) {
-    if (!follower.done) follower.run(n);
+    if (!follower.isDone()) follower.run(n);
     detector.takeFollowerState(follower);
-    detectorLast = follower.last;
-    return follower.peak;
+    detectorLast = follower.lastOutput();
+    return follower.blockPeak();
 }
 
 CPlug::BlockTrigger CPlug::latchTrigger(const float* detected, int64_t n, float blockPeak) {

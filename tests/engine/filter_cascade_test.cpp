@@ -113,7 +113,7 @@ TEST(FilterCascade, OnePassGivesTheSamplesAndStatesOfEachFilterInTurn) {
                     chain->eq.update(false);
                 }
             fast.fill(row);
-            ASSERT_FALSE(row.overflow);
+            ASSERT_FALSE(row.overflows());
             row.process(a.data() + done, n);
             each.processEach(b.data() + done, n);
             done += size_t(n);
@@ -147,7 +147,7 @@ TEST(FilterCascade, RowsItCannotRunInOnePassRunAPassPerSection) {
     row.addOnePole(first);
     row.addBiquad(band);
     row.addOnePole(second);
-    EXPECT_EQ(row.count, 4);
+    EXPECT_EQ(row.stageCount(), 4);
     std::vector<float> a = signal(3000), b = a;
     for (size_t done = 0; done < a.size(); done += 300) {
         row.process(a.data() + done, 300);
@@ -159,8 +159,8 @@ TEST(FilterCascade, RowsItCannotRunInOnePassRunAPassPerSection) {
 
     CFilterCascade full;
     for (int i = 0; i < CFilterCascade::kMaxStages; ++i) full.addOnePole(first);
-    EXPECT_FALSE(full.overflow);
+    EXPECT_FALSE(full.overflows());
     full.addOnePole(first);
-    EXPECT_TRUE(full.overflow);
-    EXPECT_EQ(full.count, CFilterCascade::kMaxStages);
+    EXPECT_TRUE(full.overflows());
+    EXPECT_EQ(full.stageCount(), CFilterCascade::kMaxStages);
 }

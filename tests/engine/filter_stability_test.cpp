@@ -99,7 +99,7 @@ Case onePole(const std::string& name, float cutoff, bool highpass) {
                 auto f = std::make_shared<COnePoleFilter>();
                 f->setSampleRate(static_cast<float>(rate));
                 f->setCutoff(cutoff);
-                f->mode = highpass ? 1 : 0;
+                f->setHighpass(highpass);
                 const double fc = limited(cutoff, rate);
                 const double b1 = std::exp(-2.0 * M_PI * fc / rate);
                 const Complex lowpass = (1.0 - b1) / (1.0 - b1 * std::polar(1.0, -2.0 * M_PI * fc / rate));

@@ -9,8 +9,8 @@
 TEST(OnePoleFilter, NewFilterPassesItsInput) {
     COnePoleFilter f;
     EXPECT_EQ(f.getType(), 7);
-    EXPECT_EQ(f.a0, 1.0);
-    EXPECT_EQ(f.b1, 0.0);
+    EXPECT_EQ(f.inputCoefficient(), 1.0);
+    EXPECT_EQ(f.feedbackCoefficient(), 0.0);
     for (float x : {0.25f, -1.0f, 3.5f, 0.0f}) EXPECT_EQ(f.process(x), x);
 }
 
@@ -23,13 +23,13 @@ TEST(OnePoleFilter, CutoffCoefficients) {
         f.setSampleRate(c.rate);
         f.setCutoff(c.cutoff);
         const double b1 = std::exp(-2.0 * 3.141592653589793 * double(c.cutoff) / double(c.rate));
-        EXPECT_DOUBLE_EQ(f.b1, b1) << c.rate << " " << c.cutoff;
-        EXPECT_DOUBLE_EQ(f.a0, 1.0 - b1);
+        EXPECT_DOUBLE_EQ(f.feedbackCoefficient(), b1) << c.rate << " " << c.cutoff;
+        EXPECT_DOUBLE_EQ(f.inputCoefficient(), 1.0 - b1);
     }
     COnePoleFilter f;
     f.setSampleRate(44100);
     f.setCutoff(1);
-    EXPECT_NEAR(f.b1, 0.999858, 1e-6);
+    EXPECT_NEAR(f.feedbackCoefficient(), 0.999858, 1e-6);
 }
 
 TEST(OnePoleFilter, ProcessRoundsTheDoubleSumToFloat) {
@@ -39,7 +39,7 @@ TEST(OnePoleFilter, ProcessRoundsTheDoubleSumToFloat) {
     float state = 0.0f;
     for (int i = 0; i < 50; ++i) {
         const float x = std::sin(0.1f * i);
-        state = static_cast<float>(double(x) * f.a0 + double(state) * f.b1);
+        state = static_cast<float>(double(x) * f.inputCoefficient() + double(state) * f.feedbackCoefficient());
         ASSERT_EQ(f.process(x), state) << i;
     }
 }
@@ -48,7 +48,7 @@ TEST(OnePoleFilter, HighpassOfAConstantDecaysWhileTheStateSettles) {
     COnePoleFilter f;
     f.setSampleRate(44100);
     f.setCutoff(100);
-    f.mode = 1;
+    f.setHighpass(true);
     float prev = f.process(0.5f);
     EXPECT_GT(prev, 0.0f);
     for (int i = 0; i < 20000; ++i) {
@@ -97,21 +97,21 @@ TEST(OnePoleFilter, InterfacesForwardToTheFilter) {
     IFilter& filt = f;
     core.setSampleRate(48000);
     filt.setCutoff(1000);
-    EXPECT_DOUBLE_EQ(f.b1, std::exp(-2.0 * 3.141592653589793 * 1000.0 / 48000.0));
+    EXPECT_DOUBLE_EQ(f.feedbackCoefficient(), std::exp(-2.0 * 3.141592653589793 * 1000.0 / 48000.0));
     core.setTime(1.0f);
     core.setGain(0.5f);
     EXPECT_EQ(core.getType(), 7);
     const float y = core.process(1.0f);
-    EXPECT_FLOAT_EQ(y, float(f.a0));
-    EXPECT_EQ(filt.process(0.0f), static_cast<float>(double(y) * f.b1));
+    EXPECT_FLOAT_EQ(y, float(f.inputCoefficient()));
+    EXPECT_EQ(filt.process(0.0f), static_cast<float>(double(y) * f.feedbackCoefficient()));
 }
 
 TEST(OnePoleFilter, RateZeroKeepsPassThrough) {
     COnePoleFilter f;
     f.setSampleRate(0.0f);
     f.setCutoff(0.0f);
-    EXPECT_EQ(f.a0, 1.0);
-    EXPECT_EQ(f.b1, 0.0);
+    EXPECT_EQ(f.inputCoefficient(), 1.0);
+    EXPECT_EQ(f.feedbackCoefficient(), 0.0);
     EXPECT_EQ(f.process(0.75f), 0.75f);
 }
 
@@ -119,5 +119,5 @@ TEST(OnePoleFilter, CutoffIsLimitedBelowNyquist) {
     COnePoleFilter f;
     f.setSampleRate(22050);
     f.setCutoff(20000);
-    EXPECT_DOUBLE_EQ(f.b1, std::exp(-2.0 * 3.141592653589793 * 0.49));
+    EXPECT_DOUBLE_EQ(f.feedbackCoefficient(), std::exp(-2.0 * 3.141592653589793 * 0.49));
 }

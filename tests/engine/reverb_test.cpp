@@ -273,11 +273,11 @@ TEST(Reverb, DampingFollowsTheSampleRate) {
         reverb.setSampleRate(rate);
         const double expected = std::exp(-2.0 * 3.141592653589793 * 2600.0 / rate);
         for (const COnePoleFilter& f : reverb.damping) {
-            EXPECT_EQ(f.sampleRate, rate);
-            EXPECT_NEAR(f.b1, expected, 1e-12) << rate;
+            EXPECT_EQ(f.getSampleRate(), rate);
+            EXPECT_NEAR(f.feedbackCoefficient(), expected, 1e-12) << rate;
         }
         reverb.setParam(CReverb::kDamping, 0.5f);
-        EXPECT_NEAR(reverb.damping[0].b1, std::exp(-2.0 * 3.141592653589793 * 8000.0 / rate), 1e-12);
+        EXPECT_NEAR(reverb.damping[0].feedbackCoefficient(), std::exp(-2.0 * 3.141592653589793 * 8000.0 / rate), 1e-12);
     }
 }
 
