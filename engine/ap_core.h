@@ -39,8 +39,8 @@ public:
     void setGain(float) override {}
     int64_t getType() override { return type; }
 
-    // Appends a delay (code 0), allpass (1) or multi-tap delay (2) with this chain's rate, its time
-    // when above 0 and its gain. Returns false when nothing was added (full chain, other code).
+    // Appends a kApDelay, kApAllpass or kApMultiTap element with this chain's rate, its time when
+    // above 0 and its gain. False when nothing was added (full chain, other code).
     bool addSubElement(int64_t code, float time, float gain);
     // Makes the sub-line the inner element of the allpass at index; null gives the allpass its own
     // delay back. Anything but an allpass at that index is left alone.

@@ -43,6 +43,8 @@ public:
     // the edges, high shelf and high-pass use the lower edge, low shelf and low-pass the upper.
     void design(int64_t newType, float rate, float lower, float upper, float gain, float q);
     void designPeak(float rate, float frequency, float q, float gain);
+    // Kept on purpose, though the plug-in does not use them: the chained stage, the gain and
+    // amplitude setters, and the modulated process.
     void setCascade(bool on);
     void setGain(float gain);
     void setAmplitude(float value);

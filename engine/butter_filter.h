@@ -38,7 +38,7 @@ public:
     // goes on from this history.
     void syncHistory() { syncSectionHistory(*this); }
 
-    // Further operations of the section that the plug-in's own filters leave unused.
+    // Further operations of the section, kept on purpose: the plug-in's own filters leave them unused.
     bool isActive() const;
     void setPolePair(int64_t k, int64_t n);
     void setResonance(float r);

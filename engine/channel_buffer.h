@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// Plain zero-filled multichannel storage without virtual operations.
+// Plain zero-filled multichannel storage without virtual operations. Kept on purpose: the plug-in
+// uses CBuffer.
 class CChannelBuffer {
 public:
     CChannelBuffer();

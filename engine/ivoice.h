@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+// Kept on purpose, with CVoicePool and VoiceNote, though the plug-in plays no voices.
 // A voice renders a note into its own multichannel block with a sample-accurate start. Concrete
 // voices supply message, isActive, onStart and renderBlock.
 class IVoice {
@@ -24,6 +25,7 @@ public:
     virtual bool isActive() = 0;
     virtual void setSampleRate(float rate) { sampleRate = rate; }
     virtual void startNote(VoiceNote newNote) { note = newNote; }
+    // Two free slots of the interface, kept on purpose.
     virtual void reserved0() {}
     virtual void reserved1() = 0;
     // Called in the block in which the note's start offset is reached.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+// Kept on purpose, though the plug-in runs no modulated delay.
 // Mono delay whose read position is swept by a raised-cosine LFO and read between samples by linear
 // interpolation: the core of chorus, flanger and vibrato. The delay of a sample is lfo * depth
 // samples, from 0 (the sample itself) up to depth.

@@ -19,9 +19,10 @@ public:
         return CApCore::process(x);
     }
 
-    // Appends an element: codes 0 to 2 as addSubElement, 4 a factor (level), 5 an input tap of this
-    // line's input (gain level), 6 an output collector into this line's sum (gain level), 7 a one-pole
-    // lowpass (cutoff). Returns the new element's index, or -1 when nothing was added.
+    // Appends an element by kind code: kApDelay, kApAllpass and kApMultiTap as addSubElement;
+    // kApFactor scales by level; kApInput adds this line's input times level; kApCollector adds
+    // into this line's sum times level; kApOnePole is a lowpass at cutoff.
+    // Returns the new element's index, or -1 when nothing was added.
     int64_t addElement(int64_t code, float time, float gain, float level, float cutoff);
     // A new empty chain at this line's rate, owned by the line, to be attached to an allpass.
     CApCore* newSubLine();

@@ -43,18 +43,17 @@ public:
     void setSampleRate(float rate);
     // In place on the first one or two channels.
     void process(float* const* channels, int64_t frames, int64_t channelCount);
-    // The network of channel 0 on a band-limited copy of the input that the caller made with the
-    // input filters' own operations (while it had other work to do with the same samples), in place
-    // of process for one channel. takesFilteredInput tells when a caller can: the input lowpass is one
+    // True when processFiltered may stand in for process on one channel: the input lowpass is one
     // single-precision section and the input highpass is bypassed.
-    // With a row of filters to run on the output (after, may be null), the network runs it too, sub-block
-    // by sub-block beside its own damped feedback, and answers true; false leaves it to the caller.
-    // With a follower (may be null), the network makes the band-limited copy itself, into filtered,
-    // with the input lowpass's own operations; when it answers true it has also taken every step of
-    // the follower beside its own work, and marked it done. The follower must not read the samples.
     bool takesFilteredInput() const;
     // False until a network has been built (also after a build that could not get its storage).
     bool isBuilt() const { return activeLines[0] != nullptr; }
+    // Channel 0's network on filtered, the band-limited input, in place of process.
+    // after (may be null): a filter row the network also runs on its output, beside its damped
+    // feedback; true tells it did, false leaves the row to the caller.
+    // follower (may be null): the network then makes filtered itself, with the input lowpass's own
+    // operations. When it answers true it has also taken every step of the follower and marked it
+    // done. The follower must not read samples.
     bool processFiltered(float* samples, float* filtered, int64_t frames, CFilterCascade* after,
                          CPeakFollowerRun* follower = nullptr);
 
@@ -66,8 +65,9 @@ public:
     // whose state is no longer finite.
     void clearState();
 
-    // The line builders, by room type, and the two further layouts that no room type selects.
+    // The line builder, by room type.
     static void buildLine(CRevProcessLine& line, int32_t room);
+    // Two further layouts that no room type selects; kept on purpose.
     static void buildNestedLine(CRevProcessLine& line);
     static void buildSpreadLine(CRevProcessLine& line);
     static int topologyOf(int32_t room);

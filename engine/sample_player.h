@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+// Kept on purpose, with IPlayerModulator, though the plug-in plays no samples through it.
 // Plays stored sample data at a variable rate with linear interpolation: looping, one-shot, or
 // one-shot shaped by a fade window, with optional per-sample step and amplitude modulation.
 // The arrays are borrowed. Positions that fall outside the data read as silence.

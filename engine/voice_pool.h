@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+// Kept on purpose, though the plug-in plays no voices.
 // A fixed set of voices. A new note goes to the first free voice, or steals the one that has played
 // longest; the busy voices are rendered and summed into the output.
 class CVoicePool {
