@@ -16,7 +16,7 @@ constexpr int64_t kBlock = 512;
 
 void BM_ReverbProcess(benchmark::State& state, bool reference) {
     CReverb reverb;
-    reverb.referencePath = reference;
+    reverb.setReferencePath(reference);
     reverb.setSampleRate(44100.0f);
     reverb.setBlockSize(kBlock);
     const float params[CReverb::kParamCount] = {1.0f, 0.0f, 0.5f, 0.5f, 0.3f, 0.5f, 0.0f};

@@ -31,6 +31,10 @@ public:
     int64_t totalLength() const { return envelopes[0].totalLength(); }
     float* getCurve(int64_t& length) { return envelopes[kVoices].getCurve(length); }
 
+    // Voice i, or the reference envelope at kVoices.
+    const CADSHR& envelope(int i) const { return envelopes[i]; }
+
+private:
     CADSHR envelopes[kVoices + 1]; // the voices, then the reference envelope
     CBuffer sumBuffer;
     float* sum;

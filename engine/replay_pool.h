@@ -27,6 +27,8 @@ public:
     void stopAll();
 
     int64_t activeCount() const;
+    const CReplaySlot& slot(int64_t i) const { return slots[i]; }
 
+private:
     CReplaySlot slots[kSlotCount];
 };

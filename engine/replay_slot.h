@@ -37,6 +37,11 @@ public:
     // Stops playing and forgets the current and the pending source.
     void stop();
 
+    const float* const* currentSource() const { return sourceChannels; }
+    const float* const* pendingSource() const { return pendingChannels; }
+    int64_t playPosition() const { return position; }
+
+private:
     const float* const* sourceChannels;
     int64_t sourceChannelCount;
     int64_t sourceLength;

@@ -72,14 +72,29 @@ public:
     static void buildSpreadLine(CRevProcessLine& line);
     static int topologyOf(int32_t room);
 
+    // True runs every element sample by sample, one after the other: the reference the block-wise
+    // path matches sample for sample.
+    void setReferencePath(bool on) { referencePath = on; }
+    // Counts the builds of the network, so that a holder can tell a rebuilt one.
+    int64_t getBuildCount() const { return buildCount; }
+    float getWetLevel() const { return wetLevel; }
+    float getDryLevel() const { return dryLevel; }
+    float getFeedback() const { return feedback; }
+    float getEarlyLevel() const { return earlyLevel; }
+    // Channel k's longest sub-block: see blockLengths.
+    int64_t blockLength(int k) const { return blockLengths[k]; }
+
+    // Public, as tests choose the room and plant values in the states that isSilent reads.
     int32_t roomType;
-    CRevProcessLine lines[kTopologyCount][2];
     CRevProcessLine* activeLines[2];
     float feedbackValues[2];
     COnePoleFilter damping[2];
     CMultiTapDelay early[2];
     CButterFilter inputLowpass[2];
     CButterFilter inputHighpass[2];
+
+private:
+    CRevProcessLine lines[kTopologyCount][2];
     CBuffer work;
     float wetLevel;
     float dryLevel;
@@ -90,14 +105,7 @@ public:
     // the same sub-block that is not yet made (the shortest loop, the shortest early tap); 0 runs it
     // sample by sample. Worked out whenever the network is built.
     int64_t blockLengths[2];
-    // True runs every element sample by sample, one after the other: the reference the block-wise
-    // path matches sample for sample.
     bool referencePath;
-    void setReferencePath(bool on) { referencePath = on; }
-    // Counts the builds of the network, so that a holder can tell a rebuilt one.
-    int64_t getBuildCount() const { return buildCount; }
-
-private:
     int64_t buildCount;
 
     void setDampingCutoff(float hz);

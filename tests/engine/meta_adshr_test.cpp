@@ -32,7 +32,7 @@ TEST_F(MetaAdshrTest, IdleRendersZeros) {
 TEST_F(MetaAdshrTest, OneVoiceIsTheEnvelopeItself) {
     CADSHR single;
     single.setBaseIndex(2);
-    for (int64_t i = 2; i <= 6; ++i) single.setParameter(i, env.envelopes[0].paramCache[i - 2]);
+    for (int64_t i = 2; i <= 6; ++i) single.setParameter(i, env.envelope(0).paramCache[i - 2]);
     single.setBlockSize(64);
     single.reset();
     env.restart();
@@ -61,7 +61,7 @@ TEST_F(MetaAdshrTest, OverlappingVoicesSumAndClamp) {
     // Where only rising voices overlap the sum is their sum, below 1.
     CADSHR lone;
     lone.setBaseIndex(2);
-    for (int64_t i = 2; i <= 6; ++i) lone.setParameter(i, env.envelopes[0].paramCache[i - 2]);
+    for (int64_t i = 2; i <= 6; ++i) lone.setParameter(i, env.envelope(0).paramCache[i - 2]);
     lone.setBlockSize(64);
     lone.reset();
     const float* l = lone.render(64);
@@ -79,7 +79,7 @@ TEST_F(MetaAdshrTest, TwentyFirstHitGetsNoVoice) {
     env.restart(); // ignored: all busy
     const float* p = env.render(64);
     for (int i = 0; i < 64; ++i) ASSERT_LE(p[i], 1.0f);
-    for (int v = 0; v < 20; ++v) EXPECT_FALSE(env.envelopes[v].isFinished());
+    for (int v = 0; v < 20; ++v) EXPECT_FALSE(env.envelope(v).isFinished());
     // The voices were all started together, so they all end together.
     for (int b = 0; b < 10; ++b) env.render(64);
     EXPECT_TRUE(env.allFinished());
@@ -103,9 +103,9 @@ TEST_F(MetaAdshrTest, CurveComesFromTheReferenceEnvelope) {
     EXPECT_EQ(length, 500);
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(curve[150], 1.0f);
-    EXPECT_FALSE(env.envelopes[0].isFinished()); // the voice playing is not disturbed
-    EXPECT_EQ(env.envelopes[20].blockSize, 256); // the reference keeps its own block size
-    EXPECT_EQ(env.envelopes[0].blockSize, 64);
+    EXPECT_FALSE(env.envelope(0).isFinished()); // the voice playing is not disturbed
+    EXPECT_EQ(env.envelope(20).blockSize, 256); // the reference keeps its own block size
+    EXPECT_EQ(env.envelope(0).blockSize, 64);
 }
 
 TEST_F(MetaAdshrTest, VoicesAreReusedInOrder) {
@@ -113,9 +113,9 @@ TEST_F(MetaAdshrTest, VoicesAreReusedInOrder) {
     env.render(64);
     env.restart();
     for (int b = 0; b < 7; ++b) env.render(64); // voice 0 ends first
-    EXPECT_TRUE(env.envelopes[0].isFinished());
-    EXPECT_FALSE(env.envelopes[1].isFinished());
+    EXPECT_TRUE(env.envelope(0).isFinished());
+    EXPECT_FALSE(env.envelope(1).isFinished());
     EXPECT_EQ(env.firstIdle(), 0);
     env.restart();
-    EXPECT_FALSE(env.envelopes[0].isFinished());
+    EXPECT_FALSE(env.envelope(0).isFinished());
 }

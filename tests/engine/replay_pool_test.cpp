@@ -56,7 +56,7 @@ TEST_F(ReplayPoolTest, SilenceWhenNoSlotPlays) {
     pool.setSource(hit.table, 1, hit.length());
     ASSERT_TRUE(pool.start(0));
     render();
-    EXPECT_FALSE(pool.slots[0].isActive());
+    EXPECT_FALSE(pool.slot(0).isActive());
     render();
     expectSilence(out, 0, kBlock);
 }
@@ -70,11 +70,11 @@ TEST_F(ReplayPoolTest, StartOffsetInsideTheBlock) {
     expectRun(out, 100, kBlock, 0);
     render();
     expectRun(out, 0, kBlock, 412);
-    EXPECT_TRUE(pool.slots[0].isActive());
+    EXPECT_TRUE(pool.slot(0).isActive());
     render();
     expectRun(out, 0, 76, 924);
     expectSilence(out, 76, kBlock);
-    EXPECT_FALSE(pool.slots[0].isActive());
+    EXPECT_FALSE(pool.slot(0).isActive());
     EXPECT_EQ(pool.findFree(), 0);
 }
 
@@ -155,16 +155,16 @@ TEST_F(ReplayPoolTest, PendingSourceTakesOverWhenTheSlotEnds) {
     pool.start(0);
     pool.setSource(second.table, 1, second.length());
     // The playing slot finishes the old source; an idle one switched at once.
-    EXPECT_EQ(pool.slots[0].sourceChannels, first.table);
-    EXPECT_EQ(pool.slots[0].pendingChannels, second.table);
-    EXPECT_EQ(pool.slots[1].sourceChannels, second.table);
+    EXPECT_EQ(pool.slot(0).currentSource(), first.table);
+    EXPECT_EQ(pool.slot(0).pendingSource(), second.table);
+    EXPECT_EQ(pool.slot(1).currentSource(), second.table);
     render();
     expectRun(out, 0, kBlock, 0);
     render();
     expectRun(out, 0, 88, 512);
     expectSilence(out, 88, kBlock);
-    EXPECT_EQ(pool.slots[0].sourceChannels, second.table);
-    EXPECT_EQ(pool.slots[0].pendingChannels, nullptr);
+    EXPECT_EQ(pool.slot(0).currentSource(), second.table);
+    EXPECT_EQ(pool.slot(0).pendingSource(), nullptr);
     // The next hit takes slot 0 again, now with the new source.
     ASSERT_TRUE(pool.start(10));
     render();
@@ -190,11 +190,11 @@ TEST_F(ReplayPoolTest, RepointAndStopForTheOwnersReallocation) {
     pool.setSource(old.table, 1, old.length());     // queued again in slot 0 and in slot 1
     // The owner moves the hit: slot 0 goes on at its place in the new storage.
     pool.repointSource(old.table, moved.table, 1, moved.length());
-    EXPECT_EQ(pool.slots[0].sourceChannels, moved.table);
-    EXPECT_EQ(pool.slots[0].pendingChannels, moved.table);
-    EXPECT_EQ(pool.slots[1].sourceChannels, other.table);
-    EXPECT_EQ(pool.slots[1].pendingChannels, moved.table);
-    EXPECT_EQ(pool.slots[2].sourceChannels, moved.table);
+    EXPECT_EQ(pool.slot(0).currentSource(), moved.table);
+    EXPECT_EQ(pool.slot(0).pendingSource(), moved.table);
+    EXPECT_EQ(pool.slot(1).currentSource(), other.table);
+    EXPECT_EQ(pool.slot(1).pendingSource(), moved.table);
+    EXPECT_EQ(pool.slot(2).currentSource(), moved.table);
     render();
     for (int64_t i = 0; i < kBlock; ++i) {
         const float fromOther = i < 50 ? static_cast<float>(i + 1) : 0.0f;
@@ -203,7 +203,7 @@ TEST_F(ReplayPoolTest, RepointAndStopForTheOwnersReallocation) {
 
     // A shorter new storage ends a replay that is already past it.
     pool.repointSource(moved.table, shortened.table, 1, shortened.length());
-    EXPECT_EQ(pool.slots[0].position, 700);
+    EXPECT_EQ(pool.slot(0).playPosition(), 700);
     render();
     expectSilence(out, 0, kBlock);
     EXPECT_EQ(pool.activeCount(), 0);

@@ -48,7 +48,7 @@ std::vector<float> render(const Setting& s, bool reference, const std::vector<fl
     reverb.setSampleRate(s.rate);
     reverb.setBlockSize(s.block);
     for (int i = 0; i < CReverb::kParamCount; ++i) reverb.setParam(i, s.params[i]);
-    reverb.referencePath = reference;
+    reverb.setReferencePath(reference);
     std::vector<float> left = x, right = x;
     for (size_t i = 0; i < right.size(); ++i) right[i] *= -0.7f;
     // Longer host blocks than the work buffer are split by the reverb itself.
@@ -116,13 +116,13 @@ TEST(ReverbBlocks, SubBlocksStayWithinTheShortestLoop) {
         CReverb reverb;
         reverb.roomType = c.room;
         reverb.setSampleRate(c.rate);
-        EXPECT_EQ(reverb.blockLengths[0], c.expected) << c.room << " " << c.rate;
-        EXPECT_EQ(reverb.blockLengths[1], c.expected) << c.room << " " << c.rate;
+        EXPECT_EQ(reverb.blockLength(0), c.expected) << c.room << " " << c.rate;
+        EXPECT_EQ(reverb.blockLength(1), c.expected) << c.room << " " << c.rate;
     }
     // At a rate where some delays round to nothing, the network runs sample by sample.
     CReverb tiny;
     tiny.setSampleRate(100.0f);
-    EXPECT_EQ(tiny.blockLengths[0], 0);
+    EXPECT_EQ(tiny.blockLength(0), 0);
 }
 
 TEST(ReverbBlocks, LayoutsNoRoomSelectsRunByBlocksToo) {

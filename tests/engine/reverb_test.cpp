@@ -239,12 +239,12 @@ TEST(Reverb, ParameterMapping) {
     CReverb reverb;
     reverb.setSampleRate(44100.0f);
     reverb.setParam(CReverb::kFeedback, 1.0f);
-    EXPECT_EQ(reverb.feedback, 0.95f);
+    EXPECT_EQ(reverb.getFeedback(), 0.95f);
     reverb.setParam(CReverb::kEarly, 0.5f);
-    EXPECT_EQ(reverb.earlyLevel, 0.25f);
+    EXPECT_EQ(reverb.getEarlyLevel(), 0.25f);
     reverb.setParam(9, 0.7f); // ignored
-    EXPECT_EQ(reverb.wetLevel, 0.0f);
-    EXPECT_EQ(reverb.dryLevel, 1.0f);
+    EXPECT_EQ(reverb.getWetLevel(), 0.0f);
+    EXPECT_EQ(reverb.getDryLevel(), 1.0f);
 
     struct Case {
         float value;
