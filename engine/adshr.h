@@ -5,8 +5,8 @@
 #include <cstdint>
 
 // Attack/hold/release envelope whose attack and release curves are bent by adjustable slopes.
-// Rendered block by block for audio, or whole for the envelope view. Its five parameters follow
-// a base index: attack, release and hold lengths in samples, then attack and release slopes (0..1).
+// Rendered block by block for audio, or whole for the envelope view. Its parameters follow a base
+// index in Param order: lengths in samples, slopes 0 to 1.
 //
 // No virtual destructor: derived envelopes are destroyed through their own type.
 class CADSHR {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-// A chain of at most 50 elements run in series, each processing the output of the one before.
+// A chain of at most kMaxElements elements run in series, each processing the output of the one before.
 // It is an element itself, so it can replace an allpass's delay. It owns and deletes its elements.
 class CApCore : public IApCore {
 public:

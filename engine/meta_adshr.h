@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// Twenty overlapping envelope voices, so that quick hits each get their own envelope, summed into
+// kVoices overlapping envelope voices, so that quick hits each get their own envelope, summed into
 // one block. A reference envelope follows the settings and renders the whole curve on request.
 class CMetaAdshr {
 public:

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// A ring with up to 20 taps, each sounding its own delay behind the input. The dry input is not part
+// A ring with up to kMaxTaps taps, each sounding its own delay behind the input. The dry input is not part
 // of the output. Without a tap it outputs 0.
 class CMultiTapDelay final : public CDelay {
 public:

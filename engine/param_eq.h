@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
-// Multi-band equaliser driven by five parameters per band (state, frequency, gain, bandwidth,
-// spare). Parameter changes only mark their band; the redesign happens once per block in update,
-// on the audio thread.
+// Multi-band equaliser driven by kParamsPerBand parameters per band, in BandParam order. A
+// parameter change only marks its band. update redesigns once per block, on the audio thread.
 class CParamEq {
 public:
     static constexpr int64_t kParamsPerBand = 5;

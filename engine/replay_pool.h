@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-// 50 replay slots over one shared source. Every hit takes the first idle slot; with all busy, the
-// hit is not replayed.
+// kSlotCount replay slots over one shared source. Every hit takes the first idle slot. With all
+// busy, the hit is not replayed.
 class CReplayPool {
 public:
     static constexpr int64_t kSlotCount = 50;

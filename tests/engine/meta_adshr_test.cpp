@@ -89,10 +89,10 @@ TEST_F(MetaAdshrTest, ParametersReachEveryEnvelope) {
     EXPECT_FALSE(env.setParameter(2, 100.0f));
     EXPECT_TRUE(env.setParameter(2, 200.0f));
     EXPECT_FALSE(env.setParameter(7, 1.0f));
-    for (const CADSHR& e : env.envelopes) EXPECT_EQ(e.attack, 200);
+    for (int i = 0; i <= CMetaAdshr::kVoices; ++i) EXPECT_EQ(env.envelope(i).attack, 200);
     EXPECT_EQ(env.totalLength(), 600);
     env.setBaseIndex(10);
-    for (const CADSHR& e : env.envelopes) EXPECT_EQ(e.baseIndex, 10);
+    for (int i = 0; i <= CMetaAdshr::kVoices; ++i) EXPECT_EQ(env.envelope(i).baseIndex, 10);
 }
 
 TEST_F(MetaAdshrTest, CurveComesFromTheReferenceEnvelope) {
