@@ -1,14 +1,6 @@
-# The editor's artwork: bongrove_artgen draws the pictures and writes the bell data file straight
-# into the bundle's resource folder; the font and its licence are copied beside them. Nothing of
-# tools/ goes into the bundle. Included by sources.cmake once BONGROVE_BUNDLE_DIR is known.
-
-file(GLOB BONGROVE_ARTGEN_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/artgen/*.cpp)
-add_executable(bongrove_artgen ${BONGROVE_ARTGEN_SOURCES})
-target_include_directories(bongrove_artgen PRIVATE ${PROJECT_SOURCE_DIR})
-pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
-target_link_libraries(bongrove_artgen PRIVATE PkgConfig::CAIRO PkgConfig::FREETYPE PkgConfig::LIBPNG m)
-# The generator runs in every build; optimised, it stays fast in the sanitizer build too.
-target_compile_options(bongrove_artgen PRIVATE -O2)
+# The editor's artwork: bongrove_artgen (tools/artgen/) draws the pictures and writes the bell data
+# file straight into the bundle's resource folder; the font and its licence are copied beside them.
+# Nothing of tools/ goes into the bundle. Included by plugin/CMakeLists.txt beside the module.
 
 set(BONGROVE_RESOURCE_DIR ${BONGROVE_BUNDLE_DIR}/Contents/Resources)
 # The files the generator writes are the ones the editor's bitmap table names (both names of each
@@ -33,7 +25,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BONGROVE_LAYOUT
 add_custom_command(OUTPUT ${BONGROVE_ART_OUTPUTS}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${BONGROVE_RESOURCE_DIR}
     COMMAND $<TARGET_FILE:bongrove_artgen> --font ${BONGROVE_FONT_FILE} --out ${BONGROVE_RESOURCE_DIR}
-    DEPENDS bongrove_artgen ${BONGROVE_ARTGEN_SOURCES} ${BONGROVE_LAYOUT_TABLES} ${BONGROVE_FONT_FILE}
+    DEPENDS bongrove_artgen ${BONGROVE_LAYOUT_TABLES} ${BONGROVE_FONT_FILE}
     COMMENT "Drawing the editor's artwork"
     VERBATIM)
 add_custom_command(OUTPUT ${BONGROVE_RESOURCE_DIR}/Montserrat-Medium.ttf ${BONGROVE_RESOURCE_DIR}/Montserrat-OFL.txt

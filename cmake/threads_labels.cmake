@@ -1,8 +1,8 @@
-# Read by ctest after a suite's tests were discovered (a TEST_INCLUDE_FILES entry of sources.cmake):
-# the tests that carry the threads mark of tests/threads_label.h get the label "threads" beside their
-# folder's. Set by the caller: BONGROVE_LABEL_BINARY (the suite's binary), BONGROVE_LABEL_FOLDER (its
-# folder label), BONGROVE_LABEL_TESTS (the name of the list of the suite's discovered tests) and
-# BONGROVE_LABEL_CMAKE (the cmake program).
+# Read by ctest after a suite's tests were discovered (a TEST_INCLUDE_FILES entry of
+# tests/CMakeLists.txt): the tests that carry the threads mark of tests/support/threads_label.h get
+# the label "threads" beside their folder's. Set by the caller: BONGROVE_LABEL_BINARY (the suite's
+# binary), BONGROVE_LABEL_FOLDER (its folder label), BONGROVE_LABEL_TESTS (the name of the list of
+# the suite's discovered tests) and BONGROVE_LABEL_CMAKE (the cmake program).
 if(NOT EXISTS "${BONGROVE_LABEL_BINARY}")
     return()
 endif()

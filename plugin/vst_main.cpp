@@ -2,18 +2,14 @@
 
 #include "plugin/plug.h"
 
-#ifdef BONGROVE_WITH_EDITOR
 #include "editor/gui/gui.h"
-#endif
 
 #define BONGROVE_EXPORT extern "C" __attribute__((visibility("default")))
 
 BONGROVE_EXPORT AEffect* VSTPluginMain(audioMasterCallback audioMaster) {
     if (!audioMaster) return nullptr;
     if (audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
-#ifdef BONGROVE_WITH_EDITOR
     setEditorFactory(&createEditorForEffect);
-#endif
     AudioEffect* effect = createEffectInstance(audioMaster);
     if (!effect) return nullptr;
     return effect->getAeffect();

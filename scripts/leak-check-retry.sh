@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs one test command of the sanitizer build; ctest runs every test and every test listing of that
-# build through it (cmake/sources.cmake).
+# build through it (tests/CMakeLists.txt).
 #
 # LeakSanitizer stops the process at exit with a tracer thread of its own, and on a loaded machine
 # that tracer now and then crashes after the test passed ("Tracer caught signal 11", then

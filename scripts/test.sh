@@ -2,7 +2,7 @@
 # Builds everything and runs the whole test suite twice: in the normal build and in an
 # AddressSanitizer + UndefinedBehaviorSanitizer build. Window tests run under Xvfb when
 # no display is available. Then a ThreadSanitizer build runs every test that drives code from
-# several threads at once: the tests with the ctest label "threads" (tests/threads_label.h).
+# several threads at once: the tests with the ctest label "threads" (tests/support/threads_label.h).
 set -eu
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 JOBS="$(nproc)"
@@ -32,10 +32,11 @@ phase "sanitizer build"
 cmake -S "$ROOT" -B "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DBONGROVE_SANITIZE=ON -DBONGROVE_BUILD_BENCH=OFF
 cmake --build "$ROOT/build-sanitize" -j"$JOBS"
 phase "sanitizer tests"
-# Each test runs through scripts/leak-check-retry.sh (set up by cmake/sources.cmake): a run whose only
+# Each test runs through scripts/leak-check-retry.sh (set up by tests/CMakeLists.txt): a run whose only
 # fault is a crash of the leak checker's own tracer at exit is repeated, at most three runs; a failed
-# assertion or any sanitizer report fails at once.
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
+# assertion or any sanitizer report fails at once. The leak suppressions and each suite's sanitizer
+# options are compiled into the test binaries (tests/support/sanitizer_defaults.cpp).
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ROOT/build-sanitize"
 
 # On kernels with 32 random mmap bits TSan cannot map its shadow memory; address randomisation is

@@ -1,4 +1,4 @@
-#include "art/art_test_support.h"
+#include "art_test_support.h"
 
 #include <cairo.h>
 #include <dirent.h>

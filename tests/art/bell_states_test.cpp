@@ -1,6 +1,6 @@
 // "BELL_states.bin": a 40 x 40 disc in the bit-mask format.
 
-#include "art/art_test_support.h"
+#include "art_test_support.h"
 #include "widgets/cbitmatrix.h"
 
 #include <gtest/gtest.h>

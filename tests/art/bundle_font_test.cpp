@@ -1,7 +1,7 @@
 // The bundle's font: fontconfig reads it as Montserrat Medium, and once registered the kit resolves
 // the editor's "Montserrat" to it.
 
-#include "art/art_test_support.h"
+#include "art_test_support.h"
 #include "platform/gui/cfont.h"
 #include "platform/os/font_registration.h"
 

@@ -1,7 +1,7 @@
 // The generator gives the same bytes on every run: two runs into fresh folders, and the files the
 // build put into the bundle, are identical.
 
-#include "art/art_test_support.h"
+#include "art_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // strips whose frames really differ where the widget shows different states, a light knob body
 // without a pointer, a translucent veil, and the same design at both resolutions.
 
-#include "art/art_test_support.h"
+#include "art_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // is exactly twice the 1x one, film strips divide into their frames, and each picture keeps the
 // rule that lets it sit at its place in the editor.
 
-#include "art/art_test_support.h"
+#include "art_test_support.h"
 #include "editor/gui/gui_layout.h"
 
 #include <gtest/gtest.h>

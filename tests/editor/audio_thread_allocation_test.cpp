@@ -2,7 +2,7 @@
 // sends) allocate nothing: the editor's setter only stores. Allocations are counted per thread by
 // the shared allocation counter.
 
-#include "host/allocation_counter.h"
+#include "allocation_counter.h"
 #include "open_editor.h"
 
 #include "plugin/param_table.h"

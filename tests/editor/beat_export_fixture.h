@@ -4,7 +4,7 @@
 
 #include "editor/export/beat_export.h"
 #include "editor_plug.h"
-#include "os/temp_dir.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 

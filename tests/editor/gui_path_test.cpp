@@ -3,8 +3,8 @@
 #include "open_editor.h"
 
 #include "editor/controls/zem_label.h"
-#include "os/scoped_env.h"
-#include "os/temp_dir.h"
+#include "scoped_env.h"
+#include "temp_dir.h"
 #include "plugin/param_table.h"
 #include "widgets/clabel.h"
 #include "widgets/ctexted1.h"

@@ -1,6 +1,6 @@
 #include "editor/export/multi_frames.h"
 
-#include "os/temp_dir.h"
+#include "temp_dir.h"
 
 #include <stk/FileWrite.h>
 

@@ -3,9 +3,9 @@
 // three of the host's idles): the knob's drag is stored as the pointer asks, and undo and redo give
 // the values before and after it.
 
-#include "x11/x11_test_support.h"
+#include "x11_test_support.h"
 
-#include "host/test_host.h"
+#include "test_host.h"
 #include "threads_label.h"
 
 #include <atomic>

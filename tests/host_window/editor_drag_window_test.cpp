@@ -2,14 +2,14 @@
 // window: the beat is written as a WAV file into the export folder under HOME and the target gets
 // the file's URI list. HOME holds a space, which the URI carries as "%20".
 
-#include "x11/x11_test_support.h"
-#include "x11/xdnd_test_target.h"
+#include "x11_test_support.h"
+#include "xdnd_test_target.h"
 
 #include "editor/export/multi_frames.h"
-#include "host/chunk_util.h"
-#include "host/test_host.h"
-#include "os/scoped_env.h"
-#include "os/temp_dir.h"
+#include "chunk_util.h"
+#include "test_host.h"
+#include "scoped_env.h"
+#include "temp_dir.h"
 #include "platform/x11/xdnd_drag_source.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // The editor at a scale factor of 2 in a real window: the window has twice the pixels and a press at a
 // control's pixel centre reaches that control.
 
-#include "x11/x11_test_support.h"
+#include "x11_test_support.h"
 
 #include "editor/gui/gui.h"
 #include "platform/gui/cbitmap.h"

@@ -1,8 +1,8 @@
 // The built module's editor in a real X11 window, driven through the host interface as a host does.
 
-#include "x11/x11_test_support.h"
+#include "x11_test_support.h"
 
-#include "host/test_host.h"
+#include "test_host.h"
 
 #include <X11/Xutil.h>
 #include <cairo.h>

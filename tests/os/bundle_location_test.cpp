@@ -1,6 +1,6 @@
 #include "platform/os/bundle_location.h"
 
-#include "os/temp_dir.h"
+#include "temp_dir.h"
 #include "threads_label.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
 #include "platform/os/display_scale.h"
 
-#include "os/temp_dir.h"
+#include "temp_dir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/os/font_registration.h"
 
-#include "os/temp_dir.h"
+#include "temp_dir.h"
 
 #include <climits>
 #include <cstdlib>

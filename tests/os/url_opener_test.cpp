@@ -1,6 +1,6 @@
 #include "platform/os/url_opener.h"
 
-#include "os/temp_dir.h"
+#include "temp_dir.h"
 
 #include <cerrno>
 #include <climits>

@@ -4,7 +4,7 @@
 // fifth of a second, which goes through the same paths: triggers, the low hit that does not fire,
 // replay, reverse replay and the tails between the hits.
 #include "engine/kernel_isa.h"
-#include "plugin/plug_fixture.h"
+#include "plug_fixture.h"
 #include "plugin/param_table.h"
 #include "plugin/state_chunk.h"
 

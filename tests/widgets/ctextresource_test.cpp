@@ -1,7 +1,7 @@
 // The resource loader with the bundle's resource folder pointed at a scratch bundle.
 #include "widgets/ctextresource.h"
 
-#include "os/temp_dir.h"
+#include "temp_dir.h"
 #include "platform/os/bundle_location.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // path may name (a FIFO among them must never make a test hang).
 #include "widgets/file_utils.h"
 
-#include "os/temp_dir.h"
+#include "temp_dir.h"
 #include "threads_label.h"
 
 #include <atomic>

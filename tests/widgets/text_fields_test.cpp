@@ -5,7 +5,7 @@
 #include "widgets/czemtexted.h"
 
 #include "offscreen_frame_fixture.h"
-#include "os/temp_dir.h"
+#include "temp_dir.h"
 
 #include <clocale>
 #include <cmath>

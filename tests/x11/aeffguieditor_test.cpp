@@ -1,7 +1,7 @@
 // The editor binding without a window: what the host sees of it and what it passes to the host.
 #include <gtest/gtest.h>
 
-#include "x11/x11_test_editor.h"
+#include "x11_test_editor.h"
 
 #include "platform/os/monotonic_clock.h"
 

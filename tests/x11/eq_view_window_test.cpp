@@ -3,7 +3,7 @@
 // deliver kLButton and kRButton alone during the drags.
 #include <gtest/gtest.h>
 
-#include "x11/x11_test_editor.h"
+#include "x11_test_editor.h"
 
 #include "editor/views/param_eq_view.h"
 #include "platform/x11/x11_frame_window.h"

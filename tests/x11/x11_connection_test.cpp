@@ -2,7 +2,7 @@
 
 #include "platform/x11/x11_connection.h"
 
-#include "x11/x11_test_support.h"
+#include "x11_test_support.h"
 
 #include <memory>
 

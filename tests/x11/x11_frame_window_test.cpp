@@ -1,8 +1,8 @@
 // The editor in a real window: a test window plays the host's parent, XTest plays the user.
 #include <gtest/gtest.h>
 
-#include "x11/x11_test_editor.h"
-#include "x11/xdnd_test_target.h"
+#include "x11_test_editor.h"
+#include "xdnd_test_target.h"
 
 #include "platform/x11/x11_frame_window.h"
 #include "platform/x11/x11_tooltip_window.h"

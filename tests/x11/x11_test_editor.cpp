@@ -1,4 +1,4 @@
-#include "x11/x11_test_editor.h"
+#include "x11_test_editor.h"
 
 #include <algorithm>
 

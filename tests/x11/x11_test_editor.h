@@ -3,7 +3,7 @@
 // and the controls themselves.
 #pragma once
 
-#include "x11/x11_test_support.h"
+#include "x11_test_support.h"
 
 #include "platform/gui/vstgui.h"
 #include "platform/vst/audio_effect_x.h"

@@ -2,7 +2,7 @@
 // out of the window.
 #include <gtest/gtest.h>
 
-#include "x11/x11_widget_window.h"
+#include "x11_widget_window.h"
 
 #include "widgets/canimknobzem.h"
 #include "widgets/csimpleknob.h"

@@ -3,7 +3,7 @@
 // nothing is left pressed or hovered.
 #include <gtest/gtest.h>
 
-#include "x11/x11_widget_window.h"
+#include "x11_widget_window.h"
 
 #include "widgets/ccbuttonmo.h"
 #include "widgets/cpane.h"

@@ -1,4 +1,4 @@
-#include "x11/x11_widget_window.h"
+#include "x11_widget_window.h"
 
 #include <cairo.h>
 

@@ -3,7 +3,7 @@
 // reads the window's pixels.
 #pragma once
 
-#include "x11/x11_test_editor.h"
+#include "x11_test_editor.h"
 
 #include "platform/x11/x11_frame_window.h"
 

@@ -5,8 +5,8 @@
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/xdnd_drag_source.h"
 
-#include "x11/x11_test_support.h"
-#include "x11/xdnd_test_target.h"
+#include "x11_test_support.h"
+#include "xdnd_test_target.h"
 
 #include <X11/Xatom.h>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "x11/xdnd_test_target.h"
+#include "xdnd_test_target.h"
 
 #include <X11/Xatom.h>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "x11/x11_test_support.h"
+#include "x11_test_support.h"
 
 #include <X11/extensions/XTest.h>
 #include <chrono>

@@ -64,9 +64,3 @@ void TempResources::writeStrip(const std::string& name, int width, int frameHeig
 }
 
 } // namespace guitest
-
-// fontconfig keeps its configuration and caches for the life of the process (nobody calls FcFini);
-// the leak checker of sanitizer builds should not count them.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}

@@ -2,7 +2,7 @@
 // or not), fetches the text/uri-list on a drop and reports XdndFinished, and records what it saw.
 #pragma once
 
-#include "x11/x11_test_support.h"
+#include "x11_test_support.h"
 
 #include <X11/Xlib.h>
 #include <string>
