@@ -35,7 +35,8 @@ public:
         kFreezeRecording = kLinkRecording,
         kFreezeFrozen = kLinkFrozen
     };
-    // Damping lowpass types; any other value filters nothing.
+    // Damping lowpass types; any other value filters nothing. The one-pole type is kept on purpose,
+    // though no control selects it.
     enum LowpassType : int64_t { kLowpassTwoPole = 0, kLowpassFourPole = 1, kLowpassOnePole = -1234 };
 
     explicit CPlug(audioMasterCallback audioMaster);

@@ -1,5 +1,7 @@
 #include "widgets/canimknobt.h"
 
+#include "widgets/index_step.h"
+
 using namespace VSTGUI;
 
 CAnimKnobT::CAnimKnobT(const CRect& r, IControlListener* l, int32_t t, int32_t frames, int64_t frameHeight,
@@ -7,7 +9,7 @@ CAnimKnobT::CAnimKnobT(const CRect& r, IControlListener* l, int32_t t, int32_t f
     : CAnimKnob(r, l, t, frames, static_cast<CCoord>(frameHeight), bg, off) {}
 
 void CAnimKnobT::setValue(float val) {
-    CControl::setValue(val * 128.f / static_cast<float>(steps));
+    CControl::setValue(val * widgets::kIndexScale / static_cast<float>(steps));
 }
 
 void CAnimKnobT::setSteps(int64_t n) {
@@ -16,7 +18,7 @@ void CAnimKnobT::setSteps(int64_t n) {
 
 float CAnimKnobT::forwardValue(float val) {
     forward(val);
-    return value * 0.0078125f * static_cast<float>(steps);
+    return value * widgets::kIndexStep * static_cast<float>(steps);
 }
 
 void CAnimKnobT::setDirty(bool state) {

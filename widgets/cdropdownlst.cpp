@@ -4,6 +4,7 @@
 #include "platform/gui/cframe.h"
 #include "platform/gui/cviewcontainer.h"
 #include "widgets/cdropdownbutton.h"
+#include "widgets/index_step.h"
 
 #include <cmath>
 
@@ -80,7 +81,7 @@ void CDropdownLst::setValue(float v) {
     float c = v;
     if (!(c > 0.f)) c = 0.f; // NaN too
     if (c > 1.f) c = 1.f;
-    int64_t index = static_cast<int64_t>(c * 128.f);
+    int64_t index = static_cast<int64_t>(c * widgets::kIndexScale);
     if (index > entryCount - 1) index = entryCount - 1;
     selectedIndex = index;
     takeSelectedText(list->getEntryText(index));
@@ -90,14 +91,14 @@ void CDropdownLst::setValue(float v) {
 void CDropdownLst::stepSelection(bool up) {
     const int64_t index = selectedIndex + (up ? 1 : -1);
     if (index < 0 || index >= entryCount) return;
-    setValue(static_cast<float>(index) / 128.f);
+    setValue(static_cast<float>(index) * widgets::kIndexStep);
     if (listener) listener->valueChanged(this);
 }
 
 void CDropdownLst::selectEntry(int64_t index) {
     CBaseObjectGuard guard(this);
     selectedIndex = index;
-    const float v = static_cast<float>(index) * 0.0078125f;
+    const float v = static_cast<float>(index) * widgets::kIndexStep;
     if (open) {
         takeSelectedText(list->getEntryText(index));
         closeList();

@@ -1,7 +1,8 @@
 // CDropdownLst: a drop-down selector. It shows the selected entry of a popup list (CLst) and opens the
 // list below itself when clicked. Choosing an entry closes the popup, updates the shown text and reports
-// the new value (index / 128) to the listener. While the popup opens or closes, the listener is told with
-// the list, whose value is then 65535 (open) or 65534 (closed). A CDropdownButton can open and close it.
+// the new value (index * kIndexStep) to the listener. While the popup opens or closes, the listener is
+// told with the list, whose value is then CLst::kMarkerOpen or CLst::kMarkerClosed. A CDropdownButton
+// can open and close it.
 //
 // The open popup lies in the frame, which holds a reference of its own on it; the selector keeps its
 // own reference for its whole life.
@@ -40,7 +41,7 @@ public:
     // The stored value is v; the selected index is (int)(v × 128) with v limited to 0..1 (NaN as 0),
     // at most the last entry.
     void setValue(float v) override;
-    // The next (up) or previous index, when there is one, set as index / 128 and reported.
+    // The next (up) or previous index, when there is one, set as index * kIndexStep and reported.
     void stepSelection(bool up);
     // Called by the list for a click on an entry.
     void selectEntry(int64_t index);

@@ -1,6 +1,7 @@
 #include "widgets/cled.h"
 
 #include "widgets/checked_trunc.h"
+#include "widgets/index_step.h"
 
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cdrawcontext.h"
@@ -11,9 +12,9 @@
 
 using namespace VSTGUI;
 using widgets::checkedTrunc;
+using widgets::kIndexStep;
 
 namespace {
-constexpr float kIndexStep = 1.f / 128.f; // 0.0078125
 constexpr float kReadBack = 128.01f;
 constexpr float kChildScale = 127.99f;
 constexpr float kPerCountOffset = 0.01f;

@@ -500,6 +500,6 @@ bool CLst::removed(CView* parent) {
 }
 
 float CLst::getValue() const {
-    if (owner) return open ? 65535.f : 65534.f;
+    if (owner) return open ? kMarkerOpen : kMarkerClosed;
     return value;
 }

@@ -1,7 +1,8 @@
 // CLst: a list of text entries drawn row by row, with separator rows, hover highlighting, row bitmaps
 // and selection by click. It works alone (a selection reports to its listener) or as the popup of a
 // drop-down selector (CDropdownLst), its owner. The owner opens and closes it and takes the selection.
-// With an owner its value is a marker: 65535 while the popup is open, 65534 while it is closed.
+// With an owner its value is a marker: kMarkerOpen while the popup is open, kMarkerClosed while it is
+// closed.
 //
 // Entries live twice: as a chain of SList nodes (texts cut to 127 bytes; getEntryText reads these) and
 // as rows (full texts; drawing uses these). A row's top and bottom are written when it is drawn.
@@ -21,6 +22,10 @@ class CDropdownLst;
 
 class CLst : public VSTGUI::CParamDisplay {
 public:
+    // The value of a list that has an owner, while its popup is open or closed.
+    static constexpr float kMarkerOpen = 65535.f;
+    static constexpr float kMarkerClosed = 65534.f;
+
     struct SList {
         SList() = default;
         virtual ~SList() = default;
@@ -129,9 +134,9 @@ public:
     bool hitTest(const VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons = -1) override;
     bool looseFocus() override;
     bool attached(VSTGUI::CView* parent) override;
-    // Leaving the container closes the popup state (the value turns to 65534 with an owner).
+    // Leaving the container closes the popup state (the value turns to kMarkerClosed with an owner).
     bool removed(VSTGUI::CView* parent) override;
-    // With an owner: 65535 while open, 65534 while closed.
+    // With an owner: kMarkerOpen while open, kMarkerClosed while closed.
     float getValue() const override;
 
     CLASS_METHODS(CLst, VSTGUI::CParamDisplay)

@@ -4,7 +4,8 @@
 // class name in lower case). One family shares a header named after it:
 //   cbmpfont.h    CBmpFont, the bitmap font, and CCharPos, its glyph table
 // Helpers that are no classes: checked_trunc.h (checkedTrunc), file_utils.h (paths and plain files),
-// text_copy.h (copyOfText), utf8_cut.h (utf8CutLength, utf8CopyCut).
+// index_step.h (kIndexStep, kIndexScale: entry i as the value i / 128), text_copy.h (copyOfText),
+// utf8_cut.h (utf8CutLength, utf8CopyCut).
 //
 // Class                header                 what it is
 // CAboutView           caboutview.h           the about box: a bitmap, text lines and link areas

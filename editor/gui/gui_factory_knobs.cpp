@@ -9,6 +9,7 @@
 #include "widgets/csimpleknob.h"
 #include "widgets/czemtexted.h"
 #include "widgets/czemtextknob.h"
+#include "widgets/index_step.h"
 
 using namespace VSTGUI;
 using namespace factory;
@@ -169,14 +170,14 @@ void CGui::createTextKnob(int64_t row, const ControlRow& fields) {
     switch (fields.kind) {
     case kKindTextKnobSlow:
         knob->maxValue = 0.46875f;
-        knob->setWheelInc(1.f / 128.f);
+        knob->setWheelInc(widgets::kIndexStep);
         knob->textColour = CColor(222, 222, 222, 255);
         knob->textOffset = CPoint(5, 1);
         knob->dragFactor = 0.33f;
         rec.hoverable = true;
         break;
     case kKindTextKnobFine:
-        knob->setWheelInc(1.f / 128.f);
+        knob->setWheelInc(widgets::kIndexStep);
         knob->textColour = CColor(222, 222, 222, 255);
         rec.hoverable = true;
         if (strip) knob->setStripBitmap(strip, fields.frames);

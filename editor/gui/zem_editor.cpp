@@ -249,14 +249,14 @@ bool CZemEditor::handleSpecialTag(int64_t tag, CControl* control, float value) {
         }
         aboutClosed = true;
     }
-    if (value == kMarkerListClosed) {
+    if (value == CLst::kMarkerClosed) {
         if (frame)
             if (CViewContainer1* page = dynamic_cast<CViewContainer1*>(frame->getModalView()))
                 page->trackedControl = nullptr;
         hoveredList = nullptr;
         return true;
     }
-    if (value == kMarkerListOpen) {
+    if (value == CLst::kMarkerOpen) {
         // Only a list control has a pop-up to close or a pointer to track; a marker from any other
         // control is still dealt with.
         CLst* list = dynamic_cast<CLst*>(control);

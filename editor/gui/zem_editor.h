@@ -46,9 +46,6 @@ public:
     static constexpr int32_t kTagOpenAbout = 100005;
     static constexpr int32_t kTagCloseAbout = 100006;
     static constexpr int32_t kTagAboutLink = 100007;
-    // Values that list controls report instead of a position.
-    static constexpr float kMarkerListClosed = 65534.0f;
-    static constexpr float kMarkerListOpen = 65535.0f;
 
     struct ControlRecord {
         bool hoverable = false;
