@@ -43,6 +43,19 @@ public:
     // Brings the phase back into 0 .. LFO size, keeping its fraction.
     void wrapPhase();
 
+    double getDepth() const { return depth; }
+    double getPhaseStep() const { return phaseStep; }
+    double getPhase() const { return phase; }
+    // The longest delay in samples (0.1 s at the rate), as prepare laid it out.
+    int64_t longestDelay() const { return maxDelay; }
+    // The ring's length (a power of two) and its index mask.
+    int64_t ringSize() const { return ringLength; }
+    int64_t ringWrapMask() const { return ringMask; }
+    // The LFO table's length and entry i.
+    int64_t lfoLength() const { return lfoSize; }
+    float lfoEntry(int64_t i) const { return lfoTable[i]; }
+
+private:
     CBuffer lfoStorage;
     float* lfoTable;
     int64_t lfoSize;

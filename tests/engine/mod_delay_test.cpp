@@ -39,11 +39,11 @@ struct ModDelayTest : ::testing::Test {
 
 TEST_F(ModDelayTest, RingHoldsTheLongestDelayAndOneBlock) {
     delay.prepare();
-    EXPECT_EQ(delay.maxDelay, 4410);
-    EXPECT_EQ(delay.ringLength, 8192);
-    EXPECT_EQ(delay.ringMask, 8191);
-    EXPECT_EQ(delay.depth, 0.0);
-    EXPECT_EQ(delay.phaseStep, 0.0);
+    EXPECT_EQ(delay.longestDelay(), 4410);
+    EXPECT_EQ(delay.ringSize(), 8192);
+    EXPECT_EQ(delay.ringWrapMask(), 8191);
+    EXPECT_EQ(delay.getDepth(), 0.0);
+    EXPECT_EQ(delay.getPhaseStep(), 0.0);
 }
 
 TEST_F(ModDelayTest, WithoutDepthTheInputPassesUnchanged) {
@@ -94,15 +94,15 @@ TEST_F(ModDelayTest, FractionalDelayInterpolatesAcrossTheRingsWrap) {
 }
 
 TEST_F(ModDelayTest, LfoTable) {
-    EXPECT_EQ(delay.lfoSize, CModDelay::kLfoSize);
-    EXPECT_EQ(delay.lfoTable[0], 0.0f);
-    EXPECT_EQ(delay.lfoTable[8192], 1.0f);
-    EXPECT_NEAR(delay.lfoTable[4096], 0.5f, 1e-6f);
-    EXPECT_NEAR(delay.lfoTable[16383], delay.lfoTable[1], 1e-7f);
-    EXPECT_EQ(delay.lfoValue(0.5), 0.5f * delay.lfoTable[1]);
-    EXPECT_FLOAT_EQ(delay.lfoValue(8191.25), 0.75f * delay.lfoTable[8191] + 0.25f * delay.lfoTable[8192]);
+    EXPECT_EQ(delay.lfoLength(), CModDelay::kLfoSize);
+    EXPECT_EQ(delay.lfoEntry(0), 0.0f);
+    EXPECT_EQ(delay.lfoEntry(8192), 1.0f);
+    EXPECT_NEAR(delay.lfoEntry(4096), 0.5f, 1e-6f);
+    EXPECT_NEAR(delay.lfoEntry(16383), delay.lfoEntry(1), 1e-7f);
+    EXPECT_EQ(delay.lfoValue(0.5), 0.5f * delay.lfoEntry(1));
+    EXPECT_FLOAT_EQ(delay.lfoValue(8191.25), 0.75f * delay.lfoEntry(8191) + 0.25f * delay.lfoEntry(8192));
     // Reading past the end wraps to the start.
-    EXPECT_FLOAT_EQ(delay.lfoValue(16383.5), 0.5f * delay.lfoTable[16383]);
+    EXPECT_FLOAT_EQ(delay.lfoValue(16383.5), 0.5f * delay.lfoEntry(16383));
 }
 
 TEST_F(ModDelayTest, TheLfoRunsFreelyAcrossBlocks) {
@@ -110,7 +110,7 @@ TEST_F(ModDelayTest, TheLfoRunsFreelyAcrossBlocks) {
     delay.setPhaseStep(37.5);
     delay.prepare();
     run(100);
-    EXPECT_DOUBLE_EQ(delay.phase, std::fmod(37.5 * 100 * kBlock, 16384.0));
+    EXPECT_DOUBLE_EQ(delay.getPhase(), std::fmod(37.5 * 100 * kBlock, 16384.0));
     // A swept delay stays within the signal's range: it only reads between written samples.
     const std::vector<float> out = run(100, 100 * kBlock);
     for (float v : out) ASSERT_LE(std::fabs(v), 1.01f);
@@ -126,7 +126,7 @@ TEST_F(ModDelayTest, ResetSilencesAndUnpreparedDoesNothing) {
     delay.setPhase(8192.0);
     run(5);
     delay.reset();
-    EXPECT_EQ(delay.phase, 0.0);
+    EXPECT_EQ(delay.getPhase(), 0.0);
     delay.setPhase(8192.0);
     const std::vector<float> out = run(1, 1000);
     for (int64_t i = 0; i < kBlock; ++i)
