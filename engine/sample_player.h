@@ -22,24 +22,26 @@ struct CSamplePlayer {
     int64_t remainingFrames() const;
     void renderResampled(float* output, int64_t frames);
 
+    float getPitch() const { return pitch; }
+    bool isPlaying() const { return playing; }
+    // The sound is shorter than the fade.
+    bool isShorterThanFade() const { return isShort; }
+    // The fade layout updateFadeLayout made: half the window, and where the fade-out starts.
+    int64_t halfFadeLength() const { return halfFade; }
+    int64_t fadeOutPosition() const { return fadeOutStart; }
+    // The frames the last renderResampled filled from the sound.
+    int64_t renderedFrames() const { return framesToRender; }
+
+    // The settings, written by the user before start. Public as well: step, which tests plant.
     float sourceRate = 44100.0f;
     float outputRate = 44100.0f;
     float reference = 1.0f;
-    float pitch = 1.0f;
-    float step = 1.0f;          // source samples per output sample
-    float position = 0.0f;      // in source samples
-    float startPosition = 0.0f; // in output samples
-    int64_t outputCounter = 0;
+    float step = 1.0f;                     // source samples per output sample
+    float startPosition = 0.0f;            // in output samples
     const float* stepModulation = nullptr; // one step factor per output sample
-    int64_t stepModulationIndex = 0;
     const float* fadeWindow = nullptr;
     const float* amplitudeTable = nullptr; // one factor per source sample
     int64_t fadeLength = 0;
-    int64_t halfFade = 0;
-    int64_t fadeOutStart = 0;
-    bool isShort = false; // the sound is shorter than the fade
-    bool playing = false;
-    int64_t framesToRender = 0;
     const float* data = nullptr;
     int64_t length = 0;
     int64_t loopEnd = 0;
@@ -50,6 +52,16 @@ struct CSamplePlayer {
     IPlayerModulator* companion = nullptr;
 
 private:
+    float pitch = 1.0f;
+    float position = 0.0f; // in source samples
+    int64_t outputCounter = 0;
+    int64_t stepModulationIndex = 0;
+    int64_t halfFade = 0;
+    int64_t fadeOutStart = 0;
+    bool isShort = false; // the sound is shorter than the fade
+    bool playing = false;
+    int64_t framesToRender = 0;
+
     // The interpolated value at the current position; 0 outside the data.
     float valueAt(bool looping, bool withAmplitude) const;
     void advance();

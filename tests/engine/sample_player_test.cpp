@@ -53,7 +53,7 @@ TEST_F(SamplePlayerTest, AStandingOrBackwardStepIsRefused) {
     for (float pitch : {0.0f, -1.0f}) {
         EXPECT_FALSE(player.setPitch(pitch));
         EXPECT_EQ(player.step, 2.0f);
-        EXPECT_EQ(player.pitch, 2.0f);
+        EXPECT_EQ(player.getPitch(), 2.0f);
     }
     player.step = 0.0f;
     EXPECT_EQ(player.remainingFrames(), 1);
@@ -74,7 +74,7 @@ TEST_F(SamplePlayerTest, OneShotInterpolatesAndEndsInSilence) {
     EXPECT_EQ(rest[21], 15.5f);
     EXPECT_EQ(rest[22], 16.0f);
     EXPECT_EQ(rest[23], 16.0f);
-    EXPECT_EQ(player.framesToRender, 25);
+    EXPECT_EQ(player.renderedFrames(), 25);
     EXPECT_EQ(rest[24], 0.0f);
     EXPECT_EQ(rest[25], 99.0f);
 }
@@ -119,7 +119,7 @@ TEST_F(SamplePlayerTest, LoopingJumpsBackByTheLoopLength) {
 TEST_F(SamplePlayerTest, NegativeStartIsRefused) {
     player.startPosition = -3.0f;
     EXPECT_FALSE(player.start());
-    EXPECT_FALSE(player.playing);
+    EXPECT_FALSE(player.isPlaying());
     player.startPosition = 4.0f;
     EXPECT_TRUE(player.start());
     EXPECT_EQ(render(1)[0], 5.0f);
@@ -131,9 +131,9 @@ TEST_F(SamplePlayerTest, FadeWindowShapesTheOneShot) {
     player.fadeWindow = window.data();
     player.fadeLength = 8;
     ASSERT_TRUE(player.setPitch(1.0f));
-    EXPECT_FALSE(player.isShort);
-    EXPECT_EQ(player.halfFade, 4);
-    EXPECT_EQ(player.fadeOutStart, 16 - 4 - 1);
+    EXPECT_FALSE(player.isShorterThanFade());
+    EXPECT_EQ(player.halfFadeLength(), 4);
+    EXPECT_EQ(player.fadeOutPosition(), 16 - 4 - 1);
     ASSERT_TRUE(player.start());
     const std::vector<float> out = render(17);
     for (int k = 0; k < 16; ++k) {
@@ -152,7 +152,7 @@ TEST_F(SamplePlayerTest, FadeWindowShapesTheOneShot) {
     player.loopEnd = 6;
     player.loopLength = 6;
     player.updateFadeLayout();
-    EXPECT_TRUE(player.isShort);
+    EXPECT_TRUE(player.isShorterThanFade());
     ASSERT_TRUE(player.start());
     const std::vector<float> shortOut = render(12);
     for (int k = 0; k < 8; ++k) ASSERT_EQ(shortOut[k], data[k % 6] * window[k]) << k;
