@@ -43,10 +43,24 @@ public:
     int64_t outputFrames() const { return frameCapacity; }
     int64_t outputChannelCount() const { return channelCount; }
 
+    float getSampleRate() const { return sampleRate; }
+    int64_t getParameterCount() const { return parameterCount; }
+    int64_t getParameter(int64_t index) const { return parameters[index]; }
+    // The note being played (its start offset counts down until the start).
+    const VoiceNote& currentNote() const { return note; }
+    // The tuning tables, for note k.
+    float frequencyOf(int k) const { return noteFrequency[k]; }
+    float semitoneRatioOf(int k) const { return semitoneRatio[k]; }
+    float highestNoteFrequency() const { return highestFrequency; }
+
+private:
     float** outputChannels; // the voice's block, one array per channel
     float** renderPointers; // where the rendered part of each channel starts
     int64_t frameCapacity;
     int64_t channelCount;
+
+protected:
+    // For the concrete voices.
     int64_t parameterCount;
     int64_t* parameters;
     float sampleRate;

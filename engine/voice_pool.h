@@ -24,6 +24,13 @@ public:
     void setSampleRate(float rate);
     void message(int64_t a, int64_t b, int64_t c, float value);
 
+    int64_t voiceCount() const { return count; }
+    IVoice* voice(int64_t i) const { return voices[i]; }
+    bool isFree(int64_t i) const { return free[i]; }
+    // Blocks voice i has rendered since its note started.
+    int64_t ageOf(int64_t i) const { return age[i]; }
+
+private:
     IVoice** voices;
     int64_t count;
     bool* free;

@@ -52,7 +52,7 @@ VoiceNote noteAt(int64_t offset) {
 }
 
 CTestVoice& voiceOf(CVoicePool& pool, int64_t i) {
-    return *static_cast<CTestVoice*>(pool.voices[i]);
+    return *static_cast<CTestVoice*>(pool.voice(i));
 }
 
 } // namespace
@@ -67,7 +67,7 @@ TEST(VoicePool, AFullPoolDropsNotesUntilAVoiceHasPlayed) {
     pool.render(channels, 64, 1);
     // All four are one block old; the lowest index is stolen.
     EXPECT_EQ(pool.findVoice(noteAt(0)), 0);
-    EXPECT_EQ(pool.age[0], 0);
+    EXPECT_EQ(pool.ageOf(0), 0);
     pool.render(channels, 64, 1);
     EXPECT_EQ(pool.findVoice(noteAt(0)), 1); // ages 1, 2, 2, 2
 }
@@ -107,11 +107,11 @@ TEST(VoicePool, BusyVoicesAreSummedAndFreedWhenDone) {
         ASSERT_EQ(left[i], 0.5f + voices) << i;
         ASSERT_EQ(right[i], 2.0f * voices) << i;
     }
-    EXPECT_TRUE(pool.free[0]);
-    EXPECT_FALSE(pool.free[1]); // sixteen frames still to play
-    EXPECT_TRUE(pool.free[2]);
+    EXPECT_TRUE(pool.isFree(0));
+    EXPECT_FALSE(pool.isFree(1)); // sixteen frames still to play
+    EXPECT_TRUE(pool.isFree(2));
     pool.render(channels, 64, 2);
-    EXPECT_TRUE(pool.free[1]);
+    EXPECT_TRUE(pool.isFree(1));
     // A free voice is taken before any stealing.
     EXPECT_EQ(pool.findVoice(noteAt(0)), 0);
 }
@@ -124,31 +124,31 @@ TEST(VoicePool, MessagesRatesParametersAndOwnership) {
         pool.setSampleRate(48000.0f);
         for (int64_t i = 0; i < 3; ++i) {
             EXPECT_EQ(voiceOf(pool, i).lastMessage, (std::vector<int64_t>{1, 2, 3, 4}));
-            EXPECT_EQ(pool.voices[i]->sampleRate, 48000.0f);
+            EXPECT_EQ(pool.voice(i)->getSampleRate(), 48000.0f);
         }
-        IVoice& voice = *pool.voices[0];
+        IVoice& voice = *pool.voice(0);
         voice.setParameterCount(3);
-        for (int64_t i = 0; i < 3; ++i) EXPECT_EQ(voice.parameters[i], 0);
+        for (int64_t i = 0; i < 3; ++i) EXPECT_EQ(voice.getParameter(i), 0);
         voice.setParameter(2, 7);
         voice.setParameter(3, 9);  // index equal to the count: ignored
         voice.setParameter(-1, 9); // ignored
-        EXPECT_EQ(voice.parameters[2], 7);
-        EXPECT_EQ(voice.parameterCount, 3);
+        EXPECT_EQ(voice.getParameter(2), 7);
+        EXPECT_EQ(voice.getParameterCount(), 3);
     }
     EXPECT_EQ(deleted, 3);
 }
 
 TEST(Voice, TablesAndNoteDefaults) {
     CTestVoice voice(1);
-    EXPECT_NEAR(voice.noteFrequency[69], 441.0f, 0.002f);
-    EXPECT_NEAR(voice.noteFrequency[60], 262.2f, 0.05f);
-    EXPECT_NEAR(voice.noteFrequency[0], 8.1944f, 0.0005f);
-    EXPECT_EQ(voice.highestFrequency, voice.noteFrequency[127]);
+    EXPECT_NEAR(voice.frequencyOf(69), 441.0f, 0.002f);
+    EXPECT_NEAR(voice.frequencyOf(60), 262.2f, 0.05f);
+    EXPECT_NEAR(voice.frequencyOf(0), 8.1944f, 0.0005f);
+    EXPECT_EQ(voice.highestNoteFrequency(), voice.frequencyOf(127));
     for (int k = 12; k < 128; ++k)
-        ASSERT_NEAR(voice.noteFrequency[k] / voice.noteFrequency[k - 12], 2.0f, 1e-5f) << k;
-    EXPECT_EQ(voice.semitoneRatio[0], 1.0f);
-    EXPECT_EQ(voice.semitoneRatio[1], 1.0594631f);
-    EXPECT_NEAR(voice.semitoneRatio[12], 2.0f, 1e-5f);
+        ASSERT_NEAR(voice.frequencyOf(k) / voice.frequencyOf(k - 12), 2.0f, 1e-5f) << k;
+    EXPECT_EQ(voice.semitoneRatioOf(0), 1.0f);
+    EXPECT_EQ(voice.semitoneRatioOf(1), 1.0594631f);
+    EXPECT_NEAR(voice.semitoneRatioOf(12), 2.0f, 1e-5f);
 
     const VoiceNote note = voice.defaultNote();
     EXPECT_EQ(note.startOffset, -1);
@@ -157,7 +157,7 @@ TEST(Voice, TablesAndNoteDefaults) {
     EXPECT_EQ(note.id, -1);
     ASSERT_NE(note.modulation, nullptr);
     EXPECT_EQ(*note.modulation, 1.0f);
-    EXPECT_EQ(voice.note.modulation, note.modulation);
+    EXPECT_EQ(voice.currentNote().modulation, note.modulation);
 }
 
 TEST(Voice, OutputBlockGrowsAndIsClearedEveryBlock) {
