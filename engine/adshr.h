@@ -44,8 +44,37 @@ public:
 
     void computeCoefficients();
 
+    // The settings as last given, in samples and 0 to 1.
+    int64_t attackLength() const { return attack; }
+    int64_t holdLength() const { return hold; }
+    int64_t releaseLength() const { return release; }
+    float getAttackSlope() const { return attackSlope; }
+    float getReleaseSlope() const { return releaseSlope; }
+    // The value given for parameter k (in Param order), as the envelope stored it.
+    float cachedParameter(int64_t k) const { return paramCache[k]; }
+    int64_t getBaseIndex() const { return baseIndex; }
+    // A setting changed since the coefficients were last computed.
+    bool isDirty() const { return dirty; }
+    bool isRunning() const { return running; }
+    // attack + hold + release as of the last coefficient computation.
+    int64_t computedLength() const { return total; }
+    double getAttackStep() const { return attackStep; }
+    int64_t getBlockSize() const { return blockSize; }
+    int64_t getBlockCapacity() const { return blockCapacity; }
+    // The storage render and renderCurve write into.
+    const float* renderStorage() const { return renderBlock; }
+    const float* curveStorage() const { return curve; }
+
+    // A setting: true computes the coefficients as soon as a parameter changes while idle, false
+    // leaves them to the next start or curve (the envelope view turns it off).
     bool immediateUpdate;
+
+protected:
+    // For the envelope view: it redraws after a change that made the envelope dirty, and checks its
+    // indices against paramCount below.
     bool dirty;
+
+private:
     int64_t attack, hold, release;
     float attackSlope, releaseSlope;
     double attackFactor, attackStep, timeStep;
@@ -58,7 +87,11 @@ public:
     bool zerosWritten;
     float paramCache[5];
     int64_t baseIndex;
+
+protected:
     int64_t paramCount;
+
+private:
     int64_t total; // attack + hold + release as of the last coefficient computation
     CBuffer curveBuffer;
     float* curve;

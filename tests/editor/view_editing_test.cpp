@@ -149,9 +149,9 @@ TEST_F(EnvelopeEditing, ZoomAndScrollLayTheCurveOut) {
         view->setZoom(zoom);
         const float factor = 9.0f * zoom + 1.0f;
         const float scale = 281.0f * factor / total;
-        EXPECT_EQ(view->attack, static_cast<int64_t>(attack * scale));
-        EXPECT_EQ(view->release, static_cast<int64_t>(release * scale));
-        EXPECT_EQ(view->hold, static_cast<int64_t>(hold * scale));
+        EXPECT_EQ(view->attackLength(), static_cast<int64_t>(attack * scale));
+        EXPECT_EQ(view->releaseLength(), static_cast<int64_t>(release * scale));
+        EXPECT_EQ(view->holdLength(), static_cast<int64_t>(hold * scale));
         const float span = 281.0f * factor;
         EXPECT_FLOAT_EQ(static_cast<float>(view->handle(0).x), attack * (span / total) + 68.0f);
         EXPECT_FLOAT_EQ(static_cast<float>(view->handle(2).x), 68.0f + span);
@@ -180,8 +180,8 @@ TEST_F(EnvelopeEditing, TinyTimesAndAZeroZoomFactorKeepTheHandlesOnThePlot) {
     EXPECT_NEAR(view->handle(0).x, 68.0 + third, 1e-3);
     EXPECT_NEAR(view->handle(1).x, 68.0 + 2.0 * third, 1e-3);
     EXPECT_NEAR(view->handle(2).x, 68.0 + 281.0, 1e-3);
-    EXPECT_NEAR(static_cast<double>(view->attack), third, 1.0);
-    EXPECT_NEAR(static_cast<double>(view->hold), third, 1.0);
+    EXPECT_NEAR(static_cast<double>(view->attackLength()), third, 1.0);
+    EXPECT_NEAR(static_cast<double>(view->holdLength()), third, 1.0);
     scene.render();
     // A zoom factor of 0: nothing to show, the handles at the plot's left edge.
     sendEnvelope(*view, kShownValues);

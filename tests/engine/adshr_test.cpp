@@ -47,7 +47,7 @@ double releaseValue(int n, int R, double slope) {
 TEST(Adshr, NewEnvelopeIsFinishedAndRendersZeros) {
     CADSHR e;
     EXPECT_TRUE(e.isFinished());
-    EXPECT_FALSE(e.running);
+    EXPECT_FALSE(e.isRunning());
     const float* p = e.render(256);
     for (int i = 0; i < 256; ++i) ASSERT_EQ(p[i], 0.0f);
 }
@@ -55,23 +55,23 @@ TEST(Adshr, NewEnvelopeIsFinishedAndRendersZeros) {
 TEST(Adshr, ParameterIndexing) {
     CADSHR e;
     EXPECT_FALSE(e.setParameter(2, 100.0f)); // no base index yet
-    EXPECT_EQ(e.attack, 0);
+    EXPECT_EQ(e.attackLength(), 0);
     e.setBaseIndex(2);
     EXPECT_TRUE(e.setParameter(2, 441.7f));
-    EXPECT_EQ(e.attack, 441);
+    EXPECT_EQ(e.attackLength(), 441);
     EXPECT_FALSE(e.setParameter(2, 441.7f)); // the same value again is no change
     EXPECT_TRUE(e.setParameter(3, 99.9f));
-    EXPECT_EQ(e.release, 99);
+    EXPECT_EQ(e.releaseLength(), 99);
     EXPECT_TRUE(e.setParameter(4, 10.0f));
-    EXPECT_EQ(e.hold, 10);
+    EXPECT_EQ(e.holdLength(), 10);
     EXPECT_TRUE(e.setParameter(5, 0.25f));
-    EXPECT_EQ(e.attackSlope, 0.25f);
+    EXPECT_EQ(e.getAttackSlope(), 0.25f);
     EXPECT_TRUE(e.setParameter(6, 0.75f));
-    EXPECT_EQ(e.releaseSlope, 0.75f);
+    EXPECT_EQ(e.getReleaseSlope(), 0.75f);
     EXPECT_FALSE(e.setParameter(7, 1.0f));
     EXPECT_FALSE(e.setParameter(1, 1.0f));
     EXPECT_EQ(e.totalLength(), 441 + 10 + 99);
-    EXPECT_EQ(e.total, 441 + 10 + 99);             // computed at once while idle
+    EXPECT_EQ(e.computedLength(), 441 + 10 + 99);  // computed at once while idle
     EXPECT_TRUE(e.setParameter(5, std::nanf(""))); // NaN always counts as changed
     EXPECT_TRUE(e.setParameter(5, std::nanf("")));
 }
@@ -166,13 +166,13 @@ TEST(Adshr, SlopeChangeDuringTheRunWaitsForTheNextHit) {
     const float* p = e.render(20);
     const float before = p[19];
     e.setParameter(6, 0.2f); // during the release
-    EXPECT_TRUE(e.dirty);
+    EXPECT_TRUE(e.isDirty());
     p = e.render(20);
     EXPECT_NEAR(p[0], releaseValue(11, 100, 0.5), 1e-6);
     EXPECT_LT(p[0], before);
     for (int k = 0; k < 10; ++k) e.render(20);
     EXPECT_TRUE(e.isFinished());
-    EXPECT_FALSE(e.dirty); // recomputed at the end of the release
+    EXPECT_FALSE(e.isDirty()); // recomputed at the end of the release
     e.reset();
     fresh.reset();
     const std::vector<float> a = renderAll(e, 110, 64), b = renderAll(fresh, 110, 64);
@@ -185,8 +185,8 @@ TEST(Adshr, LengthChangeDuringTheRunCountsAtTheNextReset) {
     e.reset();
     e.render(5);
     e.setParameter(4, 20.0f); // hold, while running
-    EXPECT_EQ(e.hold, 20);
-    EXPECT_EQ(e.total, 20); // coefficients (and total) still the old ones
+    EXPECT_EQ(e.holdLength(), 20);
+    EXPECT_EQ(e.computedLength(), 20); // coefficients (and total) still the old ones
     e.reset();
     const std::vector<float> v = renderAll(e, 40, 64);
     for (int i = 10; i < 30; ++i) EXPECT_EQ(v[i], 1.0f);
@@ -197,9 +197,9 @@ TEST(Adshr, DeferredUpdateLeavesCoefficientsAlone) {
     CADSHR e;
     e.immediateUpdate = false;
     configure(e, 100, 0, 100, 0.5f, 0.5f);
-    EXPECT_TRUE(e.dirty);
-    EXPECT_EQ(e.attackStep, 0.0);
-    EXPECT_EQ(e.total, 0);
+    EXPECT_TRUE(e.isDirty());
+    EXPECT_EQ(e.getAttackStep(), 0.0);
+    EXPECT_EQ(e.computedLength(), 0);
 }
 
 TEST(Adshr, CurveHasTheWholeLength) {
@@ -210,9 +210,9 @@ TEST(Adshr, CurveHasTheWholeLength) {
     const float* curve = e.getCurve(length);
     ASSERT_EQ(length, 800);
     ASSERT_NE(curve, nullptr);
-    EXPECT_FALSE(e.dirty);
+    EXPECT_FALSE(e.isDirty());
     EXPECT_TRUE(e.isFinished());
-    EXPECT_FALSE(e.running);
+    EXPECT_FALSE(e.isRunning());
     for (int n = 1; n <= 300; ++n) ASSERT_NEAR(curve[n - 1], attackValue(n, 300, 0.7), 1e-6) << n;
     for (int i = 300; i < 400; ++i) ASSERT_EQ(curve[i], 1.0f);
     for (int n = 1; n <= 400; ++n) ASSERT_NEAR(curve[399 + n], releaseValue(n, 400, 0.3), 1e-6) << n;
@@ -222,7 +222,7 @@ TEST(Adshr, CurveHasTheWholeLength) {
     EXPECT_NE(none.getCurve(length), nullptr);
     EXPECT_EQ(length, 0);
     EXPECT_TRUE(none.isFinished());
-    EXPECT_FALSE(none.running);
+    EXPECT_FALSE(none.isRunning());
 }
 
 TEST(Adshr, GrowingTheBlockLeavesNoStaleSamples) {
@@ -261,10 +261,10 @@ TEST(Adshr, ACopyOwnsItsBlockAndCurve) {
     const std::vector<float> firstBlock = renderAll(*original, 30, 30);
 
     CADSHR copy(*original);
-    EXPECT_EQ(copy.blockCapacity, 512);
-    EXPECT_NE(copy.renderBlock, original->renderBlock);
-    EXPECT_NE(copy.curve, original->curve);
-    EXPECT_EQ(std::vector<float>(copy.curve, copy.curve + length), expected);
+    EXPECT_EQ(copy.getBlockCapacity(), 512);
+    EXPECT_NE(copy.renderStorage(), original->renderStorage());
+    EXPECT_NE(copy.curveStorage(), original->curveStorage());
+    EXPECT_EQ(std::vector<float>(copy.curveStorage(), copy.curveStorage() + length), expected);
     // The copy runs on from where the original stood.
     const std::vector<float> nextOriginal = renderAll(*original, 30, 30);
     original.reset();

@@ -32,7 +32,7 @@ TEST_F(MetaAdshrTest, IdleRendersZeros) {
 TEST_F(MetaAdshrTest, OneVoiceIsTheEnvelopeItself) {
     CADSHR single;
     single.setBaseIndex(2);
-    for (int64_t i = 2; i <= 6; ++i) single.setParameter(i, env.envelope(0).paramCache[i - 2]);
+    for (int64_t i = 2; i <= 6; ++i) single.setParameter(i, env.envelope(0).cachedParameter(i - 2));
     single.setBlockSize(64);
     single.reset();
     env.restart();
@@ -61,7 +61,7 @@ TEST_F(MetaAdshrTest, OverlappingVoicesSumAndClamp) {
     // Where only rising voices overlap the sum is their sum, below 1.
     CADSHR lone;
     lone.setBaseIndex(2);
-    for (int64_t i = 2; i <= 6; ++i) lone.setParameter(i, env.envelope(0).paramCache[i - 2]);
+    for (int64_t i = 2; i <= 6; ++i) lone.setParameter(i, env.envelope(0).cachedParameter(i - 2));
     lone.setBlockSize(64);
     lone.reset();
     const float* l = lone.render(64);
@@ -89,10 +89,10 @@ TEST_F(MetaAdshrTest, ParametersReachEveryEnvelope) {
     EXPECT_FALSE(env.setParameter(2, 100.0f));
     EXPECT_TRUE(env.setParameter(2, 200.0f));
     EXPECT_FALSE(env.setParameter(7, 1.0f));
-    for (int i = 0; i <= CMetaAdshr::kVoices; ++i) EXPECT_EQ(env.envelope(i).attack, 200);
+    for (int i = 0; i <= CMetaAdshr::kVoices; ++i) EXPECT_EQ(env.envelope(i).attackLength(), 200);
     EXPECT_EQ(env.totalLength(), 600);
     env.setBaseIndex(10);
-    for (int i = 0; i <= CMetaAdshr::kVoices; ++i) EXPECT_EQ(env.envelope(i).baseIndex, 10);
+    for (int i = 0; i <= CMetaAdshr::kVoices; ++i) EXPECT_EQ(env.envelope(i).getBaseIndex(), 10);
 }
 
 TEST_F(MetaAdshrTest, CurveComesFromTheReferenceEnvelope) {
@@ -104,8 +104,8 @@ TEST_F(MetaAdshrTest, CurveComesFromTheReferenceEnvelope) {
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(curve[150], 1.0f);
     EXPECT_FALSE(env.envelope(0).isFinished()); // the voice playing is not disturbed
-    EXPECT_EQ(env.envelope(20).blockSize, 256); // the reference keeps its own block size
-    EXPECT_EQ(env.envelope(0).blockSize, 64);
+    EXPECT_EQ(env.envelope(20).getBlockSize(), 256); // the reference keeps its own block size
+    EXPECT_EQ(env.envelope(0).getBlockSize(), 64);
 }
 
 TEST_F(MetaAdshrTest, VoicesAreReusedInOrder) {
