@@ -78,7 +78,7 @@ BENCHMARK(BM_ButterHighpassPrecision)->Arg(500)->Arg(5)->ArgName("hz");
 // the per-block update included.
 void BM_ParamEqFiveBands(benchmark::State& state) {
     CParamEq eq;
-    eq.sampleRate = kRate;
+    eq.setSampleRate(kRate);
     eq.init(kNumEqBands, kFirstEqParam, kEqMinFrequency, kEqMaxFrequency);
     eq.setParam(eqParam(0, CParamEq::kState), stepValue(3));
     for (int64_t b = 1; b < kNumEqBands; ++b) {

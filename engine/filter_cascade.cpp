@@ -103,8 +103,8 @@ void CFilterCascade::addBiquad(CBiquad& filter) {
 }
 
 void CFilterCascade::addEqualiser(CParamEq& equaliser) {
-    for (int64_t b = 0; b < equaliser.bandCount; ++b)
-        if (equaliser.bands[b].type != CBiquad::kOff) addBiquad(equaliser.bands[b]);
+    for (int64_t b = 0; b < equaliser.getBandCount(); ++b)
+        if (equaliser.band(b).type != CBiquad::kOff) addBiquad(equaliser.band(b));
 }
 
 bool CFilterCascade::isSilent() const {

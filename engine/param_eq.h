@@ -33,21 +33,35 @@ public:
     void processByBands(float* samples, int64_t count);
     void reset();
 
+    int64_t getBandCount() const { return bandCount; }
+    // Band b's filter: the filter row runs it, and tests plant values in it.
+    CBiquad& band(int64_t b) { return bands[b]; }
+    const CBiquad& band(int64_t b) const { return bands[b]; }
+    int64_t getParamCount() const { return paramCount; }
+    // The value stored for the bands' parameter k, counted from the first parameter.
+    float storedValue(int64_t k) const { return params[k]; }
+    // 1 while band b waits for update to redesign it, else 0.
+    uint8_t dirtyMark(int64_t b) const { return dirty[b]; }
+    // Set by any change; update does not clear it.
+    bool anyBandDirty() const { return anyDirty; }
+    // Octaves from the lowest to the highest frequency.
+    float getOctaveSpan() const { return octaveSpan; }
+    void setReferencePath(bool on) { referencePath = on; }
+
+private:
     CParamScale gainScale;
     int64_t bandCount;
     CBiquad* bands;
     int64_t firstParam;
     float minFrequency, maxFrequency;
     float octaveSpan;
-    float sampleRate; // written by the owner before init
+    float sampleRate; // set by the owner before init
     int64_t paramCount;
     float* params;
     uint8_t* dirty;
     bool anyDirty;
     bool initialised;
     bool referencePath; // true runs processByBands
-    void setReferencePath(bool on) { referencePath = on; }
 
-private:
     void releaseBands();
 };

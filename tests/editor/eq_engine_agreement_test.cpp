@@ -130,7 +130,7 @@ TEST_P(EqAgreement, TheViewsCurveMatchesTheEnginesResponse) {
         const Row& row = kRows[r];
         setUpView(row, [&](const BandSetting& s) { return frequencyValueOf(positionHz(s.position, rate())); });
         CParamEq eq;
-        eq.sampleRate = static_cast<float>(rate());
+        eq.setSampleRate(static_cast<float>(rate()));
         eq.init(5, 26, 20, 20000);
         eq.setParam(26, 3.0f / 128);
         for (int64_t p : {31, 36, 41, 46}) eq.setParam(p, 1.0f / 128);

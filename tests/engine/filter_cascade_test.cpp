@@ -42,7 +42,7 @@ struct Chain {
         dc.setType(CButterFilter::kHighpass);
         dc.setSampleRate(rate);
         dc.setCutoff(5.0f);
-        eq.sampleRate = rate;
+        eq.setSampleRate(rate);
         eq.init(5, 26, 20.0f, 20000.0f);
         eq.setParam(26, 3.0f / 128.0f);
         for (int b = 0; b < 4; ++b) {
@@ -125,7 +125,7 @@ TEST(FilterCascade, OnePassGivesTheSamplesAndStatesOfEachFilterInTurn) {
         expectSameState(fast.fourPole, each.fourPole, c.name);
         expectSameState(*fast.fourPole.chained, *each.fourPole.chained, c.name);
         expectSameState(fast.dc, each.dc, c.name);
-        for (int band = 0; band < 5; ++band) expectSameState(fast.eq.bands[band], each.eq.bands[band], c.name);
+        for (int band = 0; band < 5; ++band) expectSameState(fast.eq.band(band), each.eq.band(band), c.name);
         EXPECT_EQ(fast.onePole.state, each.onePole.state) << c.name;
     }
 }

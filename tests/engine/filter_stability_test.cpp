@@ -263,14 +263,14 @@ TEST(FilterStability, EqualiserBandsGiveTheirDesignGainAtTheCentre) {
             for (float bandwidth : {0.0f, 1.0f}) { // Q 10 and Q 0.5
                 for (float gainValue : {0.0f, 1.0f}) {
                     CParamEq eq;
-                    eq.sampleRate = static_cast<float>(rate);
+                    eq.setSampleRate(static_cast<float>(rate));
                     eq.init(5, 26, 20, 20000);
                     eq.setParam(31, 1 / 128.0f); // band 2 peaking, every other band off
                     eq.setParam(32, static_cast<float>(std::log2(centre / 20.0) / std::log2(1000.0)));
                     eq.setParam(33, gainValue);
                     eq.setParam(34, bandwidth);
                     eq.update(false);
-                    const double designed = eq.bands[1].omega * rate / (2.0 * M_PI);
+                    const double designed = eq.band(1).omega * rate / (2.0 * M_PI);
                     const double gain = gainValue > 0.5f ? 4.0 : 0.25;
                     // Narrow low bands ring for seconds; the run ends once the response has died away.
                     const ImpulseReport r = impulseReport([&](float* b, int64_t n) { eq.process(b, n); },

@@ -16,7 +16,7 @@ struct Band {
 // An equaliser at the rate with the five bands set as given (state 1/128 is a peak, 0 off, 3/128 off
 // keeping its history); a cascade on the band named by cascade (-1 for none).
 void setUp(CParamEq& eq, float rate, const Band (&bands)[5], int cascade, bool reference) {
-    eq.sampleRate = rate;
+    eq.setSampleRate(rate);
     eq.init(5, 26, 20.0f, 20000.0f);
     for (int b = 0; b < 5; ++b) {
         const int64_t first = 26 + 5 * b;
@@ -26,8 +26,8 @@ void setUp(CParamEq& eq, float rate, const Band (&bands)[5], int cascade, bool r
         eq.setParam(first + 3, bands[b].width);
     }
     eq.update(true);
-    if (cascade >= 0) eq.bands[cascade].setCascade(true);
-    eq.referencePath = reference;
+    if (cascade >= 0) eq.band(cascade).setCascade(true);
+    eq.setReferencePath(reference);
 }
 
 std::vector<float> signal(size_t n) {
@@ -79,8 +79,8 @@ TEST(ParamEqPass, OnePassGivesTheSamplesOfOnePassPerBand) {
         for (float v : a) ASSERT_TRUE(std::isfinite(v)) << c.rate;
         // The histories the next design takes up are those of the reference too.
         for (int band = 0; band < 5; ++band) {
-            EXPECT_EQ(fast.bands[band].section.y1, reference.bands[band].section.y1) << band;
-            EXPECT_EQ(fast.bands[band].y2, reference.bands[band].y2) << band;
+            EXPECT_EQ(fast.band(band).section.y1, reference.band(band).section.y1) << band;
+            EXPECT_EQ(fast.band(band).y2, reference.band(band).y2) << band;
         }
     }
 }

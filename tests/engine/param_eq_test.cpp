@@ -13,7 +13,7 @@ namespace {
 class ParamEqTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eq.sampleRate = 44100;
+        eq.setSampleRate(44100);
         eq.init(5, 26, 20, 20000);
         eq.setParam(26, 3 / 128.0f);
         for (int64_t i : {31, 36, 41, 46}) eq.setParam(i, 1 / 128.0f);
@@ -35,19 +35,19 @@ TEST(ParamEq, NothingBeforeInit) {
 TEST(ParamEq, InitSetsDefaultsAndNoDirtyBands) {
     CParamEq eq;
     eq.init(5, 26, 20, 20000);
-    EXPECT_EQ(eq.paramCount, 25);
-    EXPECT_FLOAT_EQ(eq.octaveSpan, std::log2(1000.0f));
+    EXPECT_EQ(eq.getParamCount(), 25);
+    EXPECT_FLOAT_EQ(eq.getOctaveSpan(), std::log2(1000.0f));
     for (int b = 0; b < 5; ++b) {
-        EXPECT_EQ(eq.params[b * 5 + 0], 0.0f);
-        EXPECT_EQ(eq.params[b * 5 + 1], 0.5f);
-        EXPECT_EQ(eq.params[b * 5 + 2], 1.0f);
-        EXPECT_EQ(eq.params[b * 5 + 3], 0.5f);
-        EXPECT_EQ(eq.params[b * 5 + 4], 0.0f);
-        EXPECT_EQ(eq.dirty[b], 0);
+        EXPECT_EQ(eq.storedValue(b * 5 + 0), 0.0f);
+        EXPECT_EQ(eq.storedValue(b * 5 + 1), 0.5f);
+        EXPECT_EQ(eq.storedValue(b * 5 + 2), 1.0f);
+        EXPECT_EQ(eq.storedValue(b * 5 + 3), 0.5f);
+        EXPECT_EQ(eq.storedValue(b * 5 + 4), 0.0f);
+        EXPECT_EQ(eq.dirtyMark(b), 0);
     }
     EXPECT_FALSE(eq.update(false));
     eq.init(3, 10, 20, 20000); // again, with another layout
-    EXPECT_EQ(eq.paramCount, 15);
+    EXPECT_EQ(eq.getParamCount(), 15);
     EXPECT_TRUE(eq.setParam(10, 0.5f));
     EXPECT_FALSE(eq.setParam(25, 0.5f));
 }
@@ -60,35 +60,35 @@ TEST_F(ParamEqTest, IndicesOutsideTheBandsAreRefused) {
 TEST_F(ParamEqTest, GainIsStoredAsItsFactorAndRepeatsMarkNothing) {
     eq.update(false);
     EXPECT_TRUE(eq.setParam(28, 1.0f));
-    EXPECT_EQ(eq.params[2], 4.0f);
-    EXPECT_EQ(eq.dirty[0], 1);
+    EXPECT_EQ(eq.storedValue(2), 4.0f);
+    EXPECT_EQ(eq.dirtyMark(0), 1);
     eq.update(false);
-    EXPECT_EQ(eq.dirty[0], 0);
+    EXPECT_EQ(eq.dirtyMark(0), 0);
     EXPECT_TRUE(eq.setParam(28, 1.0f));
-    EXPECT_EQ(eq.dirty[0], 0);
+    EXPECT_EQ(eq.dirtyMark(0), 0);
     EXPECT_FALSE(eq.update(false));
     EXPECT_TRUE(eq.setParam(33, 0.0f));
-    EXPECT_FLOAT_EQ(eq.params[7], 0.25f);
+    EXPECT_FLOAT_EQ(eq.storedValue(7), 0.25f);
 }
 
 TEST_F(ParamEqTest, UpdateRedesignsOnlyDirtyBands) {
     EXPECT_TRUE(eq.update(false));
-    EXPECT_EQ(eq.bands[0].type, CBiquad::kOff);
-    for (int b = 1; b < 5; ++b) EXPECT_EQ(eq.bands[b].type, CBiquad::kPeaking);
+    EXPECT_EQ(eq.band(0).type, CBiquad::kOff);
+    for (int b = 1; b < 5; ++b) EXPECT_EQ(eq.band(b).type, CBiquad::kPeaking);
     EXPECT_FALSE(eq.update(false));
 
-    const float before = eq.bands[3].A;
+    const float before = eq.band(3).A;
     eq.setParam(27 + 5 * 2 + 1, 0.75f); // band 3's gain
-    EXPECT_TRUE(eq.anyDirty);
-    for (int b = 0; b < 5; ++b) EXPECT_EQ(eq.dirty[b], b == 2 ? 1 : 0);
-    eq.bands[1].A = 123.0f; // a band that is not dirty must not be redesigned
+    EXPECT_TRUE(eq.anyBandDirty());
+    for (int b = 0; b < 5; ++b) EXPECT_EQ(eq.dirtyMark(b), b == 2 ? 1 : 0);
+    eq.band(1).A = 123.0f; // a band that is not dirty must not be redesigned
     EXPECT_TRUE(eq.update(false));
-    EXPECT_EQ(eq.bands[1].A, 123.0f);
-    EXPECT_FLOAT_EQ(eq.bands[2].A, std::sqrt(2.0f));
-    EXPECT_EQ(eq.bands[3].A, before);
-    EXPECT_TRUE(eq.anyDirty); // not cleared by update
+    EXPECT_EQ(eq.band(1).A, 123.0f);
+    EXPECT_FLOAT_EQ(eq.band(2).A, std::sqrt(2.0f));
+    EXPECT_EQ(eq.band(3).A, before);
+    EXPECT_TRUE(eq.anyBandDirty()); // not cleared by update
     EXPECT_TRUE(eq.update(true));
-    EXPECT_EQ(eq.bands[1].A, 1.0f);
+    EXPECT_EQ(eq.band(1).A, 1.0f);
 }
 
 TEST_F(ParamEqTest, DefaultBandFrequenciesAndQ) {
@@ -100,9 +100,9 @@ TEST_F(ParamEqTest, DefaultBandFrequenciesAndQ) {
     }
     eq.update(false);
     for (int b = 1; b < 5; ++b) {
-        const float hz = eq.bands[b].omega * 44100.0f / 6.2831855f;
+        const float hz = eq.band(b).omega * 44100.0f / 6.2831855f;
         EXPECT_NEAR(hz, expected[b], 0.5f) << b;
-        EXPECT_FLOAT_EQ(eq.bands[b].Q, 2.0f) << b;
+        EXPECT_FLOAT_EQ(eq.band(b).Q, 2.0f) << b;
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(ParamEqTest, BandwidthMapsToQ) {
     for (Case c : {Case{0.0f, 10.0f}, Case{1.0f, 0.5f}, Case{0.5f, 1.0f / 1.05f}}) {
         eq.setParam(34, c.value);
         eq.update(false);
-        EXPECT_FLOAT_EQ(eq.bands[1].Q, c.q) << c.value;
+        EXPECT_FLOAT_EQ(eq.band(1).Q, c.q) << c.value;
     }
 }
 
@@ -124,20 +124,20 @@ TEST_F(ParamEqTest, StatesSwitchBandsOff) {
     eq.setParam(32, 1.0f); // band 2 gain up, so its filter holds a history
     eq.update(false);
     eq.process(block, 64);
-    ASSERT_NE(eq.bands[1].y1, 0.0f);
+    ASSERT_NE(eq.band(1).y1, 0.0f);
 
     eq.setParam(31, 2 / 128.0f); // off, history kept
     eq.update(false);
-    EXPECT_EQ(eq.bands[1].type, CBiquad::kOff);
-    EXPECT_NE(eq.bands[1].y1, 0.0f);
+    EXPECT_EQ(eq.band(1).type, CBiquad::kOff);
+    EXPECT_NE(eq.band(1).y1, 0.0f);
     eq.setParam(31, 1 / 128.0f);
     eq.update(false);
-    EXPECT_EQ(eq.bands[1].type, CBiquad::kPeaking);
+    EXPECT_EQ(eq.band(1).type, CBiquad::kPeaking);
     eq.setParam(31, 0.0f); // off and cleared
     eq.update(false);
-    EXPECT_EQ(eq.bands[1].type, CBiquad::kOff);
-    EXPECT_EQ(eq.bands[1].y1, 0.0f);
-    EXPECT_EQ(eq.bands[1].x0, 0.0f);
+    EXPECT_EQ(eq.band(1).type, CBiquad::kOff);
+    EXPECT_EQ(eq.band(1).y1, 0.0f);
+    EXPECT_EQ(eq.band(1).x0, 0.0f);
 }
 
 TEST_F(ParamEqTest, TransparentAtUnityGain) {
@@ -168,8 +168,8 @@ TEST_F(ParamEqTest, ResetClearsEveryBand) {
     eq.process(block, 16);
     eq.reset();
     for (int b = 0; b < 5; ++b) {
-        EXPECT_EQ(eq.bands[b].x0, 0.0f);
-        EXPECT_EQ(eq.bands[b].y1, 0.0f);
+        EXPECT_EQ(eq.band(b).x0, 0.0f);
+        EXPECT_EQ(eq.band(b).y1, 0.0f);
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(ParamEqTest, CascadeAfterUpdateKeepsTheBand) {
     eq.setParam(38, 1.0f);      // factor 4
     eq.setParam(39, 4 / 19.0f); // Q 2
     eq.update(false);
-    CBiquad& band = eq.bands[2];
+    CBiquad& band = eq.band(2);
     const float omega = band.omega;
     band.setCascade(true);
     ASSERT_NE(band.chained, nullptr);
