@@ -33,10 +33,11 @@ CADSHR::CADSHR(const CADSHR& o)
       blockCapacity(o.blockCapacity), stage(o.stage) {
     std::memcpy(paramCache, o.paramCache, sizeof(paramCache));
     std::memcpy(renderBlock, o.renderBlock, sizeof(float) * static_cast<size_t>(blockCapacity));
-    if (o.curve && o.curveBuffer.channelCount > 0) {
-        curveBuffer.resize(o.curveBuffer.frames, 1);
-        std::memcpy(curveBuffer.channel0, o.curve, sizeof(float) * static_cast<size_t>(o.curveBuffer.frames));
-        curve = curveBuffer.channel0;
+    if (o.curve && o.curveBuffer.channelCount() > 0) {
+        curveBuffer.resize(o.curveBuffer.frameCount(), 1);
+        std::memcpy(curveBuffer.firstChannel(), o.curve,
+                    sizeof(float) * static_cast<size_t>(o.curveBuffer.frameCount()));
+        curve = curveBuffer.firstChannel();
     }
 }
 
@@ -181,7 +182,7 @@ void CADSHR::renderCurve() {
     dirty = false;
     computeCoefficients();
     curveBuffer.resize(total, 1);
-    curve = curveBuffer.channelCount > 0 ? curveBuffer.channel0 : nullptr;
+    curve = curveBuffer.channelCount() > 0 ? curveBuffer.firstChannel() : nullptr;
     reset();
     for (int64_t pos = 0; pos < total; pos += blockSize) {
         const float* block = render(blockSize);

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-CBuffer::CBuffer() : channels(nullptr), channel0(nullptr), channelCount(0), frames(0), capacity(0) {}
+CBuffer::CBuffer()
+    : channelTable(nullptr), firstEntry(nullptr), tableSize(0), length(0), allocatedFrames(0) {}
 
 CBuffer::~CBuffer() {
     CBuffer::release();
 }
 
 void CBuffer::resize(int64_t newFrames, int64_t newChannels) {
-    if (capacity >= newFrames && channelCount >= newChannels) {
-        frames = newFrames;
+    if (allocatedFrames >= newFrames && tableSize >= newChannels) {
+        length = newFrames;
         return;
     }
     release();
@@ -24,41 +25,41 @@ void CBuffer::resize(int64_t newFrames, int64_t newChannels) {
         delete[] table;
         throw;
     }
-    channels = table;
-    channelCount = newChannels;
-    capacity = newFrames;
-    channel0 = newChannels > 0 ? channels[0] : nullptr;
-    frames = newFrames;
+    channelTable = table;
+    tableSize = newChannels;
+    allocatedFrames = newFrames;
+    firstEntry = newChannels > 0 ? channelTable[0] : nullptr;
+    length = newFrames;
 }
 
 void CBuffer::release() {
-    if (channels) {
-        for (int64_t c = 0; c < channelCount; ++c) delete[] channels[c];
-        delete[] channels;
+    if (channelTable) {
+        for (int64_t c = 0; c < tableSize; ++c) delete[] channelTable[c];
+        delete[] channelTable;
     }
-    channels = nullptr;
-    channel0 = nullptr;
-    channelCount = 0;
-    frames = 0;
-    capacity = 0;
+    channelTable = nullptr;
+    firstEntry = nullptr;
+    tableSize = 0;
+    length = 0;
+    allocatedFrames = 0;
 }
 
 void CBuffer::copyFrom(float* const* source, int64_t count, int64_t sourceChannels) {
     resize(count, sourceChannels);
     for (int64_t c = 0; c < sourceChannels; ++c)
-        std::memcpy(channels[c], source[c], sizeof(float) * static_cast<size_t>(count));
+        std::memcpy(channelTable[c], source[c], sizeof(float) * static_cast<size_t>(count));
 }
 
 void CBuffer::writeRing(const float* source, int64_t count, int64_t position, int64_t channel) {
     // A negative position or count, or a channel that does not exist, writes nothing.
-    if (count < 0 || position < 0 || frames < count || position >= frames) return;
-    if (channel < 0 || channel >= channelCount || !channels) return;
-    float* ring = channels[channel];
-    const int64_t first = std::min(frames - position, count);
+    if (count < 0 || position < 0 || length < count || position >= length) return;
+    if (channel < 0 || channel >= tableSize || !channelTable) return;
+    float* ring = channelTable[channel];
+    const int64_t first = std::min(length - position, count);
     std::memcpy(ring + position, source, sizeof(float) * static_cast<size_t>(first));
     if (count > first) std::memcpy(ring, source + first, sizeof(float) * static_cast<size_t>(count - first));
 }
 
 void CBuffer::clear() {
-    for (int64_t c = 0; c < channelCount; ++c) std::fill(channels[c], channels[c] + frames, 0.0f);
+    for (int64_t c = 0; c < tableSize; ++c) std::fill(channelTable[c], channelTable[c] + length, 0.0f);
 }

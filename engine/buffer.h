@@ -29,9 +29,22 @@ public:
     // Zeroes the first frames samples of every channel.
     void clear();
 
-    float** channels;     // one array per channel, each holding capacity samples; null when empty
-    float* channel0;      // first entry of the table, for mono users
-    int64_t channelCount; // entries in the table
-    int64_t frames;       // current length of every channel
-    int64_t capacity;     // allocated length of every channel
+    // The channel table: one array per channel, each holding frameCapacity samples; null when
+    // empty. Users write the samples through it.
+    float** channels() const { return channelTable; }
+    // The first entry of the table, for mono users; null when empty.
+    float* firstChannel() const { return firstEntry; }
+    // Entries in the table.
+    int64_t channelCount() const { return tableSize; }
+    // The current length of every channel.
+    int64_t frameCount() const { return length; }
+    // The allocated length of every channel.
+    int64_t frameCapacity() const { return allocatedFrames; }
+
+private:
+    float** channelTable;
+    float* firstEntry;
+    int64_t tableSize;
+    int64_t length;
+    int64_t allocatedFrames;
 };

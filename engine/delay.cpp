@@ -11,7 +11,7 @@ CDelay::CDelay() : ring(nullptr), mask(1), write(1), read(0), time(-1.0f), sampl
     // A fresh ring is silent, so a delay used before its time is set never reads stale memory.
     buffer.resize(kInitialRing, 1);
     buffer.clear();
-    ring = buffer.channel0;
+    ring = buffer.firstChannel();
 }
 
 void CDelay::setTime(float t) {
@@ -21,7 +21,7 @@ void CDelay::setTime(float t) {
     mask = ringLength - 1;
     buffer.resize(ringLength, 1);
     buffer.clear();
-    ring = buffer.channel0;
+    ring = buffer.firstChannel();
     read = 0;
     write = length;
 }

@@ -17,7 +17,7 @@ void CMetaAdshr::setBaseIndex(int64_t index) {
 void CMetaAdshr::setBlockSize(int64_t n) {
     sum = nullptr; // until the buffer is had again, should its resize throw
     sumBuffer.resize(n, 1);
-    sum = sumBuffer.channelCount > 0 ? sumBuffer.channel0 : nullptr;
+    sum = sumBuffer.channelCount() > 0 ? sumBuffer.firstChannel() : nullptr;
     for (int v = 0; v < kVoices; ++v) envelopes[v].setBlockSize(n);
 }
 

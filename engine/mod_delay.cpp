@@ -12,7 +12,7 @@ void CModDelay::buildLfoTable(int64_t n) {
     // 2 pi as the float constant, so the table matches a single-precision build of it.
     constexpr double kTwoPi = 6.2831854820251465;
     lfoStorage.resize(n, 1);
-    lfoTable = lfoStorage.channel0;
+    lfoTable = lfoStorage.firstChannel();
     for (int64_t i = 0; i < n; ++i)
         lfoTable[i] = static_cast<float>(
             0.5 - 0.5 * std::cos(kTwoPi * static_cast<double>(i) / static_cast<double>(n)));
@@ -28,7 +28,7 @@ void CModDelay::prepare() {
     ringMask = length - 1;
     ringStorage.resize(length, 1);
     ringStorage.clear();
-    ring = ringStorage.channel0;
+    ring = ringStorage.firstChannel();
     writeIndex = 0;
     phase = 0.0;
 }

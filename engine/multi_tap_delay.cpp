@@ -17,7 +17,7 @@ void CMultiTapDelay::addTap(float t, float gain) {
     // Room for the newest sample and the D + 1 behind it.
     const int64_t ringLength = powerOfTwoAbove(longest + 1);
     buffer.resize(ringLength, 1);
-    ring = buffer.channel0;
+    ring = buffer.firstChannel();
     mask = ringLength - 1;
     write &= mask;
     buffer.clear();

@@ -113,7 +113,7 @@ void CReplaySlot::render(float* const* out, int64_t n, int64_t channels, bool fi
 
 void CReplaySlot::allocate(int64_t frames, int64_t channels) {
     scratch.resize(frames, channels);
-    scratchChannels = scratch.channels;
+    scratchChannels = scratch.channels();
 }
 
 void CReplaySlot::repointSource(const float* const* from, const float* const* to, int64_t channelCount,

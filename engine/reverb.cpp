@@ -298,14 +298,15 @@ void CReverb::processChannel(float* samples, float* filtered, int64_t frames, in
 
 bool CReverb::takesFilteredInput() const {
     const CButterFilter& lowpass = inputLowpass[0];
-    return activeLines[0] && work.frames > 0 && lowpass.type != CButterFilter::kBypass && !lowpass.chained &&
-           !lowpass.precise && inputHighpass[0].type == CButterFilter::kBypass;
+    return activeLines[0] && work.frameCount() > 0 && lowpass.type != CButterFilter::kBypass &&
+           !lowpass.chained && !lowpass.precise && inputHighpass[0].type == CButterFilter::kBypass;
 }
 
 bool CReverb::processFiltered(float* samples, float* filtered, int64_t frames, CFilterCascade* after,
                               CPeakFollowerRun* follower) {
-    if (!activeLines[0] || work.frames <= 0) return false;
-    if (after && !referencePath && blockLengths[0] > 0 && frames <= work.frames && after->begin(frames)) {
+    if (!activeLines[0] || work.frameCount() <= 0) return false;
+    if (after && !referencePath && blockLengths[0] > 0 && frames <= work.frameCount() &&
+        after->begin(frames)) {
         processChannelBlocks(samples, filtered, frames, 0, after, follower, follower ? filtered : nullptr);
         return true;
     }
@@ -314,7 +315,7 @@ bool CReverb::processFiltered(float* samples, float* filtered, int64_t frames, C
         inputLowpass[0].process(filtered, frames);
     }
     for (int64_t done = 0; done < frames;) {
-        const int64_t n = std::min(frames - done, work.frames);
+        const int64_t n = std::min(frames - done, work.frameCount());
         runNetwork(samples + done, filtered + done, n, 0);
         done += n;
     }
@@ -499,12 +500,12 @@ void CReverb::runChannelBlocks(float* samples, const float* filtered, int64_t fr
 
 void CReverb::process(float* const* channels, int64_t frames, int64_t channelCount) {
     // Unbuilt, the reverb leaves the block alone; longer blocks than the work buffer are taken in parts.
-    if (!activeLines[0] || work.frames <= 0) return;
+    if (!activeLines[0] || work.frameCount() <= 0) return;
     const int count = channelCount > 1 ? 2 : 1;
     for (int k = 0; k < count && k < channelCount; ++k) {
         for (int64_t done = 0; done < frames;) {
-            const int64_t n = std::min(frames - done, work.frames);
-            processChannel(channels[k] + done, work.channels[k], n, k);
+            const int64_t n = std::min(frames - done, work.frameCount());
+            processChannel(channels[k] + done, work.channels()[k], n, k);
             done += n;
         }
     }

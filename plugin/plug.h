@@ -153,10 +153,10 @@ public:
     float getTempo() const { return tempo; }
     float getTempoAtFreeze() const { return tempoAtFreeze.load(std::memory_order_relaxed); }
     const float* getFrozenSamples() const {
-        return frozenBuffer.channels ? frozenBuffer.channels[0] : nullptr;
+        return frozenBuffer.channels() ? frozenBuffer.channels()[0] : nullptr;
     }
     const float* getReverseSamples() const {
-        return reverseBuffer.channels ? reverseBuffer.channels[0] : nullptr;
+        return reverseBuffer.channels() ? reverseBuffer.channels()[0] : nullptr;
     }
     int64_t getChannelCount() const { return channelCount; }
     int64_t getMaxBlockSize() const { return maxBlockSize; }

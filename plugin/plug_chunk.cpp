@@ -65,9 +65,9 @@ VstInt32 CPlug::getChunk(void** data, bool /*isPreset*/) {
         const int64_t length = waiting    ? static_cast<int64_t>(pendingHit.size())
                                : hasFrozen ? frozenLength.load(std::memory_order_acquire)
                                            : 0;
-        const float* hit = waiting                 ? pendingHit.data()
-                           : frozenBuffer.channels ? frozenBuffer.channels[0]
-                                                   : nullptr;
+        const float* hit = waiting                   ? pendingHit.data()
+                           : frozenBuffer.channels() ? frozenBuffer.channels()[0]
+                                                     : nullptr;
         const bool waitingTempoValid = std::isfinite(pendingHitTempo) && pendingHitTempo >= 1.0f;
         const float hitTempo = waiting && waitingTempoValid ? pendingHitTempo : getTempoAtFreeze();
         // A hit longer than a chunk's size can tell is saved as far as it fits.
@@ -123,7 +123,7 @@ VstInt32 CPlug::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
         std::unique_lock<std::mutex> guard(exportGuard, std::defer_lock);
         if (!onAudioThread()) guard.lock();
         const int64_t taken = std::min<int64_t>(length, capacity);
-        float* frozen = frozenBuffer.channels[0];
+        float* frozen = frozenBuffer.channels()[0];
         for (int64_t i = 0; i < taken; ++i) frozen[i] = savedHitSample(reader, static_cast<uint64_t>(i));
         const bool took = takeHit(nullptr, taken, savedTempo);
         if (guard.owns_lock()) guard.unlock();
@@ -152,10 +152,10 @@ VstInt32 CPlug::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
 }
 
 bool CPlug::takeHit(const float* samples, int64_t length, float savedTempo) {
-    if (length < 1 || capacity < 1 || !frozenBuffer.channels) return false;
+    if (length < 1 || capacity < 1 || !frozenBuffer.channels()) return false;
     const int64_t taken = std::min(length, capacity);
     if (samples)
-        std::memcpy(frozenBuffer.channels[0], samples, sizeof(float) * static_cast<std::size_t>(taken));
+        std::memcpy(frozenBuffer.channels()[0], samples, sizeof(float) * static_cast<std::size_t>(taken));
 
     // A tempo that gives no beat keeps the current tempo; the hit is restored without a reverse beat.
     const bool tempoValid = std::isfinite(savedTempo) && savedTempo >= 1.0f;
@@ -169,7 +169,7 @@ bool CPlug::takeHit(const float* samples, int64_t length, float savedTempo) {
     freezeHit(tempoValid);
     freezeState.store(kFreezeFrozen, std::memory_order_release);
     hasFrozen = true;
-    replayPool.setSource(frozenBuffer.channels, 1, taken);
+    replayPool.setSource(frozenBuffer.channels(), 1, taken);
     return true;
 }
 

@@ -47,8 +47,8 @@ void CPlug::freezeRecording() {
 }
 
 void CPlug::freezeHit(bool buildReverse) {
-    float* reverse = reverseBuffer.channels ? reverseBuffer.channels[0] : nullptr;
-    const int64_t room = reverse ? reverseBuffer.frames : 0;
+    float* reverse = reverseBuffer.channels() ? reverseBuffer.channels()[0] : nullptr;
+    const int64_t room = reverse ? reverseBuffer.frameCount() : 0;
     const float beatSeconds = getBeatLength();
     const int64_t beat =
         beatSeconds > 0.0f ? checkedFrameCount(static_cast<double>(beatSeconds) * sampleRateValue) : -1;
@@ -58,7 +58,7 @@ void CPlug::freezeHit(bool buildReverse) {
 
     clearSamples(reverse, std::min(room, std::max(reverseLength, usable ? beat : int64_t{0})));
     if (usable) {
-        buildReverseBeat(frozenBuffer.channels[0], frozenLength.load(std::memory_order_acquire), beat, fade,
+        buildReverseBeat(frozenBuffer.channels()[0], frozenLength.load(std::memory_order_acquire), beat, fade,
                          reverse);
         setReverseLength(beat);
     } else {
@@ -71,7 +71,7 @@ void CPlug::freezeHit(bool buildReverse) {
 void CPlug::sizeExportStorage(int64_t frames) {
     // Only channel 0 of a rendered beat is ever used.
     ExportStorage& current = *exportStorage;
-    if (current.forwards.channels && frames <= current.forwards.capacity) {
+    if (current.forwards.channels() && frames <= current.forwards.frameCapacity()) {
         // The samples stay where they are; a reader of the last beat is not disturbed.
         current.forwards.resize(frames, 1);
         current.reversed.resize(frames, 1);
@@ -119,11 +119,11 @@ void CPlug::resizeFreezeStorage(int64_t frames) {
     sizeExportStorage(frames);
     const int64_t length = frozenLength.load(std::memory_order_relaxed);
     // The hit and the reverse beat are mono, whatever the channel count.
-    const bool moves = frames > frozenBuffer.capacity || !frozenBuffer.channels;
+    const bool moves = frames > frozenBuffer.frameCapacity() || !frozenBuffer.channels();
     if (!moves) {
         frozenBuffer.resize(frames, 1);
         reverseBuffer.resize(frames, 1);
-        capacity = frozenBuffer.frames;
+        capacity = frozenBuffer.frameCount();
         frozenLength.store(std::min(length, capacity), std::memory_order_release);
         setReverseLength(std::min(reverseLength, capacity));
         return;
@@ -133,20 +133,21 @@ void CPlug::resizeFreezeStorage(int64_t frames) {
     const int64_t keepFrozen = std::min(length, frames);
     const int64_t keepReverse = reverseLength <= frames ? reverseLength : 0;
     std::vector<float> oldFrozen, oldReverse;
-    if (keepFrozen > 0 && frozenBuffer.channels)
-        oldFrozen.assign(frozenBuffer.channels[0], frozenBuffer.channels[0] + keepFrozen);
-    if (keepReverse > 0 && reverseBuffer.channels)
-        oldReverse.assign(reverseBuffer.channels[0], reverseBuffer.channels[0] + keepReverse);
+    if (keepFrozen > 0 && frozenBuffer.channels())
+        oldFrozen.assign(frozenBuffer.channels()[0], frozenBuffer.channels()[0] + keepFrozen);
+    if (keepReverse > 0 && reverseBuffer.channels())
+        oldReverse.assign(reverseBuffer.channels()[0], reverseBuffer.channels()[0] + keepReverse);
     replayPool.stopAll();
 
     frozenBuffer.resize(frames, 1);
     reverseBuffer.resize(frames, 1);
     frozenBuffer.clear();
     reverseBuffer.clear();
-    capacity = frozenBuffer.frames;
+    capacity = frozenBuffer.frameCount();
 
-    if (!oldFrozen.empty()) std::memcpy(frozenBuffer.channels[0], oldFrozen.data(), oldFrozen.size() * 4);
-    if (!oldReverse.empty()) std::memcpy(reverseBuffer.channels[0], oldReverse.data(), oldReverse.size() * 4);
+    if (!oldFrozen.empty()) std::memcpy(frozenBuffer.channels()[0], oldFrozen.data(), oldFrozen.size() * 4);
+    if (!oldReverse.empty())
+        std::memcpy(reverseBuffer.channels()[0], oldReverse.data(), oldReverse.size() * 4);
     frozenLength.store(static_cast<int64_t>(oldFrozen.size()), std::memory_order_release);
     setReverseLength(static_cast<int64_t>(oldReverse.size()));
     setReplaySourceFromState();
@@ -154,9 +155,9 @@ void CPlug::resizeFreezeStorage(int64_t frames) {
 
 void CPlug::setReplaySourceFromState() {
     if (reverseOn && reverseLength > 0)
-        replayPool.setSource(reverseBuffer.channels, 1, reverseReplayLength());
+        replayPool.setSource(reverseBuffer.channels(), 1, reverseReplayLength());
     else
-        replayPool.setSource(frozenBuffer.channels, 1, frozenLength.load(std::memory_order_relaxed));
+        replayPool.setSource(frozenBuffer.channels(), 1, frozenLength.load(std::memory_order_relaxed));
 }
 
 float** CPlug::getExportBuffer(int64_t& frames, int64_t& channels, float& rate, bool fourBeats,
@@ -173,39 +174,39 @@ float** CPlug::getExportBuffer(int64_t& frames, int64_t& channels, float& rate, 
     channels = 1;
     // The rate of the storage, which a sample-rate change reaches at the next resume.
     rate = static_cast<float>(storageRate);
-    if (!exportBuffer.channels || !frozenBuffer.channels || capacity < 1) {
+    if (!exportBuffer.channels() || !frozenBuffer.channels() || capacity < 1) {
         frames = 0;
-        return exportBuffer.channels;
+        return exportBuffer.channels();
     }
-    float* out = exportBuffer.channels[0];
-    const float* hit = frozenBuffer.channels[0];
+    float* out = exportBuffer.channels()[0];
+    const float* hit = frozenBuffer.channels()[0];
     const float beatProduct = rate * getBeatLength();
     const int64_t beat = checkedFrameCount(static_cast<double>(beatProduct));
 
     if (!fourBeats && !reverse) {
         std::memcpy(out, hit, sizeof(float) * static_cast<std::size_t>(length));
-        normalizeBuffers(exportBuffer.channels, length, 1);
-        return exportBuffer.channels;
+        normalizeBuffers(exportBuffer.channels(), length, 1);
+        return exportBuffer.channels();
     }
     if (!fourBeats) {
         if (beat < 1 || beat > capacity) {
             frames = 0;
-            return exportBuffer.channels;
+            return exportBuffer.channels();
         }
         frames = beat;
         // Beyond the reverse length the reverse buffer holds silence.
-        std::memcpy(out, reverseBuffer.channels[0], sizeof(float) * static_cast<std::size_t>(beat));
-        normalizeBuffers(exportBuffer.channels, beat, 1);
-        return exportBuffer.channels;
+        std::memcpy(out, reverseBuffer.channels()[0], sizeof(float) * static_cast<std::size_t>(beat));
+        normalizeBuffers(exportBuffer.channels(), beat, 1);
+        return exportBuffer.channels();
     }
 
     const int64_t fade = checkedFrameCount(static_cast<double>(rate * 0.01f));
     frames = renderFourBeats(hit, length, beat < 1 ? 0 : beat, fade, out, capacity);
-    normalizeBuffers(exportBuffer.channels, frames, 1);
-    if (!reverse) return exportBuffer.channels;
-    float* backwards = reversedExportBuffer.channels[0];
+    normalizeBuffers(exportBuffer.channels(), frames, 1);
+    if (!reverse) return exportBuffer.channels();
+    float* backwards = reversedExportBuffer.channels()[0];
     for (int64_t i = 0; i < frames; ++i) backwards[i] = out[frames - 1 - i];
-    return reversedExportBuffer.channels;
+    return reversedExportBuffer.channels();
 }
 
 float** CPlug::getDropBuffer(int64_t& frames, int64_t& channels, float& rate, bool fourBeats, bool spare,
@@ -220,7 +221,7 @@ void CPlug::normalizeBuffers(float** channels, int64_t frames, int64_t channelCo
 int64_t CPlug::getFreezeStorageBytes() {
     std::lock_guard<std::mutex> guard(exportGuard);
     auto bytes = [](const CBuffer& b) {
-        return b.channels ? b.capacity * b.channelCount * static_cast<int64_t>(sizeof(float)) : 0;
+        return b.channels() ? b.frameCapacity() * b.channelCount() * static_cast<int64_t>(sizeof(float)) : 0;
     };
     int64_t total = bytes(frozenBuffer) + bytes(reverseBuffer);
     for (const ExportStorage* e : {exportStorage.get(), retiredExport.get()})

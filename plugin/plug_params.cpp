@@ -245,14 +245,14 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow, bool s
         if (value > 0.5f) {
             reverseOn = false;
             switchOff(kReverseReplay);
-            replayPool.setSource(frozenBuffer.channels, 1, frozenLength.load(std::memory_order_relaxed));
+            replayPool.setSource(frozenBuffer.channels(), 1, frozenLength.load(std::memory_order_relaxed));
         }
         replayOn = value > 0.5f;
         break;
     case kReverseReplay:
         if (value > 0.5f) {
             if (reverseLength > 0) {
-                replayPool.setSource(reverseBuffer.channels, 1, reverseReplayLength());
+                replayPool.setSource(reverseBuffer.channels(), 1, reverseReplayLength());
                 reverseOn = true;
                 switchOff(kReplay);
                 replayOn = true;
@@ -280,7 +280,7 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow, bool s
 int64_t CPlug::reverseReplayLength() const {
     // The beat may have changed since the freeze; the buffer holds silence beyond the reverse beat.
     const int64_t length = checkedFrameCount(static_cast<double>(getBeatLength()) * sampleRateValue);
-    return std::min(std::max<int64_t>(length, 0), reverseBuffer.frames);
+    return std::min(std::max<int64_t>(length, 0), reverseBuffer.frameCount());
 }
 
 float CPlug::getParameter(VstInt32 index) {

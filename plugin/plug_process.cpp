@@ -290,7 +290,7 @@ void CPlug::runFilters(float* work, int64_t n) {
 
 void CPlug::cleanInputs(const float** in, int64_t channels, float* work, int64_t n) {
     for (int64_t ch = 0; ch < channels; ++ch) {
-        float* clean = cleanInput.channels[ch];
+        float* clean = cleanInput.channels()[ch];
         std::memcpy(clean, in[ch], sizeof(float) * static_cast<std::size_t>(n));
         zeroNonFiniteKernel(clean, n);
         in[ch] = clean;
@@ -327,8 +327,8 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
     equaliser.update(false);
 
     // 4. Mono work signal.
-    float* work = workBuffer.channels[0];
-    float* detected = detectorBuffer.channels[0];
+    float* work = workBuffer.channels()[0];
+    float* detected = detectorBuffer.channels()[0];
     mixDownInputs(in, channels, work, n);
     //    A silent block into a chain that is skipped as silent needs no filtered input.
     const bool silentIn = !referenceProcessing && isAllZero(work, n);
@@ -376,7 +376,7 @@ void CPlug::followHostTempo() {
 void CPlug::announceFinishedRecording() {
     if (getFreezeState() == kFreezeRecording && recordEnvelope.isFinished()) {
         setParameter(kMsgRecordingFinished, 1.0f);
-        replayPool.setSource(frozenBuffer.channels, 1, frozenLength.load(std::memory_order_relaxed));
+        replayPool.setSource(frozenBuffer.channels(), 1, frozenLength.load(std::memory_order_relaxed));
     }
 }
 
@@ -392,8 +392,8 @@ float* CPlug::filteredInputFor(bool silentIn) {
     const bool quietAgain = quietChainAgain(silentIn);
     float* prefiltered = nullptr;
     if (!referenceProcessing && !quietAgain && !(distortionPosition == 1 && distortionOn) &&
-        reverb.takesFilteredInput() && filteredBuffer.channels)
-        prefiltered = filteredBuffer.channels[0];
+        reverb.takesFilteredInput() && filteredBuffer.channels())
+        prefiltered = filteredBuffer.channels()[0];
     return prefiltered;
 }
 
@@ -402,7 +402,7 @@ CPeakFollowerRun CPlug::startPeakDetector(const float* work, int64_t n, bool pre
     // runs the filters after it, it also takes the detector's steps beside them, on a copy of the input
     // in the detector's buffer (the chain works on the input in place); the block's peak and the
     // detector's buffer are then known once the chain has run.
-    float* detected = detectorBuffer.channels[0];
+    float* detected = detectorBuffer.channels()[0];
     CPeakFollowerRun follower = detector.peakFollower(prefiltered ? detected : work, detected, detectorLast);
     if (prefiltered)
         std::memcpy(detected, work, sizeof(float) * static_cast<std::size_t>(n));
@@ -506,14 +506,14 @@ void CPlug::mixLive(const float* x, const float* work, float* y, int64_t from, i
 }
 
 void CPlug::recordHit(const float* work, int64_t n, const BlockTrigger& trigger) {
-    if (getFreezeState() != kFreezeRecording || !frozenBuffer.channels) return;
+    if (getFreezeState() != kFreezeRecording || !frozenBuffer.channels()) return;
     if (trigger.recordingStarted) recordEnvelope.reset();
     const int64_t c0 = trigger.recordingStarted ? trigger.at : 0;
     const float* env = recordEnvelope.render(n - c0);
     // Never negative: a recording stops growing at the capacity and never shrinks.
     const int64_t length = frozenLength.load(std::memory_order_relaxed);
     const int64_t m = std::max<int64_t>(0, std::min(n - c0, capacity - length));
-    float* frozen = frozenBuffer.channels[0] + length;
+    float* frozen = frozenBuffer.channels()[0] + length;
     for (int64_t j = 0; j < m; ++j) frozen[j] = boundHitSample(work[c0 + j] * env[j]);
     // The samples are written before the length that makes them part of the hit.
     frozenLength.store(length + m, std::memory_order_release);

@@ -94,9 +94,9 @@ void CEqResponseSet::applyParameters(bool force) {
 bool CEqResponseSet::computeInto(int64_t bufferIndex) {
     if (bufferIndex < 0 || bufferIndex >= bufferCount || !buffers) return false;
     CEqBuffer& target = buffers[bufferIndex];
-    if (target.channelCount <= 0) return false;
-    float* out = target.channel0;
-    const int64_t n = std::min(responseLength, target.frames);
+    if (target.channelCount() <= 0) return false;
+    float* out = target.firstChannel();
+    const int64_t n = std::min(responseLength, target.frameCount());
     bool recomputed = false;
     bool first = true;
     target.activeBands = activeMask(bands, bandCount);
@@ -105,7 +105,7 @@ bool CEqResponseSet::computeInto(int64_t bufferIndex) {
         if (shape.state <= 0) continue;
         if (shape.computeResponse()) recomputed = true;
         const float* r = shape.response();
-        if (!r || shape.frames < n) continue;
+        if (!r || shape.frameCount() < n) continue;
         if (first) {
             std::memcpy(out, r, sizeof(float) * static_cast<size_t>(n));
             first = false;

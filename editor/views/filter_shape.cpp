@@ -41,10 +41,10 @@ CFilterShape::CFilterShape(const CFilterShape& o)
         std::memcpy(ownTable, o.ownTable, sizeof(float) * static_cast<size_t>(ownTableLength));
     }
     if (o.table == o.ownTable) table = ownTable;
-    if (o.channelCount > 0) {
-        CBuffer::resize(o.frames, o.channelCount);
-        for (int64_t c = 0; c < o.channelCount; ++c)
-            std::memcpy(channels[c], o.channels[c], sizeof(float) * static_cast<size_t>(o.frames));
+    if (o.channelCount() > 0) {
+        CBuffer::resize(o.frameCount(), o.channelCount());
+        for (int64_t c = 0; c < o.channelCount(); ++c)
+            std::memcpy(channels()[c], o.channels()[c], sizeof(float) * static_cast<size_t>(o.frameCount()));
     }
 }
 
@@ -107,14 +107,14 @@ void CFilterShape::setParam(int64_t field, float value) {
 
 bool CFilterShape::computeResponse() {
     if (!dirty) return false;
-    float* out = channelCount > 0 ? channel0 : nullptr;
+    float* out = channelCount() > 0 ? firstChannel() : nullptr;
     if (!out || !table) return false;
     // A band switched on before its frequency or gain arrived keeps the response it has.
     if (!positiveFinite(frequency) || !positiveFinite(gainFactor)) return false;
     dirty = false;
     const float A = std::sqrt(gainFactor);
     const float f0 = frequency;
-    const int64_t n = frames;
+    const int64_t n = frameCount();
     switch (state) {
     case kBell:
         for (int64_t i = 0; i < n; ++i) {
@@ -148,12 +148,12 @@ bool CFilterShape::computeResponse() {
 }
 
 void CFilterShape::resetResponse() {
-    if (channelCount > 0) std::fill(channel0, channel0 + frames, 1.0f);
+    if (channelCount() > 0) std::fill(firstChannel(), firstChannel() + frameCount(), 1.0f);
 }
 
 void CFilterShape::multiplyInto(float* array) const {
-    if (!array || channelCount <= 0) return;
-    for (int64_t i = 0; i < frames; ++i) array[i] *= channel0[i];
+    if (!array || channelCount() <= 0) return;
+    for (int64_t i = 0; i < frameCount(); ++i) array[i] *= firstChannel()[i];
 }
 
 void CFilterShape::initLinearTable(float minimum, float maximum, float step, float fallbackMinimum) {
@@ -223,7 +223,7 @@ void CFilterControl::init(int64_t width, int64_t height, const VSTGUI::CRect& pl
 }
 
 int64_t CFilterControl::columnLimit(double column) const {
-    const int64_t last = frames - 1;
+    const int64_t last = frameCount() - 1;
     if (last < 0 || !(column > 0.0)) return 0;
     const int64_t c = column >= static_cast<double>(last) ? last : static_cast<int64_t>(column);
     return c;
@@ -244,7 +244,7 @@ void CFilterControl::setFrequency(float value) {
     const int64_t column = columnLimit(static_cast<double>(value) * (plotRect.right - plotRect.left));
     handlePoint.x = plotRect.left + static_cast<double>(column);
     placeHandle();
-    if (table && frames > 0) frequency = table[column];
+    if (table && frameCount() > 0) frequency = table[column];
 }
 
 void CFilterControl::setGain(float value) {
@@ -266,7 +266,7 @@ void CFilterControl::setHandlePosition(VSTGUI::CPoint& point) {
     handlePoint = point;
     placeHandle();
     const int64_t column = columnLimit(point.x - plotRect.left);
-    if (table && frames > 0) frequency = table[column];
+    if (table && frameCount() > 0) frequency = table[column];
     const double width = plotRect.right - plotRect.left;
     frequencyValue = width > 0.0 ? static_cast<float>(static_cast<double>(column) / width) : 0.0f;
     const double height = plotRect.bottom - plotRect.top;

@@ -51,7 +51,7 @@ public:
     // that would take more than kMaxLinearTableEntries entries.
     void initLinearTable(float minimum, float maximum, float step, float fallbackMinimum);
 
-    const float* response() const { return channelCount > 0 ? channel0 : nullptr; }
+    const float* response() const { return channelCount() > 0 ? firstChannel() : nullptr; }
     void setBandwidthValue(float value); // with k and s, dirty when it changes
 
     int64_t state;
@@ -95,7 +95,7 @@ public:
     void setHandlePosition(VSTGUI::CPoint& point);
 
     // Number of response values (one per plot column).
-    int64_t points() const { return frames; }
+    int64_t points() const { return frameCount(); }
 
     VSTGUI::CRect handleRect;
     VSTGUI::CRect plotRect;

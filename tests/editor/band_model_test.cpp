@@ -258,7 +258,7 @@ TEST(FilterShape, LinearTable) {
     EXPECT_EQ(shape.table, shape.ownTable);
     EXPECT_EQ(shape.ownTable[0], 0.0f);
     EXPECT_EQ(shape.ownTable[9], 90.0f);
-    EXPECT_EQ(shape.frames, 10);
+    EXPECT_EQ(shape.frameCount(), 10);
     EXPECT_EQ(shape.response()[9], 1.0f);
     EXPECT_EQ(shape.minFrequency, 5.0f); // the fallback stands in for 0
     EXPECT_NEAR(shape.octaves, std::log2(20.0f), 1e-6f);
@@ -274,7 +274,7 @@ TEST(FilterShape, LinearTable) {
     for (const Row& r : bad) {
         shape.initLinearTable(r.minimum, r.maximum, r.step, r.fallback);
         EXPECT_EQ(shape.ownTableLength, 0);
-        EXPECT_EQ(shape.frames, 0);
+        EXPECT_EQ(shape.frameCount(), 0);
         EXPECT_EQ(shape.octaves, 0.0f);
         shape.setParam(CFilterShape::kState, 1.0f / 128);
         shape.setParam(CFilterShape::kFrequency, 0.9f);
@@ -290,11 +290,11 @@ TEST(FilterShape, CopiesOwnTheirTableAndResponse) {
     original->setParam(CFilterShape::kGain, 0.9f);
     original->computeResponse();
     CFilterShape copy(*original);
-    const std::vector<float> expected(original->response(), original->response() + original->frames);
+    const std::vector<float> expected(original->response(), original->response() + original->frameCount());
     original.reset();
-    ASSERT_EQ(copy.frames, 9);
+    ASSERT_EQ(copy.frameCount(), 9);
     EXPECT_EQ(copy.table, copy.ownTable);
-    EXPECT_EQ(std::vector<float>(copy.response(), copy.response() + copy.frames), expected);
+    EXPECT_EQ(std::vector<float>(copy.response(), copy.response() + copy.frameCount()), expected);
     EXPECT_EQ(copy.ownTable[8], 900.0f);
     copy.setParam(CFilterShape::kGain, 0.2f);
     EXPECT_TRUE(copy.computeResponse());
@@ -334,8 +334,8 @@ TEST(EqResponseSet, TheProductOfTheActiveBands) {
     const float* b = r.set.band(1).response();
     bool shaped = false;
     for (int64_t i = 0; i < r.set.responseLength; ++i) {
-        ASSERT_FLOAT_EQ(buffer->channel0[i], a[i] * b[i]) << i;
-        if (std::fabs(buffer->channel0[i] - 1.0f) > 0.05f) shaped = true;
+        ASSERT_FLOAT_EQ(buffer->firstChannel()[i], a[i] * b[i]) << i;
+        if (std::fabs(buffer->firstChannel()[i] - 1.0f) > 0.05f) shaped = true;
     }
     EXPECT_TRUE(shaped);
     // Nothing changed: the same buffer again, not recomputed.
@@ -381,8 +381,8 @@ TEST(EqResponseSet, SwitchingABandOffIsAChangeAndGainsBoostAsTheEngineDoes) {
         ASSERT_NE(buffer, nullptr);
         float peak = 0.0f, dip = 100.0f;
         for (int64_t i = 0; i < r.set.responseLength; ++i) {
-            peak = std::max(peak, buffer->channel0[i]);
-            dip = std::min(dip, buffer->channel0[i]);
+            peak = std::max(peak, buffer->firstChannel()[i]);
+            dip = std::min(dip, buffer->firstChannel()[i]);
         }
         EXPECT_NEAR(g.factor >= 1.0f ? peak : dip, g.factor, 0.05f * g.factor) << g.gain;
         r.set.releaseResponse(buffer);
@@ -398,7 +398,7 @@ TEST(EqResponseSet, SwitchingABandOffIsAChangeAndGainsBoostAsTheEngineDoes) {
     CEqBuffer* one = r.set.acquireResponse();
     ASSERT_NE(one, nullptr);
     const float* a = r.set.band(0).response();
-    for (int64_t i = 0; i < r.set.responseLength; ++i) ASSERT_FLOAT_EQ(one->channel0[i], a[i]) << i;
+    for (int64_t i = 0; i < r.set.responseLength; ++i) ASSERT_FLOAT_EQ(one->firstChannel()[i], a[i]) << i;
     r.set.releaseResponse(one);
     // And back on: both again.
     r.set.setParameter(15, 3.0f / 128);
@@ -406,7 +406,8 @@ TEST(EqResponseSet, SwitchingABandOffIsAChangeAndGainsBoostAsTheEngineDoes) {
     CEqBuffer* again = r.set.acquireResponse();
     ASSERT_NE(again, nullptr);
     const float* b = r.set.band(1).response();
-    for (int64_t i = 0; i < r.set.responseLength; ++i) ASSERT_FLOAT_EQ(again->channel0[i], a[i] * b[i]) << i;
+    for (int64_t i = 0; i < r.set.responseLength; ++i)
+        ASSERT_FLOAT_EQ(again->firstChannel()[i], a[i] * b[i]) << i;
 }
 
 TEST(Stopwatch, MeasuresAndRestarts) {

@@ -9,40 +9,40 @@
 namespace {
 
 void fillRamp(CBuffer& b, float offset) {
-    for (int64_t c = 0; c < b.channelCount; ++c)
-        for (int64_t i = 0; i < b.frames; ++i) b.channels[c][i] = offset + 1000.0f * c + i;
+    for (int64_t c = 0; c < b.channelCount(); ++c)
+        for (int64_t i = 0; i < b.frameCount(); ++i) b.channels()[c][i] = offset + 1000.0f * c + i;
 }
 
 } // namespace
 
 TEST(Buffer, NewBufferIsEmptyAndClearIsHarmless) {
     CBuffer b;
-    EXPECT_EQ(b.channels, nullptr);
-    EXPECT_EQ(b.channel0, nullptr);
-    EXPECT_EQ(b.channelCount, 0);
-    EXPECT_EQ(b.frames, 0);
-    EXPECT_EQ(b.capacity, 0);
+    EXPECT_EQ(b.channels(), nullptr);
+    EXPECT_EQ(b.firstChannel(), nullptr);
+    EXPECT_EQ(b.channelCount(), 0);
+    EXPECT_EQ(b.frameCount(), 0);
+    EXPECT_EQ(b.frameCapacity(), 0);
     b.clear();
     b.release();
-    EXPECT_EQ(b.channels, nullptr);
+    EXPECT_EQ(b.channels(), nullptr);
 }
 
 TEST(Buffer, ShrinkingKeepsStorageContentsAndChannelCount) {
     CBuffer b;
     b.resize(512, 2);
     fillRamp(b, 0.0f);
-    float* left = b.channels[0];
-    float* right = b.channels[1];
+    float* left = b.channels()[0];
+    float* right = b.channels()[1];
     b.resize(256, 1);
-    EXPECT_EQ(b.frames, 256);
-    EXPECT_EQ(b.capacity, 512);
-    EXPECT_EQ(b.channelCount, 2);
-    EXPECT_EQ(b.channels[0], left);
-    EXPECT_EQ(b.channels[1], right);
-    EXPECT_EQ(b.channel0, left);
+    EXPECT_EQ(b.frameCount(), 256);
+    EXPECT_EQ(b.frameCapacity(), 512);
+    EXPECT_EQ(b.channelCount(), 2);
+    EXPECT_EQ(b.channels()[0], left);
+    EXPECT_EQ(b.channels()[1], right);
+    EXPECT_EQ(b.firstChannel(), left);
     for (int i = 0; i < 256; ++i) {
-        EXPECT_EQ(b.channels[0][i], float(i));
-        EXPECT_EQ(b.channels[1][i], 1000.0f + i);
+        EXPECT_EQ(b.channels()[0][i], float(i));
+        EXPECT_EQ(b.channels()[1][i], 1000.0f + i);
     }
 }
 
@@ -50,16 +50,16 @@ TEST(Buffer, GrowingReallocatesEveryChannel) {
     CBuffer b;
     b.resize(256, 1);
     b.resize(512, 1);
-    EXPECT_EQ(b.frames, 512);
-    EXPECT_EQ(b.capacity, 512);
-    EXPECT_EQ(b.channelCount, 1);
-    ASSERT_NE(b.channel0, nullptr);
-    EXPECT_EQ(b.channel0, b.channels[0]);
+    EXPECT_EQ(b.frameCount(), 512);
+    EXPECT_EQ(b.frameCapacity(), 512);
+    EXPECT_EQ(b.channelCount(), 1);
+    ASSERT_NE(b.firstChannel(), nullptr);
+    EXPECT_EQ(b.firstChannel(), b.channels()[0]);
     b.resize(512, 3); // more channels also reallocates
-    EXPECT_EQ(b.channelCount, 3);
+    EXPECT_EQ(b.channelCount(), 3);
     b.clear();
     for (int64_t c = 0; c < 3; ++c)
-        for (int i = 0; i < 512; ++i) ASSERT_EQ(b.channels[c][i], 0.0f);
+        for (int i = 0; i < 512; ++i) ASSERT_EQ(b.channels()[c][i], 0.0f);
 }
 
 TEST(Buffer, ClearTouchesOnlyCurrentFrames) {
@@ -69,8 +69,8 @@ TEST(Buffer, ClearTouchesOnlyCurrentFrames) {
     b.resize(4, 2);
     b.clear();
     for (int c = 0; c < 2; ++c) {
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(b.channels[c][i], 0.0f);
-        for (int i = 4; i < 8; ++i) EXPECT_EQ(b.channels[c][i], 1.0f + 1000.0f * c + i);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(b.channels()[c][i], 0.0f);
+        for (int i = 4; i < 8; ++i) EXPECT_EQ(b.channels()[c][i], 1.0f + 1000.0f * c + i);
     }
 }
 
@@ -79,11 +79,11 @@ TEST(Buffer, CopyFromResizesAndCopiesEachChannel) {
     float* src[] = {a.data(), c.data()};
     CBuffer b;
     b.copyFrom(src, 3, 2);
-    EXPECT_EQ(b.frames, 3);
-    EXPECT_EQ(b.channelCount, 2);
+    EXPECT_EQ(b.frameCount(), 3);
+    EXPECT_EQ(b.channelCount(), 2);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(b.channels[0][i], a[i]);
-        EXPECT_EQ(b.channels[1][i], c[i]);
+        EXPECT_EQ(b.channels()[0][i], a[i]);
+        EXPECT_EQ(b.channels()[1][i], c[i]);
     }
 }
 
@@ -100,7 +100,7 @@ TEST(Buffer, CopyFromResizesThroughTheVirtualSlot) {
     float* src[] = {&x};
     b.copyFrom(src, 1, 1);
     EXPECT_EQ(b.calls, 1);
-    EXPECT_EQ(b.channel0[0], 7.0f);
+    EXPECT_EQ(b.firstChannel()[0], 7.0f);
 }
 
 TEST(Buffer, WriteRing) {
@@ -126,7 +126,7 @@ TEST(Buffer, WriteRing) {
         for (size_t i = 0; i < src.size(); ++i) src[i] = float(i + 1);
         b.writeRing(src.data(), tc.count, tc.position, 0);
         for (int i = 0; i < 8; ++i)
-            EXPECT_EQ(b.channel0[i], tc.expected[i])
+            EXPECT_EQ(b.firstChannel()[i], tc.expected[i])
                 << "count " << tc.count << " pos " << tc.position << " at " << i;
     }
 }
@@ -138,9 +138,9 @@ TEST(Buffer, WriteRingOfTenFourBeforeTheEnd) {
     float src[10];
     for (int i = 0; i < 10; ++i) src[i] = float(i + 1);
     b.writeRing(src, 10, 12, 0);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(b.channel0[12 + i], float(i + 1));
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(b.channel0[i], float(i + 5));
-    for (int i = 6; i < 12; ++i) EXPECT_EQ(b.channel0[i], 0.0f);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(b.firstChannel()[12 + i], float(i + 1));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(b.firstChannel()[i], float(i + 5));
+    for (int i = 6; i < 12; ++i) EXPECT_EQ(b.firstChannel()[i], 0.0f);
 }
 
 TEST(ChannelBuffer, ShrinkKeepsStorageGrowZeroFills) {
