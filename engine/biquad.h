@@ -57,26 +57,40 @@ public:
     // double precision; the float coefficients then hold the rounded double design.
     void computeCoefficients();
 
+    // The design as last made: the rate, the centre (radians per sample), Q, the edges (Hz) and alpha.
+    float getSampleRate() const { return sampleRate; }
+    float getOmega() const { return omega; }
+    float getQ() const { return Q; }
+    float getLowerEdge() const { return lowerEdge; }
+    float getUpperEdge() const { return upperEdge; }
+    float getAlpha() const { return alpha; }
+    // The chained stage of a fourth-order response, or null.
+    CBiquad* chainedStage() const { return chained; }
+
+    // Public: the filter row (filter_cascade.h) runs the section on its coefficients, history and
+    // precision in place of process, and tests plant values in them.
     float a0, a1, a2; // feed-forward, normalised
     float b1, b2;     // feedback, normalised
     float x0, x1, x2;
     float y1, y2;
-    float sampleRate;
+    bool precise;            // this stage designs and runs in double precision
+    CPreciseSection section; // the double-precision coefficients and output history
+    // Public: the equaliser switches a band off without redesigning it, keeping its history.
     int64_t type;
+    // Public: a test plants it to tell whether a band was redesigned.
+    float A; // square root of the linear gain (this stage's share in a cascade)
+
+private:
+    float sampleRate;
     float omega;
     float Q;
     float lowerEdge, upperEdge;
-    float A; // square root of the linear gain (this stage's share in a cascade)
     float alpha;
     float cosOmega;
-    CBiquad* chained; // owned
-
-    bool precise;        // this stage designs and runs in double precision
+    CBiquad* chained;    // owned
     double preciseAlpha; // alpha and cos omega of the design frequency, in double precision
     double preciseCos;
-    CPreciseSection section; // the double-precision coefficients and output history
 
-private:
     void setFrequency(float hz);
     void computePreciseCoefficients();
     void clearToPassThrough();

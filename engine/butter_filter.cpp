@@ -17,8 +17,8 @@ constexpr float kFourPoleDampingSecond = 0.7654f; // 2 cos(3 pi/8)
 
 CButterFilter::CButterFilter()
     : a0(0.0f), a1(0.0f), a2(0.0f), b1(0.0f), b2(0.0f), x0(0.0f), x1(0.0f), x2(0.0f), y1(0.0f), y2(0.0f),
-      cutoff(0.0f), damping(kSingleDamping), square(1.0f), bandwidth(1.0f), sampleRate(0.0f),
-      activityThreshold(0.0), type(kLowpass), chained(nullptr), precise(false), variantHistory() {
+      precise(false), cutoff(0.0f), damping(kSingleDamping), square(1.0f), bandwidth(1.0f), sampleRate(0.0f),
+      activityThreshold(0.0), type(kLowpass), chained(nullptr), variantHistory() {
     for (AllpassRecord& r : allpass) {
         r.coefficient = 0.0f;
         for (float& s : r.state) s = 0.0f;

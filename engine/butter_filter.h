@@ -51,9 +51,29 @@ public:
     // the rounded double design.
     void computeCoefficients();
 
+    // The settings and design as last made.
+    float getCutoff() const { return cutoff; }
+    float getDamping() const { return damping; }
+    float getSampleRate() const { return sampleRate; }
+    int64_t getType() const { return type; }
+    // The second section of a four-pole filter, or null.
+    CButterFilter* chainedStage() const { return chained; }
+
+    // First-order allpass records for processVariant: coefficient, then input and output history.
+    struct AllpassRecord {
+        float coefficient;
+        float state[8];
+    };
+
+    // Public: the filter row (filter_cascade.h) runs the section on its coefficients, history and
+    // precision in place of process, and tests plant values in them.
     float a0, a1, a2, b1, b2;
     float x0, x1, x2;
     float y1, y2;
+    bool precise;            // this stage designs and runs in double precision
+    CPreciseSection section; // its coefficients and output history
+
+private:
     float cutoff;     // Hz, at least 1 once set
     float damping;    // multiplies k in the denominator (1/Q)
     float square;     // multiplies k squared
@@ -62,19 +82,9 @@ public:
     double activityThreshold;
     int64_t type;
     CButterFilter* chained; // second section of a four-pole filter, owned
-
-    // First-order allpass records for processVariant: coefficient, then input and output history.
-    struct AllpassRecord {
-        float coefficient;
-        float state[8];
-    };
     AllpassRecord allpass[4];
-
-    bool precise;             // this stage designs and runs in double precision
-    CPreciseSection section;  // its coefficients and output history
     double variantHistory[4]; // processVariant's allpass histories in double precision
 
-private:
     void designPrecise(float fc);
     void processVariantPrecise(float* buffer, int64_t count);
 };

@@ -93,13 +93,13 @@ void CFilterCascade::addOnePole(COnePoleFilter& filter) {
 }
 
 void CFilterCascade::addButter(CButterFilter& filter) {
-    if (filter.type == CButterFilter::kBypass) return;
-    if (filter.chained) addButter(*filter.chained);
+    if (filter.getType() == CButterFilter::kBypass) return;
+    if (filter.chainedStage()) addButter(*filter.chainedStage());
     add(kButter, &filter);
 }
 
 void CFilterCascade::addBiquad(CBiquad& filter) {
-    for (CBiquad* s = &filter; s; s = s->chained) add(kBiquad, s);
+    for (CBiquad* s = &filter; s; s = s->chainedStage()) add(kBiquad, s);
 }
 
 void CFilterCascade::addEqualiser(CParamEq& equaliser) {

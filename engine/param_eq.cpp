@@ -82,7 +82,7 @@ void CParamEq::process(float* samples, int64_t count) {
     int64_t n = 0;
     for (int64_t b = 0; b < bandCount; ++b) {
         if (bands[b].type == CBiquad::kOff) continue;
-        for (CBiquad* s = &bands[b]; s; s = s->chained) {
+        for (CBiquad* s = &bands[b]; s; s = s->chainedStage()) {
             if (n == kMaxStages || referencePath) {
                 processByBands(samples, count);
                 return;

@@ -260,7 +260,7 @@ void CReverb::setSampleRate(float rate) {
 namespace {
 
 bool butterIsSilent(const CButterFilter& filter) {
-    for (const CButterFilter* s = &filter; s; s = s->chained)
+    for (const CButterFilter* s = &filter; s; s = s->chainedStage())
         if (s->x0 != 0.0f || s->x1 != 0.0f || s->x2 != 0.0f || s->y1 != 0.0f || s->y2 != 0.0f ||
             s->section.y1 != 0.0 || s->section.y2 != 0.0)
             return false;
@@ -298,8 +298,9 @@ void CReverb::processChannel(float* samples, float* filtered, int64_t frames, in
 
 bool CReverb::takesFilteredInput() const {
     const CButterFilter& lowpass = inputLowpass[0];
-    return activeLines[0] && work.frameCount() > 0 && lowpass.type != CButterFilter::kBypass &&
-           !lowpass.chained && !lowpass.precise && inputHighpass[0].type == CButterFilter::kBypass;
+    return activeLines[0] && work.frameCount() > 0 && lowpass.getType() != CButterFilter::kBypass &&
+           !lowpass.chainedStage() && !lowpass.precise &&
+           inputHighpass[0].getType() == CButterFilter::kBypass;
 }
 
 bool CReverb::processFiltered(float* samples, float* filtered, int64_t frames, CFilterCascade* after,

@@ -25,7 +25,7 @@ double peakingMagnitude(double hz, double centre, double q, double gain, double 
 
 int stageCount(const CBiquad& b) {
     int n = 0;
-    for (const CBiquad* s = &b; s; s = s->chained) ++n;
+    for (const CBiquad* s = &b; s; s = s->chainedStage()) ++n;
     return n;
 }
 
@@ -49,8 +49,8 @@ TEST(Biquad, PeakCoefficients) {
     const float alpha = static_cast<float>(std::sin(double(omega)) / (2.0 * 2.0));
     const float co = std::cos(omega);
     const float A = 2.0f;
-    EXPECT_EQ(b.omega, omega);
-    EXPECT_EQ(b.alpha, alpha);
+    EXPECT_EQ(b.getOmega(), omega);
+    EXPECT_EQ(b.getAlpha(), alpha);
     EXPECT_EQ(b.A, A);
     const float norm = A / (A + alpha);
     EXPECT_NEAR(b.a0, (1.0f + alpha * A) * norm, 1e-6f);
@@ -106,13 +106,13 @@ TEST(Biquad, DesignFrequencyTerms) {
           Case{CBiquad::kHighpass, 100}, Case{CBiquad::kLowShelf, 400}, Case{CBiquad::kLowpass, 400}}) {
         CBiquad b;
         b.design(c.type, 44100, 100, 400, 2.0f, 0.7071f);
-        EXPECT_FLOAT_EQ(b.omega, c.expectedHz * 6.2831855f / 44100.0f) << c.type;
+        EXPECT_FLOAT_EQ(b.getOmega(), c.expectedHz * 6.2831855f / 44100.0f) << c.type;
         if (c.type == CBiquad::kPeaking || c.type == CBiquad::kBandpass)
-            EXPECT_FLOAT_EQ(b.Q, 200.0f / 300.0f);
+            EXPECT_FLOAT_EQ(b.getQ(), 200.0f / 300.0f);
         else
-            EXPECT_FLOAT_EQ(b.Q, 0.7071f);
-        EXPECT_EQ(b.lowerEdge, 100.0f);
-        EXPECT_EQ(b.upperEdge, 400.0f);
+            EXPECT_FLOAT_EQ(b.getQ(), 0.7071f);
+        EXPECT_EQ(b.getLowerEdge(), 100.0f);
+        EXPECT_EQ(b.getUpperEdge(), 400.0f);
     }
 }
 
@@ -144,22 +144,22 @@ TEST(Biquad, CascadeSplitsQAndGain) {
     b.design(CBiquad::kLowpass, 44100, 100, 400, 1.0f, 0.7071f);
     b.setCascade(true);
     ASSERT_EQ(stageCount(b), 2);
-    EXPECT_FLOAT_EQ(b.Q, 0.54118f);
-    EXPECT_FLOAT_EQ(b.chained->Q, 1.3065f);
-    CBiquad* second = b.chained;
+    EXPECT_FLOAT_EQ(b.getQ(), 0.54118f);
+    EXPECT_FLOAT_EQ(b.chainedStage()->getQ(), 1.3065f);
+    CBiquad* second = b.chainedStage();
     b.setCascade(true);
-    EXPECT_EQ(b.chained, second);
+    EXPECT_EQ(b.chainedStage(), second);
     EXPECT_EQ(stageCount(b), 2);
     b.setCascade(false);
     EXPECT_EQ(stageCount(b), 1);
-    EXPECT_FLOAT_EQ(b.Q, 0.7071f);
+    EXPECT_FLOAT_EQ(b.getQ(), 0.7071f);
 
     CBiquad p;
     p.design(CBiquad::kPeaking, 44100, 500, 2000, 4.0f, 1.0f);
     p.setCascade(true);
     ASSERT_EQ(stageCount(p), 2);
     EXPECT_FLOAT_EQ(p.A, std::sqrt(2.0f));
-    EXPECT_FLOAT_EQ(p.chained->A, std::sqrt(2.0f));
+    EXPECT_FLOAT_EQ(p.chainedStage()->A, std::sqrt(2.0f));
     EXPECT_NEAR(measuredGain([&](float* s, int64_t n) { p.process(s, n); }, 1000, 44100), 4.0, 0.01);
     p.setCascade(false); // back to one stage with the whole gain
     EXPECT_FLOAT_EQ(p.A, 2.0f);
@@ -182,10 +182,10 @@ TEST(Biquad, GainSettersReachEveryStage) {
     b.setCascade(true);
     b.setGain(9.0f);
     EXPECT_FLOAT_EQ(b.A, 3.0f);
-    EXPECT_FLOAT_EQ(b.chained->A, 3.0f);
+    EXPECT_FLOAT_EQ(b.chainedStage()->A, 3.0f);
     b.setAmplitude(1.5f);
     EXPECT_FLOAT_EQ(b.A, 1.5f);
-    EXPECT_FLOAT_EQ(b.chained->A, 1.5f);
+    EXPECT_FLOAT_EQ(b.chainedStage()->A, 1.5f);
 }
 
 TEST(Biquad, ResetClearsOnlyTheFirstStage) {
@@ -198,8 +198,8 @@ TEST(Biquad, ResetClearsOnlyTheFirstStage) {
     EXPECT_EQ(b.x0, 0.0f);
     EXPECT_EQ(b.y1, 0.0f);
     EXPECT_EQ(b.y2, 0.0f);
-    EXPECT_NE(b.chained->x0, 0.0f);
-    EXPECT_NE(b.chained->y1, 0.0f);
+    EXPECT_NE(b.chainedStage()->x0, 0.0f);
+    EXPECT_NE(b.chainedStage()->y1, 0.0f);
 }
 
 TEST(Biquad, InitReturnsToPassThrough) {
@@ -207,9 +207,9 @@ TEST(Biquad, InitReturnsToPassThrough) {
     b.design(CBiquad::kLowpass, 44100, 100, 1000, 1.0f, 0.7071f);
     b.setCascade(true);
     EXPECT_EQ(b.init(), 0);
-    EXPECT_EQ(b.chained, nullptr);
+    EXPECT_EQ(b.chainedStage(), nullptr);
     EXPECT_EQ(b.type, CBiquad::kNotDesigned);
-    EXPECT_EQ(b.sampleRate, 0.0f);
+    EXPECT_EQ(b.getSampleRate(), 0.0f);
     float x = 0.5f;
     b.process(&x, 1);
     EXPECT_EQ(x, 0.5f);
@@ -264,13 +264,13 @@ TEST(Biquad, RateZeroDesignsNothing) {
 TEST(Biquad, DesignFrequencyIsLimitedBelowNyquist) {
     CBiquad b;
     b.design(CBiquad::kLowShelf, 22050, 100, 20000, 2, 0.7071f);
-    EXPECT_FLOAT_EQ(b.omega, 0.49f * 22050.0f * 6.2831855f / 22050.0f);
+    EXPECT_FLOAT_EQ(b.getOmega(), 0.49f * 22050.0f * 6.2831855f / 22050.0f);
     CBiquad p;
     p.designPeak(22050, 16000, 2, 4);
-    EXPECT_LT(p.omega, 3.1415927f);
-    EXPECT_GT(p.alpha, 0.0f);
+    EXPECT_LT(p.getOmega(), 3.1415927f);
+    EXPECT_GT(p.getAlpha(), 0.0f);
     // At 44.1 kHz a 20 kHz design is not touched.
     CBiquad q;
     q.designPeak(44100, 20000, 2, 4);
-    EXPECT_EQ(q.omega, 20000.0f * 6.2831855f / 44100.0f);
+    EXPECT_EQ(q.getOmega(), 20000.0f * 6.2831855f / 44100.0f);
 }

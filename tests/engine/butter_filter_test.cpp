@@ -27,7 +27,7 @@ const float kDenormal = std::numeric_limits<float>::denorm_min() * 100.0f;
 
 TEST(ButterFilter, NewFilterIsSilentUntilRateAndCutoffAreSet) {
     CButterFilter f;
-    EXPECT_FLOAT_EQ(f.damping, 1.41421f);
+    EXPECT_FLOAT_EQ(f.getDamping(), 1.41421f);
     float block[4] = {1.0f, 0.5f, -0.5f, 1.0f};
     f.process(block, 4);
     for (float v : block) EXPECT_EQ(v, 0.0f);
@@ -39,7 +39,7 @@ TEST(ButterFilter, NewFilterIsSilentUntilRateAndCutoffAreSet) {
     CButterFilter h;
     h.setCutoff(1000);
     EXPECT_EQ(h.a0, 0.0f);
-    EXPECT_EQ(h.cutoff, 1000.0f);
+    EXPECT_EQ(h.getCutoff(), 1000.0f);
     h.setSampleRate(44100); // the rate then designs with the stored cutoff
     EXPECT_GT(h.a0, 0.0f);
     EXPECT_TRUE(std::isfinite(h.b1));
@@ -49,7 +49,7 @@ TEST(ButterFilter, CutoffBelowOneHertzIsRaised) {
     CButterFilter f;
     f.setSampleRate(44100);
     f.setCutoff(0.2f);
-    EXPECT_EQ(f.cutoff, 1.0f);
+    EXPECT_EQ(f.getCutoff(), 1.0f);
 }
 
 TEST(ButterFilter, LowpassCoefficientsAtAKnownDesign) {
@@ -108,24 +108,24 @@ TEST(ButterFilter, FourPoleChainsOneStageWithTheCascadeDampings) {
     f.setSampleRate(44100);
     f.setCutoff(1000);
     f.setFourPole(true);
-    ASSERT_NE(f.chained, nullptr);
-    CButterFilter* second = f.chained;
-    EXPECT_FLOAT_EQ(f.damping, 1.8478f);
-    EXPECT_FLOAT_EQ(second->damping, 0.7654f);
-    EXPECT_EQ(second->cutoff, 1000.0f);
-    EXPECT_EQ(second->sampleRate, 44100.0f);
+    ASSERT_NE(f.chainedStage(), nullptr);
+    CButterFilter* second = f.chainedStage();
+    EXPECT_FLOAT_EQ(f.getDamping(), 1.8478f);
+    EXPECT_FLOAT_EQ(second->getDamping(), 0.7654f);
+    EXPECT_EQ(second->getCutoff(), 1000.0f);
+    EXPECT_EQ(second->getSampleRate(), 44100.0f);
     f.setFourPole(true);
-    EXPECT_EQ(f.chained, second);
-    EXPECT_EQ(second->chained, nullptr);
+    EXPECT_EQ(f.chainedStage(), second);
+    EXPECT_EQ(second->chainedStage(), nullptr);
 
     f.setCutoff(2000); // reaches both stages
-    EXPECT_EQ(second->cutoff, 2000.0f);
+    EXPECT_EQ(second->getCutoff(), 2000.0f);
     f.setSampleRate(48000);
-    EXPECT_EQ(second->sampleRate, 48000.0f);
+    EXPECT_EQ(second->getSampleRate(), 48000.0f);
 
     f.setFourPole(false);
-    EXPECT_EQ(f.chained, nullptr);
-    EXPECT_FLOAT_EQ(f.damping, 1.41421f);
+    EXPECT_EQ(f.chainedStage(), nullptr);
+    EXPECT_FLOAT_EQ(f.getDamping(), 1.41421f);
     CButterFilter single;
     single.setSampleRate(48000);
     single.setCutoff(2000);
@@ -142,7 +142,7 @@ TEST(ButterFilter, FourPoleBeforeRateAndCutoff) {
     f.setSampleRate(44100);
     f.setCutoff(414.7f);
     for (const CButterFilter* s :
-         {static_cast<const CButterFilter*>(&f), static_cast<const CButterFilter*>(f.chained)}) {
+         {static_cast<const CButterFilter*>(&f), static_cast<const CButterFilter*>(f.chainedStage())}) {
         EXPECT_TRUE(std::isfinite(s->a0) && std::isfinite(s->b1) && std::isfinite(s->b2));
         EXPECT_TRUE(isStable(*s));
     }
@@ -207,9 +207,9 @@ TEST(ButterFilter, HighCutoffAtLowRatesStaysStable) {
             f.setFourPole(true);
             f.setSampleRate(rate);
             f.setCutoff(20000);
-            EXPECT_EQ(f.cutoff, 20000.0f); // the setting is kept, only the design is limited
+            EXPECT_EQ(f.getCutoff(), 20000.0f); // the setting is kept, only the design is limited
             EXPECT_TRUE(isStable(f)) << rate << " " << type;
-            EXPECT_TRUE(isStable(*f.chained)) << rate << " " << type;
+            EXPECT_TRUE(isStable(*f.chainedStage())) << rate << " " << type;
             float block[512];
             for (int b = 0; b < 20; ++b) {
                 for (int i = 0; i < 512; ++i) block[i] = (i % 2) ? 0.5f : -0.5f;
@@ -229,24 +229,24 @@ TEST(ButterFilter, HighCutoffAtLowRatesStaysStable) {
 TEST(ButterFilter, Extras) {
     CButterFilter f;
     f.setPolePair(1, 2);
-    EXPECT_NEAR(f.damping, 1.847759f, 1e-5f);
+    EXPECT_NEAR(f.getDamping(), 1.847759f, 1e-5f);
     f.setPolePair(2, 2);
-    EXPECT_NEAR(f.damping, 0.765367f, 1e-5f);
+    EXPECT_NEAR(f.getDamping(), 0.765367f, 1e-5f);
 
     f.setSampleRate(44100);
     f.setResonance(0.0f); // s = 1: the single-section damping
-    EXPECT_FLOAT_EQ(f.damping, 1.41421f);
+    EXPECT_FLOAT_EQ(f.getDamping(), 1.41421f);
     f.setResonance(1.0f); // s = 2
-    EXPECT_FLOAT_EQ(f.damping, 0.5f);
+    EXPECT_FLOAT_EQ(f.getDamping(), 0.5f);
     // The two branches meet at s = 1.707107.
     f.setResonance(0.707106f);
-    const float below = f.damping;
+    const float below = f.getDamping();
     f.setResonance(0.707108f);
-    EXPECT_NEAR(below, f.damping, 1e-4f);
+    EXPECT_NEAR(below, f.getDamping(), 1e-4f);
 
     f.setup(CButterFilter::kHighpass, 1.41421f, 1.0f, 0.5f);
-    EXPECT_EQ(f.type, CButterFilter::kHighpass);
-    EXPECT_EQ(f.cutoff, 1.0f);
+    EXPECT_EQ(f.getType(), CButterFilter::kHighpass);
+    EXPECT_EQ(f.getCutoff(), 1.0f);
 
     f.y1 = 0.25f;
     EXPECT_TRUE(f.isActive());

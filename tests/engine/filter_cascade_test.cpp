@@ -123,7 +123,7 @@ TEST(FilterCascade, OnePassGivesTheSamplesAndStatesOfEachFilterInTurn) {
         EXPECT_EQ(first, a.size()) << c.name << ": sample " << first;
         expectSameState(fast.twoPole, each.twoPole, c.name);
         expectSameState(fast.fourPole, each.fourPole, c.name);
-        expectSameState(*fast.fourPole.chained, *each.fourPole.chained, c.name);
+        expectSameState(*fast.fourPole.chainedStage(), *each.fourPole.chainedStage(), c.name);
         expectSameState(fast.dc, each.dc, c.name);
         for (int band = 0; band < 5; ++band) expectSameState(fast.eq.band(band), each.eq.band(band), c.name);
         EXPECT_EQ(fast.onePole.state, each.onePole.state) << c.name;

@@ -270,7 +270,7 @@ TEST(FilterStability, EqualiserBandsGiveTheirDesignGainAtTheCentre) {
                     eq.setParam(33, gainValue);
                     eq.setParam(34, bandwidth);
                     eq.update(false);
-                    const double designed = eq.band(1).omega * rate / (2.0 * M_PI);
+                    const double designed = eq.band(1).getOmega() * rate / (2.0 * M_PI);
                     const double gain = gainValue > 0.5f ? 4.0 : 0.25;
                     // Narrow low bands ring for seconds; the run ends once the response has died away.
                     const ImpulseReport r = impulseReport([&](float* b, int64_t n) { eq.process(b, n); },
@@ -313,7 +313,7 @@ TEST(FilterStability, DoublePrecisionOnlyWhereSinglePrecisionCannotHold) {
     four.setSampleRate(44100);
     four.setCutoff(55);
     EXPECT_FALSE(four.precise);
-    EXPECT_TRUE(four.chained->precise);
+    EXPECT_TRUE(four.chainedStage()->precise);
 }
 
 // A filter that changes precision mid-stream goes on from its history without a jump.

@@ -100,9 +100,9 @@ TEST_F(ParamEqTest, DefaultBandFrequenciesAndQ) {
     }
     eq.update(false);
     for (int b = 1; b < 5; ++b) {
-        const float hz = eq.band(b).omega * 44100.0f / 6.2831855f;
+        const float hz = eq.band(b).getOmega() * 44100.0f / 6.2831855f;
         EXPECT_NEAR(hz, expected[b], 0.5f) << b;
-        EXPECT_FLOAT_EQ(eq.band(b).Q, 2.0f) << b;
+        EXPECT_FLOAT_EQ(eq.band(b).getQ(), 2.0f) << b;
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(ParamEqTest, BandwidthMapsToQ) {
     for (Case c : {Case{0.0f, 10.0f}, Case{1.0f, 0.5f}, Case{0.5f, 1.0f / 1.05f}}) {
         eq.setParam(34, c.value);
         eq.update(false);
-        EXPECT_FLOAT_EQ(eq.band(1).Q, c.q) << c.value;
+        EXPECT_FLOAT_EQ(eq.band(1).getQ(), c.q) << c.value;
     }
 }
 
@@ -182,19 +182,19 @@ TEST_F(ParamEqTest, CascadeAfterUpdateKeepsTheBand) {
     eq.setParam(39, 4 / 19.0f); // Q 2
     eq.update(false);
     CBiquad& band = eq.band(2);
-    const float omega = band.omega;
+    const float omega = band.getOmega();
     band.setCascade(true);
-    ASSERT_NE(band.chained, nullptr);
-    for (const CBiquad* s = &band; s; s = s->chained) {
+    ASSERT_NE(band.chainedStage(), nullptr);
+    for (const CBiquad* s = &band; s; s = s->chainedStage()) {
         EXPECT_TRUE(std::isfinite(s->a0) && std::isfinite(s->a1) && std::isfinite(s->a2) &&
                     std::isfinite(s->b1) && std::isfinite(s->b2));
-        EXPECT_NEAR(s->omega, omega, 1e-6f);
-        EXPECT_NEAR(s->Q, 2.0f, 1e-4f);
+        EXPECT_NEAR(s->getOmega(), omega, 1e-6f);
+        EXPECT_NEAR(s->getQ(), 2.0f, 1e-4f);
         EXPECT_FLOAT_EQ(s->A, std::sqrt(2.0f));
     }
     const double centre = 20.0 * std::pow(1000.0, 0.45);
     EXPECT_NEAR(measuredGain([&](float* s, int64_t n) { band.process(s, n); }, centre, 44100), 4.0, 0.02);
     band.setCascade(false);
-    EXPECT_NEAR(band.Q, 2.0f, 1e-4f);
+    EXPECT_NEAR(band.getQ(), 2.0f, 1e-4f);
     EXPECT_FLOAT_EQ(band.A, 2.0f);
 }

@@ -256,14 +256,14 @@ TEST(Reverb, ParameterMapping) {
           Case{0.00005f, CButterFilter::kBypass, -1}, Case{0.5f, CButterFilter::kHighpass, 500.0f}}) {
         reverb.setParam(CReverb::kInputHighpass, c.value);
         for (const CButterFilter& hp : reverb.inputHighpass) {
-            EXPECT_EQ(hp.type, c.type) << c.value;
+            EXPECT_EQ(hp.getType(), c.type) << c.value;
             if (c.cutoff > 0) {
-                EXPECT_FLOAT_EQ(hp.cutoff, c.cutoff) << c.value;
+                EXPECT_FLOAT_EQ(hp.getCutoff(), c.cutoff) << c.value;
             }
         }
     }
     reverb.setParam(CReverb::kInputLowpass, 0.5f);
-    for (const CButterFilter& lp : reverb.inputLowpass) EXPECT_EQ(lp.cutoff, 8500.0f);
+    for (const CButterFilter& lp : reverb.inputLowpass) EXPECT_EQ(lp.getCutoff(), 8500.0f);
 }
 
 TEST(Reverb, DampingFollowsTheSampleRate) {
