@@ -37,6 +37,7 @@ public:
     void processBlockOwnDelay(const float* in, float* out, int64_t n, bool inFlushed = false);
     bool hasOwnDelay() const { return inner == &ownDelay; }
 
+    // Public: the chain describes, checks and clears these, and tests plant values in them.
     IApCore* inner;
     CDelay ownDelay;
     float sampleRate;

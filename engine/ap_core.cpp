@@ -228,7 +228,8 @@ int64_t CApCore::prepareBlocks(const float* collectorTarget) {
             break;
         case kApCollector: {
             if (typeid(*element) != typeid(COutputCollector)) return 0;
-            if (!collectorTarget || static_cast<COutputCollector*>(element)->target != collectorTarget) return 0;
+            if (!collectorTarget || static_cast<COutputCollector*>(element)->getTarget() != collectorTarget)
+                return 0;
             blockSteps[i] = kStepCollector;
             break;
         }

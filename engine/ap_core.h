@@ -65,10 +65,21 @@ public:
     // The elements [from, to) only.
     void processBlockRange(int64_t from, int64_t to, const float* in, float* out, int64_t n);
 
+    int64_t elementCount() const { return count; }
+    IApCore* element(int64_t i) const { return elements[i]; }
+    float getSampleRate() const { return sampleRate; }
+    // The flat description compile() built.
+    const std::vector<Record>& getDescription() const { return description; }
+
+protected:
     IApCore* elements[kMaxElements];
     int64_t count;
     float sampleRate;
+
+private:
     std::vector<Record> description;
+
+protected:
     // The block plan prepareBlocks made: each element's kind of block step, and the first and last
     // plain delay of the chain (-1 when it has none).
     uint8_t blockSteps[kMaxElements];
@@ -77,7 +88,6 @@ public:
     // Where a collector keeps its input of the block, for the line to sum in order.
     float* collectorInputs[kMaxElements];
 
-protected:
     // The block step of each element kind.
     enum BlockStep : uint8_t { kStepDelay, kStepAllpass, kStepNested, kStepFactor, kStepCollector };
 

@@ -40,7 +40,8 @@ public:
         write = (write + n) & mask;
     }
 
-    CBuffer buffer; // one channel
+    // Public: the allpass's block form runs the ring of its own delay, the chain describes, checks and
+    // clears it, and tests plant values in it.
     float* ring;    // channel 0 of the buffer
     int64_t mask;   // ring length - 1
     int64_t write;
@@ -49,6 +50,8 @@ public:
     float sampleRate;
 
 protected:
+    CBuffer buffer; // one channel
+
     // Samples in t seconds at the given rate, truncated toward zero; never negative.
     static int64_t samplesOf(float t, float rate);
     // The smallest power of two greater than n (at least 1).

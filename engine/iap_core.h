@@ -15,7 +15,8 @@ public:
     // Chains own their elements and delete them through this interface.
     virtual ~IApCore() {}
 
-    int64_t type; // kind code of the element
+protected:
+    int64_t type; // kind code of the element, set by each kind's constructor
 };
 
 // Element kind codes returned by getType.

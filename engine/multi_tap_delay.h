@@ -39,6 +39,9 @@ public:
     // Forgets every tap and returns to the layout of a new delay (the ring keeps its storage).
     void clearTaps();
 
+    int64_t getTapCount() const { return tapCount; }
+
+private:
     Tap taps[kMaxTaps];
     int64_t tapCount;
 };

@@ -24,8 +24,15 @@ public:
     // A null target detaches the collector.
     void setTarget(float* sum) { target = sum ? sum : &discard; }
     bool hasTarget() const { return target != &discard; }
+    const float* getTarget() const { return target; }
 
+private:
     float* target;
+
+public:
+    // Public: the line builder sets it, as tests do.
     float gain;
+
+private:
     float discard;
 };

@@ -15,5 +15,6 @@ public:
     void setGain(float) override {}
     int64_t getType() override { return type; }
 
+    // Public: the line builder sets it, as tests do.
     float factor;
 };

@@ -17,7 +17,10 @@ public:
     void setGain(float) override {}
     int64_t getType() override { return type; }
 
+    // Public: the line builder points the tap at its input and sets the gain, as tests do.
     const float* source;
     float gain;
+
+private:
     float silence;
 };

@@ -37,6 +37,14 @@ public:
     void processTail(float* out, int64_t n);
     void processHead(const float* in, int64_t n);
 
+    // The sum the collectors made of the last sample, and that sample.
+    const float& collectedSum() const { return collected; }
+    float currentInput() const { return input; }
+    const std::vector<CApCore*>& getSubLines() const { return subLines; }
+    // The wet samples of the last processHead.
+    const float* collectedSamples() const { return collectedBlock; }
+
+private:
     float collected;
     float input;
     std::vector<CApCore*> subLines;

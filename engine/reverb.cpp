@@ -344,7 +344,7 @@ void CReverb::runNetwork(float* samples, const float* filtered, int64_t frames, 
         const float e = reflections.process(w) * earlyGain;
         const float y = line.process((e + w) + fed);
         fed = damp.process(y) * loopGain;
-        samples[i] = wet * line.collected + dry * x + e;
+        samples[i] = wet * line.collectedSum() + dry * x + e;
     }
     feedbackValues[k] = fed;
 }
@@ -487,7 +487,7 @@ void CReverb::runChannelBlocks(float* samples, const float* filtered, int64_t fr
             runSideSteps(side, n);
         }
         line.processHead(u, n);
-        wetDryEarlyKernel(line.collectedBlock, e, s, n, wet, dry);
+        wetDryEarlyKernel(line.collectedSamples(), e, s, n, wet, dry);
         previous = done;
         previousLength = n;
         done += n;

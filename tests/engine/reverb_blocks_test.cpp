@@ -146,7 +146,8 @@ TEST(ReverbBlocks, LayoutsNoRoomSelectsRunByBlocksToo) {
                 for (int64_t j = 0; j < n; ++j) {
                     const float ya = a.process(x[done + j]);
                     ASSERT_EQ(std::memcmp(&ya, &y[j], sizeof ya), 0) << done + j;
-                    ASSERT_EQ(std::memcmp(&a.collected, &b.collectedBlock[j], sizeof ya), 0) << done + j;
+                    ASSERT_EQ(std::memcmp(&a.collectedSum(), &b.collectedSamples()[j], sizeof ya), 0)
+                        << done + j;
                 }
                 done += static_cast<size_t>(n);
             }
@@ -215,19 +216,19 @@ TEST(ReverbBlocks, SilenceIsFoundOnlyWhenEveryStateIsZero) {
     ASSERT_TRUE(reverb.isSilent(0)) << "still ringing after " << blocks << " blocks";
 
     CRevProcessLine& line = *reverb.activeLines[0];
-    auto* nested = static_cast<CAllpass*>(line.elements[9]); // the allpass around sub-line A
+    auto* nested = static_cast<CAllpass*>(line.element(9)); // the allpass around sub-line A
     ASSERT_EQ(nested->getType(), kApAllpass);
     ASSERT_FALSE(nested->hasOwnDelay());
     auto* sub = static_cast<CApCore*>(nested->inner);
-    auto* first = static_cast<CAllpass*>(line.elements[0]);
+    auto* first = static_cast<CAllpass*>(line.element(0));
     std::vector<std::pair<const char*, float*>> places = {
         {"early reflections", reverb.early[0].ring + 3},
-        {"line delay", static_cast<CDelay*>(line.elements[6])->ring + 1},
+        {"line delay", static_cast<CDelay*>(line.element(6))->ring + 1},
         {"allpass ring", first->ownDelay.ring},
         {"allpass held value", &first->d},
         {"nested allpass held value", &nested->d},
-        {"sub-line delay", static_cast<CDelay*>(sub->elements[0])->ring + 2},
-        {"sub-line allpass ring", static_cast<CAllpass*>(sub->elements[1])->ownDelay.ring + 5},
+        {"sub-line delay", static_cast<CDelay*>(sub->element(0))->ring + 2},
+        {"sub-line allpass ring", static_cast<CAllpass*>(sub->element(1))->ownDelay.ring + 5},
         {"feedback", &reverb.feedbackValues[0]},
         {"damping", &reverb.damping[0].state},
         {"input lowpass", &reverb.inputLowpass[0].y2},

@@ -154,7 +154,7 @@ TEST(RevAllpass, ASubLineTakesThePlaceOfItsDelay) {
     }
 
     // A null sub-line hands the allpass its own delay back; attaching to a non-allpass does nothing.
-    auto* allpass = static_cast<CAllpass*>(chain.elements[0]);
+    auto* allpass = static_cast<CAllpass*>(chain.element(0));
     EXPECT_FALSE(allpass->hasOwnDelay());
     chain.attach(nullptr, 0);
     EXPECT_TRUE(allpass->hasOwnDelay());
@@ -202,7 +202,7 @@ TEST(RevMultiTap, LongTapRingAndTapLimit) {
     }
 
     for (int i = 1; i < 25; ++i) delay.addTap(0.001f * i, 1.0f);
-    EXPECT_EQ(delay.tapCount, CMultiTapDelay::kMaxTaps);
+    EXPECT_EQ(delay.getTapCount(), CMultiTapDelay::kMaxTaps);
 }
 
 TEST(RevMultiTap, WithoutTapsItIsSilent) {
@@ -214,7 +214,7 @@ TEST(RevMultiTap, WithoutTapsItIsSilent) {
     cleared.addTap(0.002f, 1.0f);
     for (int n = 0; n < 10; ++n) cleared.process(ramp(n));
     cleared.clearTaps();
-    EXPECT_EQ(cleared.tapCount, 0);
+    EXPECT_EQ(cleared.getTapCount(), 0);
     for (int n = 0; n < 10; ++n) EXPECT_EQ(cleared.process(ramp(n)), 0.0f);
     // New taps start from a silent ring.
     cleared.addTap(0.002f, 1.0f);
@@ -259,7 +259,7 @@ TEST(RevProcessLine, CollectorsSumAlongTheLine) {
         const float y = line.process(ramp(n));
         const float delayed = n < 4 ? 0.0f : ramp(n - 4);
         ASSERT_EQ(y, delayed) << n;
-        ASSERT_EQ(line.collected, 0.64f * ramp(n) + 0.28f * delayed) << n;
+        ASSERT_EQ(line.collectedSum(), 0.64f * ramp(n) + 0.28f * delayed) << n;
     }
 }
 
@@ -272,7 +272,7 @@ TEST(RevProcessLine, InputTapFactorAndOnePole) {
     for (int n = 0; n < 10; ++n) {
         const float delayed = n < 2 ? 0.0f : ramp(n - 2);
         ASSERT_EQ(line.process(ramp(n)), (delayed + 0.5f * ramp(n)) * 2.0f) << n;
-        EXPECT_EQ(line.input, ramp(n));
+        EXPECT_EQ(line.currentInput(), ramp(n));
     }
 
     CRevProcessLine filtered;
@@ -289,14 +289,14 @@ TEST(RevProcessLine, RefusedElements) {
     line.setSampleRate(1000.0f);
     for (int64_t code : {3, 8, -1, 100}) {
         EXPECT_EQ(line.addElement(code, 0.001f, 0.5f, 1.0f, 100.0f), -1) << code;
-        EXPECT_EQ(line.count, 0);
+        EXPECT_EQ(line.elementCount(), 0);
     }
     for (int i = 0; i < CApCore::kMaxElements; ++i)
         ASSERT_EQ(line.addElement(i % 2 ? kApCollector : kApAllpass, 0.001f, 0.5f, 1.0f, 0), i);
     EXPECT_EQ(line.addElement(kApFactor, 0, 0, 1.0f, 0), -1);
     EXPECT_EQ(line.addElement(kApDelay, 0.001f, 0, 0, 0), -1);
     EXPECT_FALSE(line.addSubElement(kApDelay, 0.001f, 0.0f));
-    EXPECT_EQ(line.count, CApCore::kMaxElements);
+    EXPECT_EQ(line.elementCount(), CApCore::kMaxElements);
 }
 
 TEST(RevProcessLine, ElementsTakeTheRateTheTimeAndTheGain) {
@@ -305,22 +305,22 @@ TEST(RevProcessLine, ElementsTakeTheRateTheTimeAndTheGain) {
     line.addElement(kApAllpass, 0.004f, 0.3f, 0, 0);
     line.addElement(kApAllpass, 0.0f, 0.6f, 0, 0); // no time: its own delay stays as built
     line.addElement(kApMultiTap, 0.0f, 0, 0, 0);
-    auto* laidOut = static_cast<CAllpass*>(line.elements[0]);
+    auto* laidOut = static_cast<CAllpass*>(line.element(0));
     EXPECT_EQ(laidOut->sampleRate, 2000.0f);
     EXPECT_EQ(laidOut->ownDelay.time, 0.004f);
     EXPECT_EQ(laidOut->ownDelay.ringLength(), 16);
     EXPECT_EQ(laidOut->g, 0.3f);
     EXPECT_EQ(laidOut->oneMinusG2, 1.0f - 0.3f * 0.3f);
-    auto* untimed = static_cast<CAllpass*>(line.elements[1]);
+    auto* untimed = static_cast<CAllpass*>(line.element(1));
     EXPECT_EQ(untimed->ownDelay.time, -1.0f);
     EXPECT_EQ(untimed->g, 0.6f);
-    EXPECT_EQ(line.elements[2]->getType(), kApDelay);
+    EXPECT_EQ(line.element(2)->getType(), kApDelay);
 
     // The chain's rate reaches only elements added after it.
     line.setSampleRate(1000.0f);
     line.addElement(kApDelay, 0.004f, 0, 0, 0);
     EXPECT_EQ(laidOut->sampleRate, 2000.0f);
-    EXPECT_EQ(static_cast<CDelay*>(line.elements[3])->ringLength(), 8);
+    EXPECT_EQ(static_cast<CDelay*>(line.element(3))->ringLength(), 8);
 }
 
 TEST(RevProcessLine, CompileUnfoldsSubLinesBeforeTheirAllpass) {
@@ -330,19 +330,19 @@ TEST(RevProcessLine, CompileUnfoldsSubLinesBeforeTheirAllpass) {
     line.addElement(kApCollector, 0, 0, 0.64f, 0);
     const int64_t outer = line.addElement(kApAllpass, 0, 0.5f, 0, 0);
     CApCore* sub = line.newSubLine();
-    EXPECT_EQ(sub->sampleRate, 1000.0f);
+    EXPECT_EQ(sub->getSampleRate(), 1000.0f);
     sub->addSubElement(kApDelay, 0.025f, 0);
     sub->addSubElement(kApAllpass, 0.062f, 0.25f);
     line.attach(sub, outer);
     line.compile();
 
-    const auto& d = line.description;
+    const auto& d = line.getDescription();
     ASSERT_EQ(d.size(), 5u);
     EXPECT_EQ(d[0].kind, kApAllpass);
     EXPECT_EQ(d[0].depth, 0);
     EXPECT_EQ(d[0].param1, 0.75f);
     EXPECT_EQ(d[0].param2, 1.0f);
-    EXPECT_EQ(d[0].ownDelay, &static_cast<CAllpass*>(line.elements[0])->ownDelay);
+    EXPECT_EQ(d[0].ownDelay, &static_cast<CAllpass*>(line.element(0))->ownDelay);
     EXPECT_EQ(d[0].delayParam1, 0.003f);
     EXPECT_EQ(d[0].delayParam2, 4.0f / 1000.0f);
     EXPECT_EQ(d[1].kind, kApCollector);
@@ -354,13 +354,13 @@ TEST(RevProcessLine, CompileUnfoldsSubLinesBeforeTheirAllpass) {
     EXPECT_EQ(d[3].kind, kApAllpass);
     EXPECT_EQ(d[3].depth, 1);
     EXPECT_EQ(d[3].param1, 0.25f);
-    EXPECT_EQ(d[4].element, line.elements[outer]);
+    EXPECT_EQ(d[4].element, line.element(outer));
     EXPECT_EQ(d[4].depth, 0);
     EXPECT_EQ(d[4].ownDelay, nullptr);
 
     // Clearing leaves an empty line that builds again (the sanitizer build checks nothing leaks).
     line.clear();
-    EXPECT_EQ(line.count, 0);
-    EXPECT_TRUE(line.subLines.empty());
+    EXPECT_EQ(line.elementCount(), 0);
+    EXPECT_TRUE(line.getSubLines().empty());
     EXPECT_EQ(line.addElement(kApDelay, 0.001f, 0, 0, 0), 0);
 }

@@ -165,12 +165,12 @@ TEST(Reverb, SettingTheRateAgainRebuildsOneNetwork) {
     reverb.setSampleRate(48000.0f);
     for (CRevProcessLine* line : reverb.activeLines) {
         ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->count, 15);
-        EXPECT_EQ(line->subLines.size(), 2u);
-        EXPECT_EQ(line->sampleRate, 48000.0f);
+        EXPECT_EQ(line->elementCount(), 15);
+        EXPECT_EQ(line->getSubLines().size(), 2u);
+        EXPECT_EQ(line->getSampleRate(), 48000.0f);
     }
-    EXPECT_EQ(reverb.early[0].tapCount, 6);
-    EXPECT_EQ(reverb.early[1].tapCount, 6);
+    EXPECT_EQ(reverb.early[0].getTapCount(), 6);
+    EXPECT_EQ(reverb.early[1].getTapCount(), 6);
     // The old tail is gone and the first arrival is laid out for the new rate.
     reverb.setParam(CReverb::kFeedback, 0.0f);
     const std::vector<float> y = runMono(reverb, impulse(1024));
@@ -182,21 +182,21 @@ TEST(Reverb, RoomFourLineLayout) {
     CRevProcessLine line;
     line.setSampleRate(44100.0f);
     CReverb::buildLine(line, 4);
-    ASSERT_EQ(line.count, 15);
+    ASSERT_EQ(line.elementCount(), 15);
     const int64_t kinds[15] = {1, 1, 1, 1, 1, 1, 0, 6, 0, 1, 0, 6, 0, 1, 6};
-    for (int i = 0; i < 15; ++i) EXPECT_EQ(line.elements[i]->getType(), kinds[i]) << i;
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(line.element(i)->getType(), kinds[i]) << i;
     const float gains[] = {0.75f, 0.75f, 0.3f, 0.3f, 0.75f, 0.75f};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(static_cast<CAllpass*>(line.elements[i])->g, gains[i]);
-    EXPECT_EQ(static_cast<CDelay*>(line.elements[6])->time, 0.004f);
-    EXPECT_EQ(static_cast<COutputCollector*>(line.elements[7])->gain, 0.64f);
-    auto* outerA = static_cast<CAllpass*>(line.elements[9]);
-    auto* outerB = static_cast<CAllpass*>(line.elements[13]);
-    EXPECT_EQ(outerA->inner, line.subLines[0]);
-    EXPECT_EQ(outerB->inner, line.subLines[1]);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(static_cast<CAllpass*>(line.element(i))->g, gains[i]);
+    EXPECT_EQ(static_cast<CDelay*>(line.element(6))->time, 0.004f);
+    EXPECT_EQ(static_cast<COutputCollector*>(line.element(7))->gain, 0.64f);
+    auto* outerA = static_cast<CAllpass*>(line.element(9));
+    auto* outerB = static_cast<CAllpass*>(line.element(13));
+    EXPECT_EQ(outerA->inner, line.getSubLines()[0]);
+    EXPECT_EQ(outerB->inner, line.getSubLines()[1]);
     EXPECT_EQ(outerA->g, 0.5f);
-    EXPECT_EQ(line.subLines[0]->count, 2);
-    EXPECT_EQ(line.subLines[1]->count, 3);
-    EXPECT_EQ(static_cast<CAllpass*>(line.subLines[1]->elements[1])->ownDelay.time, 0.076f);
+    EXPECT_EQ(line.getSubLines()[0]->elementCount(), 2);
+    EXPECT_EQ(line.getSubLines()[1]->elementCount(), 3);
+    EXPECT_EQ(static_cast<CAllpass*>(line.getSubLines()[1]->element(1))->ownDelay.time, 0.076f);
 }
 
 TEST(Reverb, OtherLayoutsBuildTheirElements) {
@@ -215,13 +215,13 @@ TEST(Reverb, OtherLayoutsBuildTheirElements) {
         CRevProcessLine line;
         line.setSampleRate(44100.0f);
         c.build(line);
-        EXPECT_EQ(line.count, c.count);
-        EXPECT_EQ(static_cast<int64_t>(line.subLines.size()), c.subLines);
+        EXPECT_EQ(line.elementCount(), c.count);
+        EXPECT_EQ(static_cast<int64_t>(line.getSubLines().size()), c.subLines);
         // Every sub-line sits inside an allpass of the line.
         int64_t attached = 0;
-        for (int64_t i = 0; i < line.count; ++i)
-            if (line.elements[i]->getType() == kApAllpass &&
-                !static_cast<CAllpass*>(line.elements[i])->hasOwnDelay())
+        for (int64_t i = 0; i < line.elementCount(); ++i)
+            if (line.element(i)->getType() == kApAllpass &&
+                !static_cast<CAllpass*>(line.element(i))->hasOwnDelay())
                 ++attached;
         EXPECT_EQ(attached, c.subLines);
         float y = 0.0f;
@@ -232,7 +232,7 @@ TEST(Reverb, OtherLayoutsBuildTheirElements) {
     CRevProcessLine wide;
     wide.setSampleRate(44100.0f);
     CReverb::buildLine(wide, 2);
-    EXPECT_FLOAT_EQ(static_cast<CAllpass*>(wide.subLines[0]->elements[1])->ownDelay.time, 0.088f);
+    EXPECT_FLOAT_EQ(static_cast<CAllpass*>(wide.getSubLines()[0]->element(1))->ownDelay.time, 0.088f);
 }
 
 TEST(Reverb, ParameterMapping) {
