@@ -1,33 +1,33 @@
 #include "engine/channel_buffer.h"
 
 CChannelBuffer::CChannelBuffer()
-    : frames(0), frameCapacity(0), channels(0), channelCapacity(0), data(nullptr) {}
+    : length(0), allocatedFrames(0), tableSize(0), allocatedChannels(0), table(nullptr) {}
 
 CChannelBuffer::~CChannelBuffer() {
     release();
 }
 
 int64_t CChannelBuffer::resize(int64_t newFrames, int64_t newChannels) {
-    if (frameCapacity >= newFrames && channelCapacity >= newChannels) {
-        frames = newFrames;
-        channels = newChannels;
-        return channels;
+    if (allocatedFrames >= newFrames && allocatedChannels >= newChannels) {
+        length = newFrames;
+        tableSize = newChannels;
+        return tableSize;
     }
     release();
-    data = new float*[newChannels];
-    for (int64_t c = 0; c < newChannels; ++c) data[c] = new float[newFrames]();
-    frameCapacity = frames = newFrames;
-    channelCapacity = channels = newChannels;
-    return channels;
+    table = new float*[newChannels];
+    for (int64_t c = 0; c < newChannels; ++c) table[c] = new float[newFrames]();
+    allocatedFrames = length = newFrames;
+    allocatedChannels = tableSize = newChannels;
+    return tableSize;
 }
 
 void CChannelBuffer::release() {
-    if (data) {
-        for (int64_t c = 0; c < channelCapacity; ++c) delete[] data[c];
-        delete[] data;
+    if (table) {
+        for (int64_t c = 0; c < allocatedChannels; ++c) delete[] table[c];
+        delete[] table;
     }
-    data = nullptr;
+    table = nullptr;
     // Without storage nothing may be reused by the next resize.
-    frames = frameCapacity = 0;
-    channels = channelCapacity = 0;
+    length = allocatedFrames = 0;
+    tableSize = allocatedChannels = 0;
 }

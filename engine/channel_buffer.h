@@ -16,9 +16,17 @@ public:
     int64_t resize(int64_t newFrames, int64_t newChannels);
     void release();
 
-    int64_t frames;
-    int64_t frameCapacity;
-    int64_t channels;
-    int64_t channelCapacity;
-    float** data;
+    // The channel table (null when empty); users write the samples through it.
+    float** channels() const { return table; }
+    int64_t frameCount() const { return length; }
+    int64_t frameCapacity() const { return allocatedFrames; }
+    int64_t channelCount() const { return tableSize; }
+    int64_t channelCapacity() const { return allocatedChannels; }
+
+private:
+    int64_t length;
+    int64_t allocatedFrames;
+    int64_t tableSize;
+    int64_t allocatedChannels;
+    float** table;
 };

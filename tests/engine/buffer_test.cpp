@@ -148,22 +148,22 @@ TEST(ChannelBuffer, ShrinkKeepsStorageGrowZeroFills) {
     EXPECT_EQ(b.resize(64, 2), 2);
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < 64; ++i) {
-            ASSERT_EQ(b.data[c][i], 0.0f);
-            b.data[c][i] = 3.0f;
+            ASSERT_EQ(b.channels()[c][i], 0.0f);
+            b.channels()[c][i] = 3.0f;
         }
-    float* first = b.data[0];
+    float* first = b.channels()[0];
     EXPECT_EQ(b.resize(32, 1), 1);
-    EXPECT_EQ(b.frames, 32);
-    EXPECT_EQ(b.channels, 1);
-    EXPECT_EQ(b.data[0], first);
-    EXPECT_EQ(b.data[0][0], 3.0f);
+    EXPECT_EQ(b.frameCount(), 32);
+    EXPECT_EQ(b.channelCount(), 1);
+    EXPECT_EQ(b.channels()[0], first);
+    EXPECT_EQ(b.channels()[0][0], 3.0f);
     EXPECT_EQ(b.resize(128, 3), 3);
-    EXPECT_EQ(b.frameCapacity, 128);
-    EXPECT_EQ(b.channelCapacity, 3);
+    EXPECT_EQ(b.frameCapacity(), 128);
+    EXPECT_EQ(b.channelCapacity(), 3);
     for (int c = 0; c < 3; ++c)
-        for (int i = 0; i < 128; ++i) ASSERT_EQ(b.data[c][i], 0.0f);
+        for (int i = 0; i < 128; ++i) ASSERT_EQ(b.channels()[c][i], 0.0f);
     b.release();
-    EXPECT_EQ(b.data, nullptr);
+    EXPECT_EQ(b.channels(), nullptr);
     EXPECT_EQ(b.resize(16, 1), 1); // storage comes back after a release
-    EXPECT_EQ(b.data[0][15], 0.0f);
+    EXPECT_EQ(b.channels()[0][15], 0.0f);
 }
