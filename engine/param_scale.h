@@ -96,6 +96,7 @@ public:
     double fromPosition(double position) const;
     double roundTrip(double gain) const;
 
+private:
     double max;    // screen position of the lowest gain (bottom)
     double min;    // screen position of the highest gain (top)
     double range;  // max - min
