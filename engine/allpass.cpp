@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-CAllpass::CAllpass() : inner(&ownDelay), sampleRate(0.0f), g(0.0f), oneMinusG2(1.0f), d(0.0f) {
+CAllpass::CAllpass() : inner(&ownDelay), g(0.0f), oneMinusG2(1.0f), d(0.0f), sampleRate(0.0f) {
     type = kApAllpass;
 }
 

@@ -36,16 +36,18 @@ public:
     // inFlushed tells that the inputs are flushed already (another allpass's outputs).
     void processBlockOwnDelay(const float* in, float* out, int64_t n, bool inFlushed = false);
     bool hasOwnDelay() const { return inner == &ownDelay; }
+    float getSampleRate() const { return sampleRate; }
 
     // Public: the chain describes, checks and clears these, and tests plant values in them.
     IApCore* inner;
     CDelay ownDelay;
-    float sampleRate;
     float g;
     float oneMinusG2;
     float d; // the inner element's output of the previous sample
 
 private:
+    float sampleRate;
+
     [[gnu::noinline]] float finishThroughInner(float w, float y) {
         d = flushDenormal(inner->process(w));
         return y;

@@ -306,7 +306,7 @@ TEST(RevProcessLine, ElementsTakeTheRateTheTimeAndTheGain) {
     line.addElement(kApAllpass, 0.0f, 0.6f, 0, 0); // no time: its own delay stays as built
     line.addElement(kApMultiTap, 0.0f, 0, 0, 0);
     auto* laidOut = static_cast<CAllpass*>(line.element(0));
-    EXPECT_EQ(laidOut->sampleRate, 2000.0f);
+    EXPECT_EQ(laidOut->getSampleRate(), 2000.0f);
     EXPECT_EQ(laidOut->ownDelay.time, 0.004f);
     EXPECT_EQ(laidOut->ownDelay.ringLength(), 16);
     EXPECT_EQ(laidOut->g, 0.3f);
@@ -319,7 +319,7 @@ TEST(RevProcessLine, ElementsTakeTheRateTheTimeAndTheGain) {
     // The chain's rate reaches only elements added after it.
     line.setSampleRate(1000.0f);
     line.addElement(kApDelay, 0.004f, 0, 0, 0);
-    EXPECT_EQ(laidOut->sampleRate, 2000.0f);
+    EXPECT_EQ(laidOut->getSampleRate(), 2000.0f);
     EXPECT_EQ(static_cast<CDelay*>(line.element(3))->ringLength(), 8);
 }
 
