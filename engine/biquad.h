@@ -66,6 +66,9 @@ public:
     float getAlpha() const { return alpha; }
     // The chained stage of a fourth-order response, or null.
     CBiquad* chainedStage() const { return chained; }
+    int64_t getType() const { return type; }
+    // Marks this stage off, keeping its coefficients and history; an owner then skips it.
+    void switchOff() { type = kOff; }
 
     // Public: the filter row (filter_cascade.h) runs the section on its coefficients, history and
     // precision in place of process, and tests plant values in them.
@@ -75,12 +78,11 @@ public:
     float y1, y2;
     bool precise;            // this stage designs and runs in double precision
     CPreciseSection section; // the double-precision coefficients and output history
-    // Public: the equaliser switches a band off without redesigning it, keeping its history.
-    int64_t type;
     // Public: a test plants it to tell whether a band was redesigned.
     float A; // square root of the linear gain (this stage's share in a cascade)
 
 private:
+    int64_t type;
     float sampleRate;
     float omega;
     float Q;

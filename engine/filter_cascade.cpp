@@ -104,7 +104,7 @@ void CFilterCascade::addBiquad(CBiquad& filter) {
 
 void CFilterCascade::addEqualiser(CParamEq& equaliser) {
     for (int64_t b = 0; b < equaliser.getBandCount(); ++b)
-        if (equaliser.band(b).type != CBiquad::kOff) addBiquad(equaliser.band(b));
+        if (equaliser.band(b).getType() != CBiquad::kOff) addBiquad(equaliser.band(b));
 }
 
 bool CFilterCascade::isSilent() const {

@@ -62,7 +62,7 @@ bool CParamEq::update(bool force) {
         const float gain = std::max(0.001f, p[kGain]);
         CBiquad& band = bands[b];
         if (state == 0) {
-            band.type = CBiquad::kOff;
+            band.switchOff();
             band.reset();
         } else if (state == 1) {
             const float width = eqBandwidth(p[kBandwidth]);
@@ -70,7 +70,7 @@ bool CParamEq::update(bool force) {
             const float q = 1.0f / std::max(0.0001f, width);
             band.designPeak(sampleRate, frequency, q, gain);
         } else {
-            band.type = CBiquad::kOff; // off, but the filter keeps its history
+            band.switchOff(); // off, but the filter keeps its history
         }
     }
     return any;
@@ -81,7 +81,7 @@ void CParamEq::process(float* samples, int64_t count) {
     CBiquad* stages[kMaxStages];
     int64_t n = 0;
     for (int64_t b = 0; b < bandCount; ++b) {
-        if (bands[b].type == CBiquad::kOff) continue;
+        if (bands[b].getType() == CBiquad::kOff) continue;
         for (CBiquad* s = &bands[b]; s; s = s->chainedStage()) {
             if (n == kMaxStages || referencePath) {
                 processByBands(samples, count);
@@ -101,7 +101,7 @@ void CParamEq::process(float* samples, int64_t count) {
 
 void CParamEq::processByBands(float* samples, int64_t count) {
     for (int64_t b = 0; b < bandCount; ++b)
-        if (bands[b].type != CBiquad::kOff) bands[b].process(samples, count);
+        if (bands[b].getType() != CBiquad::kOff) bands[b].process(samples, count);
 }
 
 void CParamEq::reset() {

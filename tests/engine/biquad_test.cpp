@@ -33,7 +33,7 @@ int stageCount(const CBiquad& b) {
 
 TEST(Biquad, NewFilterPassesItsInput) {
     CBiquad b;
-    EXPECT_EQ(b.type, CBiquad::kNotDesigned);
+    EXPECT_EQ(b.getType(), CBiquad::kNotDesigned);
     float block[4] = {1.0f, -0.5f, 0.25f, 3.0f};
     b.process(block, 4);
     EXPECT_EQ(block[0], 1.0f);
@@ -208,7 +208,7 @@ TEST(Biquad, InitReturnsToPassThrough) {
     b.setCascade(true);
     EXPECT_EQ(b.init(), 0);
     EXPECT_EQ(b.chainedStage(), nullptr);
-    EXPECT_EQ(b.type, CBiquad::kNotDesigned);
+    EXPECT_EQ(b.getType(), CBiquad::kNotDesigned);
     EXPECT_EQ(b.getSampleRate(), 0.0f);
     float x = 0.5f;
     b.process(&x, 1);

@@ -73,8 +73,8 @@ TEST_F(ParamEqTest, GainIsStoredAsItsFactorAndRepeatsMarkNothing) {
 
 TEST_F(ParamEqTest, UpdateRedesignsOnlyDirtyBands) {
     EXPECT_TRUE(eq.update(false));
-    EXPECT_EQ(eq.band(0).type, CBiquad::kOff);
-    for (int b = 1; b < 5; ++b) EXPECT_EQ(eq.band(b).type, CBiquad::kPeaking);
+    EXPECT_EQ(eq.band(0).getType(), CBiquad::kOff);
+    for (int b = 1; b < 5; ++b) EXPECT_EQ(eq.band(b).getType(), CBiquad::kPeaking);
     EXPECT_FALSE(eq.update(false));
 
     const float before = eq.band(3).A;
@@ -128,14 +128,14 @@ TEST_F(ParamEqTest, StatesSwitchBandsOff) {
 
     eq.setParam(31, 2 / 128.0f); // off, history kept
     eq.update(false);
-    EXPECT_EQ(eq.band(1).type, CBiquad::kOff);
+    EXPECT_EQ(eq.band(1).getType(), CBiquad::kOff);
     EXPECT_NE(eq.band(1).y1, 0.0f);
     eq.setParam(31, 1 / 128.0f);
     eq.update(false);
-    EXPECT_EQ(eq.band(1).type, CBiquad::kPeaking);
+    EXPECT_EQ(eq.band(1).getType(), CBiquad::kPeaking);
     eq.setParam(31, 0.0f); // off and cleared
     eq.update(false);
-    EXPECT_EQ(eq.band(1).type, CBiquad::kOff);
+    EXPECT_EQ(eq.band(1).getType(), CBiquad::kOff);
     EXPECT_EQ(eq.band(1).y1, 0.0f);
     EXPECT_EQ(eq.band(1).x0, 0.0f);
 }
