@@ -1,5 +1,7 @@
 #include "editor/gui/zem_editor.h"
 
+#include "editor/gui/gui_tables.h"
+
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cframe.h"
 #include "platform/gui/ckickbutton.h"
@@ -86,7 +88,7 @@ void CZemEditor::idleTick() {
     if (records && controls) {
         for (int64_t row = 0; row < controlCount; ++row) {
             const ControlRecord& rec = records[row];
-            if (!rec.hoverable || rec.kind == 59 || !controls[row]) continue;
+            if (!rec.hoverable || rec.kind == kKindHSliderGang || !controls[row]) continue;
             CRect r = controls[row]->getViewSize();
             if (rec.page >= 0) {
                 if (rec.page >= pageCount || !pageBuilt || !pageBuilt[rec.page] || !pages || !pages[rec.page])

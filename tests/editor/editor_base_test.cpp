@@ -1,6 +1,7 @@
 // The editor base with an open editor: hover polling, the about box, host calls of a knob drag.
 
 #include "editor_art.h"
+#include "plugin/param_table.h"
 
 #include "widgets/caboutview.h"
 #include "editor/controls/zem_label.h"
@@ -212,14 +213,14 @@ TEST_F(HostCalls, AKnobDragOnTheAttackKnobGivesOneBracketAndAutomation) {
     const auto automates = p->host.of(audioMasterAutomate);
     ASSERT_FALSE(automates.empty());
     for (const HostCall& c : automates) EXPECT_EQ(c.index, 2);
-    EXPECT_FLOAT_EQ(p->plug->getParameter(2), knob->getValue());
+    EXPECT_FLOAT_EQ(p->plug->getParameter(kAttack), knob->getValue());
     EXPECT_TRUE(p->host.calls.front() == begins[0]);
     EXPECT_TRUE(p->host.calls.back() == ends[0]);
 }
 
 TEST_F(HostCalls, ReportsOfTagsOutsideTheTableChangeNoParameter) {
     p->host.calls.clear();
-    const float before = p->plug->getParameter(2);
+    const float before = p->plug->getParameter(kAttack);
     for (int32_t tag : {100005, 100006, 100007, 5001, -1, 44}) {
         CZemLabel* probe = new CZemLabel(CRect(0, 0, 10, 10), "");
         probe->setTag(tag);
@@ -229,5 +230,5 @@ TEST_F(HostCalls, ReportsOfTagsOutsideTheTableChangeNoParameter) {
         probe->forget();
     }
     EXPECT_TRUE(p->host.calls.empty());
-    EXPECT_EQ(p->plug->getParameter(2), before);
+    EXPECT_EQ(p->plug->getParameter(kAttack), before);
 }

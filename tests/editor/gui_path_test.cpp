@@ -89,18 +89,18 @@ TEST_F(EditorPath, BandFrequencyRefreshesTheBandTextGainDoesNot) {
     auto* info = dynamic_cast<CZemLabel*>(control(kRowBandInfo));
     ASSERT_NE(info, nullptr);
     EXPECT_FALSE(visible(kRowBandInfo));
-    plug()->setParameter(27, 0.3f); // band 1 frequency
+    plug()->setParameter(eqParam(0, CParamEq::kFrequency), 0.3f); // band 1 frequency
     char frequency[64], gain[64];
-    plug()->getParameterDisplay(27, frequency);
-    plug()->getParameterDisplay(28, gain);
+    plug()->getParameterDisplay(eqParam(0, CParamEq::kFrequency), frequency);
+    plug()->getParameterDisplay(eqParam(0, CParamEq::kGain), gain);
     const std::string first = std::string("1 - ") + frequency + ", " + gain;
     EXPECT_EQ(std::string(info->getText()), first);
     EXPECT_FALSE(visible(kRowBandInfo));
-    plug()->setParameter(28, 0.9f); // its gain: the text stays
+    plug()->setParameter(eqParam(0, CParamEq::kGain), 0.9f); // its gain: the text stays
     EXPECT_EQ(std::string(info->getText()), first);
-    plug()->setParameter(42, 0.6f); // band 4 frequency
-    plug()->getParameterDisplay(42, frequency);
-    plug()->getParameterDisplay(43, gain);
+    plug()->setParameter(eqParam(3, CParamEq::kFrequency), 0.6f); // band 4 frequency
+    plug()->getParameterDisplay(eqParam(3, CParamEq::kFrequency), frequency);
+    plug()->getParameterDisplay(eqParam(3, CParamEq::kGain), gain);
     EXPECT_EQ(std::string(info->getText()), std::string("4 - ") + frequency + ", " + gain);
 }
 

@@ -2,6 +2,7 @@
 // the forwarders, and the special tags.
 
 #include "editor_fixture.h"
+#include "plugin/param_table.h"
 
 #include <gtest/gtest.h>
 
@@ -130,14 +131,14 @@ TEST(EditBrackets, CloseEndsEveryBracketStillOpen) {
 
 TEST(Forwarders, HostParametersAreAutomatedOthersAreQuietWithOneDisplayUpdate) {
     PlugWithEditor p;
-    p.gui->setParameterAutomated(2, 0.25f);
-    EXPECT_EQ(p.host.of(audioMasterAutomate), (std::vector<HostCall>{{audioMasterAutomate, 2, 0.25f}}));
-    EXPECT_FLOAT_EQ(p.gui->getParameterValue(2), 0.25f);
+    p.gui->setParameterAutomated(kAttack, 0.25f);
+    EXPECT_EQ(p.host.of(audioMasterAutomate), (std::vector<HostCall>{{audioMasterAutomate, kAttack, 0.25f}}));
+    EXPECT_FLOAT_EQ(p.gui->getParameterValue(kAttack), 0.25f);
     p.host.calls.clear();
-    p.gui->setParameterAutomated(54, 1.f);
-    p.gui->setParameterAutomated(53, 2.f / 128.f);
+    p.gui->setParameterAutomated(kLpType, 1.f);
+    p.gui->setParameterAutomated(kDistPost, 2.f / 128.f);
     EXPECT_TRUE(p.host.calls.empty());
-    EXPECT_FLOAT_EQ(p.gui->getParameterValue(54), 1.f);
+    EXPECT_FLOAT_EQ(p.gui->getParameterValue(kLpType), 1.f);
     EXPECT_EQ(p.plug->getLowpassType(), CPlug::kLowpassFourPole);
     p.gui->idle();
     p.gui->idle();
@@ -148,8 +149,8 @@ TEST(Forwarders, DisplayTextsComeFromThePlugIn) {
     PlugWithEditor p;
     char fromEditor[64] = "x";
     char fromPlug[64] = "y";
-    p.gui->getParameterDisplay(2, fromEditor);
-    p.plug->getParameterDisplay(2, fromPlug);
+    p.gui->getParameterDisplay(kAttack, fromEditor);
+    p.plug->getParameterDisplay(kAttack, fromPlug);
     EXPECT_STREQ(fromEditor, fromPlug);
     EXPECT_GT(std::strlen(fromEditor), 0u);
 }

@@ -1,4 +1,5 @@
-// Saving and restoring the state chunk through the host interface.
+// Saving and restoring the state chunk through the host interface. Sizes and indices are numbers
+// here: saved projects hold them, so a change of the chunk's layout must fail these tests.
 
 #include "chunk_util.h"
 #include "test_host.h"

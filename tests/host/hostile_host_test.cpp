@@ -3,6 +3,7 @@
 // beyond what a 32-bit answer can give.
 
 #include "allocation_counter.h"
+#include "plugin/param_table.h"
 #include "chunk_util.h"
 #include "test_host.h"
 #include "threads_label.h"
@@ -127,7 +128,7 @@ TEST(HostileHost, BlocksReturnWhileThreadsSetParametersWithoutPause) {
         EXPECT_NEAR(outL[0], 0.4f, 1e-6f);
         EXPECT_NEAR(outR[kBlock - 1], 0.4f, 1e-6f);
         if (threads == 2) {
-            EXPECT_FLOAT_EQ(host.getParameter(0), 0.9f);
+            EXPECT_FLOAT_EQ(host.getParameter(kThresh), 0.9f);
         }
     }
 }
@@ -198,7 +199,7 @@ TEST(HostileHost, ASavedHitReplaysNoInfinityOrNaN) {
         ASSERT_EQ(getLittleEndianFloat(saved, 240 + 4 * i), expected[i % expected.size()]) << i;
 
     // Replayed on every hit, up to many at once, at the largest output gain: still finite.
-    host.setParameter(51, 1.0f);
+    host.setParameter(kReplay, 1.0f);
     int64_t position = 0;
     EXPECT_TRUE(processFinite(host, position, 5 * 44100 / kBlock));
 }
@@ -230,7 +231,7 @@ TEST(HostileHost, AResumeWithoutItsStorageLeavesTheInstanceSafe) {
     }
     EXPECT_TRUE(processFinite(host, position, 100));
     // A recording finds nowhere to go; a saved hit waits for a resume that has its storage.
-    host.setParameter(60, 1.0f);
+    host.setParameter(kMsgArmRecording, 1.0f);
     EXPECT_TRUE(processFinite(host, position, 100));
     std::vector<float> values(55, 0.5f);
     const std::vector<float> hit(3000, 0.25f);

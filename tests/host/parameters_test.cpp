@@ -1,4 +1,6 @@
-// Parameter names, stored values and display texts as a host reads them.
+// Parameter names, stored values and display texts as a host reads them. The indices are numbers
+// here, not the names of plugin/param_table.h: hosts and saved projects know them by number, so a
+// renumbering must fail these tests.
 
 #include "test_host.h"
 

@@ -1,6 +1,7 @@
 // Programs, program names and MIDI program changes.
 
 #include "test_host.h"
+#include "plugin/param_table.h"
 
 #include <gtest/gtest.h>
 
@@ -71,13 +72,13 @@ TEST(Programs, LongProgramNameIsCutAt24Characters) {
 TEST(Programs, SetProgramOutsideRangeIsIgnored) {
     TestHost host;
     ASSERT_NE(host.load(), nullptr);
-    host.setParameter(0, 0.25f);
+    host.setParameter(kThresh, 0.25f);
     host.clearCalls();
     host.dispatch(effSetProgram, 0, 3);
     host.dispatch(effSetProgram, 0, -1);
     EXPECT_EQ(host.dispatch(effGetProgram), 0);
     EXPECT_TRUE(host.callsWith(audioMasterUpdateDisplay).empty());
-    EXPECT_FLOAT_EQ(host.getParameter(0), 0.25f);
+    EXPECT_FLOAT_EQ(host.getParameter(kThresh), 0.25f);
 }
 
 TEST(Programs, MidiProgramChangeToZeroReappliesTheProgram) {

@@ -1,6 +1,7 @@
 // The audio thread's rule: processing allocates nothing, in every path.
 
 #include "allocation_counter.h"
+#include "plugin/param_table.h"
 #include "chunk_util.h"
 #include "test_host.h"
 #include "threads_label.h"
@@ -37,10 +38,10 @@ TEST(Realtime, ProcessingAllocatesNothing) {
     TestHost host;
     ASSERT_NE(host.load(), nullptr);
     host.start(44100.0f, 512);
-    host.setParameter(7, 0.5f);        // distortion
-    host.setParameter(53, 2.0f / 128); // after the reverb
-    host.setParameter(54, 1.0f);       // four-pole lowpass
-    host.setParameter(33, 0.8f);       // an equaliser band to redesign
+    host.setParameter(kDistortion, 0.5f);
+    host.setParameter(kDistPost, 2.0f / 128);                 // after the reverb
+    host.setParameter(kLpType, 1.0f);                         // four-pole lowpass
+    host.setParameter(eqParam(1, CParamEq::kGain), 0.8f);     // an equaliser band to redesign
     const std::vector<float> in = beatOfHits(44100 * 3);
     EXPECT_EQ(allocationsWhileProcessing(host, in), 0u) << "live path";
 
@@ -51,14 +52,14 @@ TEST(Realtime, ProcessingAllocatesNothing) {
     std::vector<float> hit(20000);
     for (std::size_t i = 0; i < hit.size(); ++i) hit[i] = std::sin(0.01f * static_cast<float>(i));
     ASSERT_EQ(host.setChunk(makeChunk(values, 44100, hit, 120.0f)), 244 + 80000);
-    host.setParameter(51, 1.0f);
+    host.setParameter(kReplay, 1.0f);
     EXPECT_EQ(allocationsWhileProcessing(host, in), 0u) << "replay path";
-    host.setParameter(52, 1.0f);
-    ASSERT_EQ(host.getParameter(52), 1.0f);
+    host.setParameter(kReverseReplay, 1.0f);
+    ASSERT_EQ(host.getParameter(kReverseReplay), 1.0f);
     EXPECT_EQ(allocationsWhileProcessing(host, in), 0u) << "reverse replay path";
 
     // Recording (armed through the editor's message), as long as no editor finishes it.
-    host.setParameter(60, 1.0f);
+    host.setParameter(kMsgArmRecording, 1.0f);
     EXPECT_EQ(allocationsWhileProcessing(host, in), 0u) << "recording";
 }
 
@@ -85,7 +86,7 @@ TEST(Realtime, ApplyingQueuedChangesAllocatesNothing) {
         std::thread([&host, round] {
             for (int i = 0; i < 3000; ++i)
                 host.setParameter(i % 55, static_cast<float>((i * 37 + round) % 100) / 99.0f);
-            host.setParameter(67, 1.0f); // a message for the engine, queued too
+            host.setParameter(kMsgAskBeatRatio, 1.0f); // a message for the engine, queued too
         }).join();
         allocation_counter::start();
         host.process(hits.data() + 512 * round, hits.data() + 512 * round, outL.data(), outR.data(), 512);

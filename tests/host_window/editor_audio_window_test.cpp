@@ -4,6 +4,7 @@
 // the values before and after it.
 
 #include "x11_test_support.h"
+#include "plugin/param_table.h"
 
 #include "test_host.h"
 #include "threads_label.h"
@@ -88,7 +89,7 @@ protected:
 };
 
 TEST_F(EditorAudioWindow, AKnobDragIsStoredAndUndoneWhileBlocksRun) {
-    const float before = host.getParameter(2);
+    const float before = host.getParameter(kAttack);
     movePointer(dpy, kParentX + kKnobX, kParentY + kKnobY);
     idles(2);
     pressButton(dpy, 1);
@@ -99,13 +100,13 @@ TEST_F(EditorAudioWindow, AKnobDragIsStoredAndUndoneWhileBlocksRun) {
     }
     releaseButton(dpy, 1); // with the last move, before the next idle
     idles(6);
-    const float after = host.getParameter(2);
+    const float after = host.getParameter(kAttack);
     ASSERT_GT(after, before);
 
     clickAt(kUndoX, kButtonsY);
-    EXPECT_FLOAT_EQ(host.getParameter(2), before);
+    EXPECT_FLOAT_EQ(host.getParameter(kAttack), before);
     clickAt(kRedoX, kButtonsY);
-    EXPECT_FLOAT_EQ(host.getParameter(2), after);
+    EXPECT_FLOAT_EQ(host.getParameter(kAttack), after);
 }
 THREADS_LABEL(EditorAudioWindow, AKnobDragIsStoredAndUndoneWhileBlocksRun);
 

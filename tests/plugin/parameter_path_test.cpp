@@ -1,6 +1,7 @@
 // The parameter and message path: what reaches the engine, and what the editor receives.
 
 #include "plug_fixture.h"
+#include "plugin/param_table.h"
 
 #include <cmath>
 
@@ -87,7 +88,7 @@ TEST_F(PlugFixture, ProgramWithReplayButNoReverseLeavesReplayOff) {
     start();
     plug->setParameter(kReplay, 1.0f);
     ASSERT_TRUE(plug->isReplayOn());
-    plug->setProgram(0); // 51 = 1.0 then 52 = 0.0
+    plug->setProgram(0); // kReplay = 1.0 then kReverseReplay = 0.0
     EXPECT_FALSE(plug->isReplayOn());
     EXPECT_EQ(plug->getParameter(kReplay), 1.0f);
 }
@@ -95,17 +96,17 @@ TEST_F(PlugFixture, ProgramWithReplayButNoReverseLeavesReplayOff) {
 TEST_F(PlugFixture, EqualiserStateIsStoredAndToldButNotApplied) {
     start();
     editor.received.clear();
-    plug->setParameter(31, 0.5f);
-    EXPECT_EQ(plug->getParameter(31), 0.5f);
-    ASSERT_EQ(editor.only(31).size(), 1u);
+    plug->setParameter(eqParam(1, CParamEq::kState), 0.5f);
+    EXPECT_EQ(plug->getParameter(eqParam(1, CParamEq::kState)), 0.5f);
+    ASSERT_EQ(editor.only(eqParam(1, CParamEq::kState)).size(), 1u);
 }
 
 TEST_F(PlugFixture, GetParameterAnswersStoredNormalisedValues) {
     start();
     plug->setParameter(kAttack, 0.3f);
     EXPECT_FLOAT_EQ(plug->getParameter(kAttack), 0.3f);
-    EXPECT_EQ(plug->getParameter(55), 0.0f);
-    EXPECT_EQ(plug->getParameter(1010), 0.0f);
+    EXPECT_EQ(plug->getParameter(kFirstMessage), 0.0f);
+    EXPECT_EQ(plug->getParameter(kFirstSecondaryIndex + 10), 0.0f);
 }
 
 TEST_F(PlugFixture, BeatRatioAtOneHundredTwentyBeatsPerMinute) {
@@ -123,9 +124,9 @@ TEST_F(PlugFixture, BeatRatioAtOneHundredTwentyBeatsPerMinute) {
 
 TEST_F(PlugFixture, CopyParametersGoesThroughThePath) {
     start();
-    plug->setParameter(0, 0.1f);
-    plug->setParameter(1, 0.2f);
-    plug->copyParameters(0, 27, 2);
-    EXPECT_FLOAT_EQ(plug->getParameter(27), 0.1f);
-    EXPECT_FLOAT_EQ(plug->getParameter(28), 0.2f);
+    plug->setParameter(kThresh, 0.1f);
+    plug->setParameter(kDamping, 0.2f);
+    plug->copyParameters(kThresh, eqParam(0, CParamEq::kFrequency), 2);
+    EXPECT_FLOAT_EQ(plug->getParameter(eqParam(0, CParamEq::kFrequency)), 0.1f);
+    EXPECT_FLOAT_EQ(plug->getParameter(eqParam(0, CParamEq::kGain)), 0.2f);
 }
