@@ -398,7 +398,7 @@ void CGui::createViews() {
     envelopeView = envelope;
     CParamEqView2* equaliser = new CParamEqView2(
         CFrequencyRange{static_cast<int64_t>(kEqMinFrequency), static_cast<int64_t>(kEqMaxFrequency), 10},
-        rectOf(layout::kEqualiserViewPlace), this, kNumEqBands, 5001, kFirstEqParam, nullptr,
+        rectOf(layout::kEqualiserViewPlace), this, kNumEqBands, kTagEqualiserView, kFirstEqParam, nullptr,
         bitmapAt(kBmpEqHandle), CColor(8, 66, 137, 0), CColor(216, 216, 216, 255), CColor(255, 148, 0, 255));
     equaliser->setFillColour(CColor(255, 255, 255, 77), true);
     page->addView(equaliser);

@@ -204,6 +204,9 @@ struct ViewPlace {
     int64_t left, top, right, bottom;
 };
 
+// The equaliser view's tag: its edits reach the editor's listener under it, outside the rows' tags.
+constexpr int32_t kTagEqualiserView = 5001;
+
 struct MenuRow {
     int64_t first, count, title;
 };

@@ -212,11 +212,11 @@ TEST_F(ControlTable, UndoAndRedoShownAfterOpeningLieOverThePageAndTakePresses) {
 TEST_F(ControlTable, TheFilterSwitchSetsItsParameterQuietlyAndTheHostRedrawsOnceAtTheNextIdle) {
     CControl* button = gui->getControl(kRowLowpassType);
     ASSERT_NE(button, nullptr);
-    const float before = gui->getParameterValue(54);
+    const float before = gui->getParameterValue(kLpType);
     p->host.calls.clear();
     click(centre(frameRectOf(button)));
-    EXPECT_NE(gui->getParameterValue(54), before);
-    EXPECT_FLOAT_EQ(gui->getParameterValue(54), button->getValue());
+    EXPECT_NE(gui->getParameterValue(kLpType), before);
+    EXPECT_FLOAT_EQ(gui->getParameterValue(kLpType), button->getValue());
     EXPECT_TRUE(p->host.of(audioMasterBeginEdit).empty());
     EXPECT_TRUE(p->host.of(audioMasterEndEdit).empty());
     EXPECT_TRUE(p->host.of(audioMasterAutomate).empty());

@@ -1,6 +1,7 @@
 // The editor base with an open editor: hover polling, the about box, host calls of a knob drag.
 
 #include "editor_art.h"
+#include "editor/gui/gui_tables.h"
 #include "plugin/param_table.h"
 
 #include "widgets/caboutview.h"
@@ -51,13 +52,13 @@ using Hovers = std::vector<std::pair<int64_t, bool>>;
 } // namespace
 
 TEST_F(HoverPolling, ReportsTheHoverableRowUnderThePointerOrNone) {
-    // Row 26, the damping knob: 26 wide, one frame 27 high at (429, 84); half-open on the right.
+    // The damping knob: 26 wide, one frame 27 high at (429, 84); half-open on the right.
     const struct {
         CPoint where;
         Hovers expected;
     } cases[] = {
-        {CPoint(440, 95), {{26, false}}},
-        {CPoint(429, 84), {{26, false}}},
+        {CPoint(440, 95), {{kRowDamping, false}}},
+        {CPoint(429, 84), {{kRowDamping, false}}},
         {CPoint(455, 95), {{-1, false}}},
         {CPoint(440, 111), {{-1, false}}},
         {CPoint(5, 5), {{-1, false}}},
@@ -67,20 +68,20 @@ TEST_F(HoverPolling, ReportsTheHoverableRowUnderThePointerOrNone) {
 }
 
 TEST_F(HoverPolling, WhileEditingOnlyTheEditedRowIsReported) {
-    gui->beginEdit(26);
-    EXPECT_EQ(pollAt(CPoint(5, 5)), (Hovers{{26, true}}));
-    gui->endEdit(26);
-    gui->beginEdit(21); // not hoverable: nothing at all
+    gui->beginEdit(kRowDamping);
+    EXPECT_EQ(pollAt(CPoint(5, 5)), (Hovers{{kRowDamping, true}}));
+    gui->endEdit(kRowDamping);
+    gui->beginEdit(kRowAttack); // not hoverable: nothing at all
     EXPECT_EQ(pollAt(CPoint(440, 95)), Hovers{});
-    gui->endEdit(21);
-    EXPECT_EQ(pollAt(CPoint(440, 95)), (Hovers{{26, false}}));
+    gui->endEdit(kRowAttack);
+    EXPECT_EQ(pollAt(CPoint(440, 95)), (Hovers{{kRowDamping, false}}));
 }
 
 TEST_F(HoverPolling, WhileTheAboutBoxIsShownOnlyTheLastEditedRowIsReported) {
-    gui->beginEdit(26);
-    gui->endEdit(26);
+    gui->beginEdit(kRowDamping);
+    gui->endEdit(kRowDamping);
     ASSERT_TRUE(gui->handleSpecialTag(CZemEditor::kTagOpenAbout, nullptr, 1.f));
-    EXPECT_EQ(pollAt(CPoint(5, 5)), (Hovers{{26, true}}));
+    EXPECT_EQ(pollAt(CPoint(5, 5)), (Hovers{{kRowDamping, true}}));
 }
 
 TEST_F(HoverPolling, RowsOnAPageAreMovedByThePagesPosition) {
@@ -221,7 +222,9 @@ TEST_F(HostCalls, AKnobDragOnTheAttackKnobGivesOneBracketAndAutomation) {
 TEST_F(HostCalls, ReportsOfTagsOutsideTheTableChangeNoParameter) {
     p->host.calls.clear();
     const float before = p->plug->getParameter(kAttack);
-    for (int32_t tag : {100005, 100006, 100007, 5001, -1, 44}) {
+    const int32_t tags[] = {CZemEditor::kTagOpenAbout, CZemEditor::kTagCloseAbout, CZemEditor::kTagAboutLink,
+                            kTagEqualiserView,         -1,                         kNumControlRows};
+    for (int32_t tag : tags) {
         CZemLabel* probe = new CZemLabel(CRect(0, 0, 10, 10), "");
         probe->setTag(tag);
         gui->valueChanged(probe);

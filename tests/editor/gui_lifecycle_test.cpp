@@ -57,9 +57,9 @@ TEST_F(EditorLifecycle, ReopeningShowsTheSameLayoutWithTheCurrentValues) {
         EXPECT_FALSE(visible(row)) << row;
     // An edit makes the undo button appear; the history survives the close, the button does not.
     plug()->setParameter(kDensity, 0.25f);
-    gui()->beginEdit(29);
+    gui()->beginEdit(kRowDensity);
     plug()->setParameter(kDensity, 0.75f);
-    gui()->endEdit(29);
+    gui()->endEdit(kRowDensity);
     EXPECT_EQ(undoFlags(), "10");
     gui()->close();
     plug()->setParameter(kDensity, 0.25f);

@@ -1,6 +1,7 @@
 // Opening and closing the editor offscreen with stand-in art.
 
 #include "editor_art.h"
+#include "plugin/param_table.h"
 
 #include "editor/controls/frame_cm.h"
 #include "widgets/cviewcontainer1.h"
@@ -176,8 +177,8 @@ TEST_F(EditorOpened, ClosingAndOpeningAgainGivesTheSameLayoutAndKeepsTheTagLists
     }
     for (int64_t row = 0; row < kNumControlRows; ++row)
         EXPECT_EQ(gui->getControl(row) ? gui->getControl(row)->getViewSize() : CRect(), first[row]) << row;
-    EXPECT_EQ(listValues(gui->getTagList(2)), (std::vector<int64_t>{21}));
-    EXPECT_EQ(listValues(gui->getTagList(53)), (std::vector<int64_t>{39}));
+    EXPECT_EQ(listValues(gui->getTagList(kAttack)), (std::vector<int64_t>{kRowAttack}));
+    EXPECT_EQ(listValues(gui->getTagList(kDistPost)), (std::vector<int64_t>{kRowDistPos}));
 }
 
 TEST_F(EditorOpened, OpenWhileOpenClosesTheOldEditorFirst) {

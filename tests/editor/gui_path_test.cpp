@@ -113,7 +113,9 @@ TEST_F(EditorPath, MessagesShowTheRecordingStates) {
     EXPECT_TRUE(gui()->areBeatsAvailable());
     for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row) EXPECT_TRUE(visible(row)) << row;
     // Messages the editor sends or that carry nothing for it change nothing.
-    for (int32_t index : {55, 56, 60, 62, 65, 67, 70, -1}) gui()->setParameter(index, 1.0f);
+    const int32_t quiet[] = {kFirstMessage,    kFirstMessage + 1, kMsgArmRecording,     kMsgCancelRecording,
+                             kMsgAskFrozen,    kMsgAskBeatRatio,  kNumQueueIndices + 1, -1};
+    for (int32_t index : quiet) gui()->setParameter(index, 1.0f);
     EXPECT_TRUE(visible(kRowRecordingLabel));
     gui()->setParameter(kMsgBeatRatio, 0.25f);
     ASSERT_NE(gui()->getEnvelopeView(), nullptr);
@@ -351,9 +353,9 @@ TEST_F(EditorPath, TheUndoButtonLiesAbovePageZeroAndUndoes) {
     const CPoint c = centre(kRowUndo);
     const guitest::Pixel hidden = guitest::pixelAt(frame()->getBackingSurface(), static_cast<int>(c.x), static_cast<int>(c.y));
     plug()->setParameter(kAttack, 0.1f);
-    gui()->beginEdit(21);
+    gui()->beginEdit(kRowAttack);
     plug()->setParameter(kAttack, 0.6f);
-    gui()->endEdit(21);
+    gui()->endEdit(kRowAttack);
     ASSERT_TRUE(visible(kRowUndo));
     idle();
     const guitest::Pixel shown = guitest::pixelAt(frame()->getBackingSurface(), static_cast<int>(c.x), static_cast<int>(c.y));

@@ -2,6 +2,7 @@
 // the forwarders, and the special tags.
 
 #include "editor_fixture.h"
+#include "editor/gui/gui_tables.h"
 #include "plugin/param_table.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,8 @@ TEST(EditorConstruction, TheRowMapAndTagListsComeFromTheTable) {
 
 TEST(EditorConstruction, RowsOutsideTheTableHaveNoParameterOrRecord) {
     PlugWithEditor p;
-    for (int64_t row : {int64_t(-1), int64_t(kNumControlRows), int64_t(100005), int64_t(5001)}) {
+    for (int64_t row : {int64_t(-1), int64_t(kNumControlRows), int64_t(CZemEditor::kTagOpenAbout),
+                        int64_t(kTagEqualiserView)}) {
         EXPECT_EQ(p.gui->getRowParameter(row), -1);
         EXPECT_EQ(p.gui->getRecord(row), nullptr);
         EXPECT_EQ(p.gui->getControl(row), nullptr);
@@ -84,29 +86,31 @@ TEST(EditorConstruction, WithoutAFactoryThePlugInHasNoEditor) {
 
 TEST(EditBrackets, TheHostGetsOneBeginAndOneEndPerHostParameter) {
     PlugWithEditor p;
-    // Row 21 is the attack knob (parameter 2).
-    p.gui->beginEdit(21);
-    p.gui->beginEdit(21); // only moves the last edited row
+    p.gui->beginEdit(kRowAttack);
+    p.gui->beginEdit(kRowAttack); // only moves the last edited row
     EXPECT_TRUE(p.gui->isEditing());
-    EXPECT_EQ(p.gui->getLastEditedRow(), 21);
-    p.gui->endEdit(21);
-    p.gui->endEdit(21); // a second end of a closed bracket goes nowhere
+    EXPECT_EQ(p.gui->getLastEditedRow(), kRowAttack);
+    p.gui->endEdit(kRowAttack);
+    p.gui->endEdit(kRowAttack); // a second end of a closed bracket goes nowhere
     EXPECT_FALSE(p.gui->isEditing());
-    EXPECT_EQ(p.host.calls, (std::vector<HostCall>{{audioMasterBeginEdit, 2, 0.f}, {audioMasterEndEdit, 2, 0.f}}));
+    EXPECT_EQ(p.host.calls, (std::vector<HostCall>{{audioMasterBeginEdit, kAttack, 0.f}, {audioMasterEndEdit, kAttack, 0.f}}));
 }
 
 TEST(EditBrackets, EndOfRowMinusOneClosesTheLastEditedRow) {
     PlugWithEditor p;
-    p.gui->beginControlEdit(24); // release knob, parameter 3
+    p.gui->beginControlEdit(kRowRelease);
     p.gui->endControlEdit(-1);
     EXPECT_FALSE(p.gui->isEditing());
-    EXPECT_EQ(p.host.calls, (std::vector<HostCall>{{audioMasterBeginEdit, 3, 0.f}, {audioMasterEndEdit, 3, 0.f}}));
+    EXPECT_EQ(p.host.calls, (std::vector<HostCall>{{audioMasterBeginEdit, kRelease, 0.f}, {audioMasterEndEdit, kRelease, 0.f}}));
 }
 
 TEST(EditBrackets, RowsTheHostDoesNotKnowOrOutsideTheTableSendNothing) {
     PlugWithEditor p;
-    // Row 40 (parameter 54), row 3 (unbound), and tags of the about box, the equaliser view and none.
-    for (int32_t tag : {40, 3, 100005, 100006, 100007, 5001, -1, 44}) {
+    // The filter switch (a parameter the host does not know), the logo (unbound), and tags of the
+    // about box, the equaliser view and none.
+    const int32_t tags[] = {kRowLowpassType,           kRowLogo,          CZemEditor::kTagOpenAbout, CZemEditor::kTagCloseAbout,
+                            CZemEditor::kTagAboutLink, kTagEqualiserView, -1,                        kNumControlRows};
+    for (int32_t tag : tags) {
         p.gui->beginEdit(tag);
         EXPECT_TRUE(p.gui->isEditing());
         EXPECT_EQ(p.gui->getLastEditedRow(), tag);
@@ -118,14 +122,14 @@ TEST(EditBrackets, RowsTheHostDoesNotKnowOrOutsideTheTableSendNothing) {
 
 TEST(EditBrackets, CloseEndsEveryBracketStillOpen) {
     PlugWithEditor p;
-    p.gui->beginEdit(21);
-    p.gui->beginEdit(16); // threshold, parameter 0
+    p.gui->beginEdit(kRowAttack);
+    p.gui->beginEdit(kRowThreshold);
     p.gui->close();
     EXPECT_FALSE(p.gui->isEditing());
     const auto ends = p.host.of(audioMasterEndEdit);
     ASSERT_EQ(ends.size(), 2u);
-    EXPECT_EQ(ends[0].index, 0);
-    EXPECT_EQ(ends[1].index, 2);
+    EXPECT_EQ(ends[0].index, kThresh);
+    EXPECT_EQ(ends[1].index, kAttack);
     for (int32_t param = 0; param < CZemEditor::kHostParameters; ++param) EXPECT_FALSE(p.gui->isHostEditOpen(param));
 }
 

@@ -46,9 +46,9 @@ TEST_F(EditorThreads, HostAndAudioThreadsOnlyHandOverValues) {
     for (int i = 0; i < 200; ++i) {
         idle();
         if (i % 20 == 5) {
-            gui()->beginEdit(21);
+            gui()->beginEdit(kRowAttack);
             plug()->setParameter(kAttack, static_cast<float>(i % 100) / 100.0f);
-            gui()->endEdit(21);
+            gui()->endEdit(kRowAttack);
         }
         if (i % 20 == 10) gui()->undo();
         if (i % 20 == 15) gui()->redo();
