@@ -12,6 +12,8 @@
 #include <cmath>
 #include <random>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,23 +58,6 @@ private:
     std::uniform_real_distribution<float> unit{0.0f, 1.0f};
 };
 
-// The largest output of five seconds of hits (half a second under ThreadSanitizer) in blocks of 512,
-// or infinity for output that is not finite. betweenBlocks runs on the audio thread before each block.
-template <typename BetweenBlocks> float peakOfFiveSeconds(TestHost& host, BetweenBlocks&& betweenBlocks) {
-    std::vector<float> in(512), outL(512), outR(512);
-    float peak = 0.0f;
-    for (int64_t pos = 0; pos < 5 * 44100 / kRunDivisor; pos += 512) {
-        betweenBlocks();
-        for (int64_t i = 0; i < 512; ++i) in[static_cast<size_t>(i)] = hitTrain(pos + i);
-        host.process(in, in, outL, outR);
-        for (size_t i = 0; i < 512; ++i) {
-            if (!std::isfinite(outL[i]) || !std::isfinite(outR[i])) return INFINITY;
-            peak = std::max({peak, std::fabs(outL[i]), std::fabs(outR[i])});
-        }
-    }
-    return peak;
-}
-
 } // namespace
 
 TEST(AutomationThread, ParameterChangesDuringProcessingKeepTheOutputFinite) {
@@ -112,47 +97,85 @@ TEST(AutomationThread, ParameterChangesDuringProcessingKeepTheOutputFinite) {
 THREADS_LABEL(AutomationThread, ParameterChangesDuringProcessingKeepTheOutputFinite);
 
 // Random automation of the eleven host parameters from a second thread, as fast as it can, while
-// the audio thread processes five seconds of hits: the output stays within twice the peak of the
-// same kind of automation done between blocks on the audio thread, in each of three runs.
+// the audio thread processes five seconds of hits, in each of three runs: the output is the very
+// output of a second instance that gets the same changes before the same blocks on the audio
+// thread. A torn change, lost, applied twice or in part, shows as the first block that differs.
+//
+// A bound on the peak would not do: a damping step from open to 40 Hz between two blocks rightly
+// gives a low thump of several times the signal, which random changes meet only now and then. For
+// the exact comparison the test must know before which block each change takes effect. The
+// plug-in applies what other threads changed as a block begins, then asks the host for the time;
+// the automating thread changes parameters only from that question until the block has been
+// processed, so every change it makes takes effect at the next block.
 TEST(AutomationThread, ChangesFromAnotherThreadDoNotTearTheEngine) {
-    // The control: the largest peak of three runs with the changes made between blocks.
-    float control = 0.0f;
-    for (unsigned seed : {7u, 8u, 9u}) {
-        TestHost host;
-        ASSERT_NE(host.load(), nullptr);
-        host.start(44100.0f, 512);
-        host.recordCalls = false;
-        RandomChanges changes(seed);
-        control = std::max(control, peakOfFiveSeconds(host, [&] {
-                               for (int i = 0; i < 64; ++i) {
-                                   const RandomChange c = changes.next();
-                                   host.setParameter(c.index, c.value);
-                               }
-                           }));
-    }
-    ASSERT_TRUE(std::isfinite(control));
+    const int64_t frames = 5 * 44100 / kRunDivisor;
     for (unsigned run = 0; run < 3; ++run) {
         TestHost host;
         ASSERT_NE(host.load(), nullptr);
         host.start(44100.0f, 512);
         host.recordCalls = false;
-        std::vector<float> warmIn(512, 0.0f), warmL, warmR;
-        host.process(warmIn, warmIn, warmL, warmR);
+        std::vector<float> silence(512, 0.0f), warmL, warmR;
+        host.process(silence, silence, warmL, warmR); // the audio thread is known from here on
 
-        std::atomic<bool> running{true};
+        // The automating thread changes parameters only while the window is open; closing it waits
+        // until no change is under way. Both flags are sequentially consistent: a change either
+        // sees the window closed, or the audio thread sees the change under way and waits for it.
+        std::atomic<bool> open{false}, changing{false}, running{true};
+        std::atomic<int64_t> block{0};
+        std::vector<std::pair<int64_t, RandomChange>> made; // with the block it was made during
+        made.reserve(1u << 20);
+        host.onGetTime = [&] { open.store(true); };
         std::thread automation([&] {
             RandomChanges changes(11 + run);
-            for (unsigned step = 0; running.load(std::memory_order_relaxed); ++step) {
-                const RandomChange c = changes.next();
-                host.setParameter(c.index, c.value);
-                pace(step);
+            for (unsigned step = 0; running.load();) {
+                changing.store(true);
+                if (open.load()) {
+                    const RandomChange c = changes.next();
+                    host.setParameter(c.index, c.value);
+                    made.push_back({block.load(), c});
+                    changing.store(false);
+                    pace(step++);
+                } else {
+                    changing.store(false);
+                    std::this_thread::yield();
+                }
             }
         });
-        const float peak = peakOfFiveSeconds(host, [] {});
+        std::vector<std::vector<float>> outputs;
+        std::vector<float> in(512), outL(512), outR(512);
+        for (int64_t pos = 0, b = 0; pos < frames; pos += 512, ++b) {
+            for (int64_t i = 0; i < 512; ++i) in[static_cast<size_t>(i)] = hitTrain(pos + i);
+            block.store(b);
+            host.process(in, in, outL, outR);
+            open.store(false);
+            while (changing.load()) std::this_thread::yield();
+            outputs.push_back(outL);
+            outputs.back().insert(outputs.back().end(), outR.begin(), outR.end());
+        }
         running.store(false);
         automation.join();
-        EXPECT_TRUE(std::isfinite(peak)) << "run " << run;
-        EXPECT_LE(peak, 2.0f * control) << "run " << run << ", control " << control;
+        host.onGetTime = nullptr;
+        ASSERT_FALSE(made.empty()) << "run " << run << ": the automating thread made no change";
+
+        // The same changes on the audio thread, each before the block after the one it was made
+        // during.
+        TestHost replay;
+        ASSERT_NE(replay.load(), nullptr);
+        replay.start(44100.0f, 512);
+        replay.recordCalls = false;
+        replay.process(silence, silence, warmL, warmR);
+        std::size_t next = 0;
+        int64_t firstDifferent = -1;
+        for (int64_t pos = 0, b = 0; pos < frames && firstDifferent < 0; pos += 512, ++b) {
+            for (; next < made.size() && made[next].first < b; ++next)
+                replay.setParameter(made[next].second.index, made[next].second.value);
+            for (int64_t i = 0; i < 512; ++i) in[static_cast<size_t>(i)] = hitTrain(pos + i);
+            replay.process(in, in, outL, outR);
+            std::vector<float> expected = outL;
+            expected.insert(expected.end(), outR.begin(), outR.end());
+            if (expected != outputs[static_cast<size_t>(b)]) firstDifferent = b;
+        }
+        EXPECT_EQ(firstDifferent, -1) << "run " << run << ", " << made.size() << " changes";
     }
 }
 THREADS_LABEL(AutomationThread, ChangesFromAnotherThreadDoNotTearTheEngine);

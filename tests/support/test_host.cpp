@@ -170,6 +170,7 @@ VstIntPtr TestHost::callback(AEffect* /*effect*/, VstInt32 opcode, VstInt32 inde
     case audioMasterVersion:
         return versionAnswer;
     case audioMasterGetTime:
+        if (onGetTime) onGetTime();
         return giveTimeInfo ? reinterpret_cast<VstIntPtr>(&timeInfo) : 0;
     case audioMasterCanDo:
         return canDoAnswer;

@@ -6,6 +6,7 @@
 #include "platform/vst/aeffectx.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     VstIntPtr versionAnswer = 2400;
     bool giveTimeInfo = true;
     VstTimeInfo timeInfo{};
+    // Called on the asking thread whenever the plug-in asks for the time (audioMasterGetTime).
+    std::function<void()> onGetTime;
     void setTempo(double bpm);
     VstIntPtr canDoAnswer = 0;
 
