@@ -58,6 +58,24 @@ private:
     std::uniform_real_distribution<float> unit{0.0f, 1.0f};
 };
 
+// Starts a loaded instance at 44.1 kHz in blocks of 512 and processes one silent block, so that
+// its audio thread is known from then on.
+void startWithOneBlock(TestHost& host) {
+    host.start(44100.0f, 512);
+    host.recordCalls = false; // the callback's record is not thread-safe
+    std::vector<float> silence(512, 0.0f), outL, outR;
+    host.process(silence, silence, outL, outR);
+}
+
+// The block of hits that begins at frame pos through the instance: the left output, then the right.
+std::vector<float> processHits(TestHost& host, int64_t pos) {
+    std::vector<float> in(512), outL(512), outR(512);
+    for (int64_t i = 0; i < 512; ++i) in[static_cast<size_t>(i)] = hitTrain(pos + i);
+    host.process(in, in, outL, outR);
+    outL.insert(outL.end(), outR.begin(), outR.end());
+    return outL;
+}
+
 } // namespace
 
 TEST(AutomationThread, ParameterChangesDuringProcessingKeepTheOutputFinite) {
@@ -99,7 +117,8 @@ THREADS_LABEL(AutomationThread, ParameterChangesDuringProcessingKeepTheOutputFin
 // Random automation of the eleven host parameters from a second thread, as fast as it can, while
 // the audio thread processes five seconds of hits, in each of three runs: the output is the very
 // output of a second instance that gets the same changes before the same blocks on the audio
-// thread. A torn change, lost, applied twice or in part, shows as the first block that differs.
+// thread. A change that reaches the engine other than between blocks, or torn, shows as the
+// first block that differs.
 //
 // A bound on the peak would not do: a damping step from open to 40 Hz between two blocks rightly
 // gives a low thump of several times the signal, which random changes meet only now and then. For
@@ -112,10 +131,7 @@ TEST(AutomationThread, ChangesFromAnotherThreadDoNotTearTheEngine) {
     for (unsigned run = 0; run < 3; ++run) {
         TestHost host;
         ASSERT_NE(host.load(), nullptr);
-        host.start(44100.0f, 512);
-        host.recordCalls = false;
-        std::vector<float> silence(512, 0.0f), warmL, warmR;
-        host.process(silence, silence, warmL, warmR); // the audio thread is known from here on
+        startWithOneBlock(host);
 
         // The automating thread changes parameters only while the window is open; closing it waits
         // until no change is under way. Both flags are sequentially consistent: a change either
@@ -142,15 +158,11 @@ TEST(AutomationThread, ChangesFromAnotherThreadDoNotTearTheEngine) {
             }
         });
         std::vector<std::vector<float>> outputs;
-        std::vector<float> in(512), outL(512), outR(512);
         for (int64_t pos = 0, b = 0; pos < frames; pos += 512, ++b) {
-            for (int64_t i = 0; i < 512; ++i) in[static_cast<size_t>(i)] = hitTrain(pos + i);
             block.store(b);
-            host.process(in, in, outL, outR);
+            outputs.push_back(processHits(host, pos));
             open.store(false);
             while (changing.load()) std::this_thread::yield();
-            outputs.push_back(outL);
-            outputs.back().insert(outputs.back().end(), outR.begin(), outR.end());
         }
         running.store(false);
         automation.join();
@@ -161,19 +173,13 @@ TEST(AutomationThread, ChangesFromAnotherThreadDoNotTearTheEngine) {
         // during.
         TestHost replay;
         ASSERT_NE(replay.load(), nullptr);
-        replay.start(44100.0f, 512);
-        replay.recordCalls = false;
-        replay.process(silence, silence, warmL, warmR);
+        startWithOneBlock(replay);
         std::size_t next = 0;
         int64_t firstDifferent = -1;
         for (int64_t pos = 0, b = 0; pos < frames && firstDifferent < 0; pos += 512, ++b) {
             for (; next < made.size() && made[next].first < b; ++next)
                 replay.setParameter(made[next].second.index, made[next].second.value);
-            for (int64_t i = 0; i < 512; ++i) in[static_cast<size_t>(i)] = hitTrain(pos + i);
-            replay.process(in, in, outL, outR);
-            std::vector<float> expected = outL;
-            expected.insert(expected.end(), outR.begin(), outR.end());
-            if (expected != outputs[static_cast<size_t>(b)]) firstDifferent = b;
+            if (processHits(replay, pos) != outputs[static_cast<size_t>(b)]) firstDifferent = b;
         }
         EXPECT_EQ(firstDifferent, -1) << "run " << run << ", " << made.size() << " changes";
     }
