@@ -5,7 +5,8 @@
 # several threads at once: the tests with the ctest label "threads" (tests/support/threads_label.h).
 set -eu
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-JOBS="$(nproc)"
+# JOBS may be set to share the machine with other builds.
+JOBS="${JOBS:-$(nproc)}"
 
 # Each step prints the time it starts at, so that a slow step shows in the log.
 phase() { echo "== $(date -u +%H:%M:%S) $*"; }
