@@ -6,6 +6,7 @@
 
 #include "engine/param_eq.h"
 
+#include <cstddef>
 #include <cstdint>
 
 enum ParamRole : int32_t {
@@ -48,6 +49,12 @@ struct ParamInfo {
     int32_t curve;  // a ParamCurve
     int32_t format; // a ParamFormat
 };
+
+// Longest display text, parameter name and program name written into a host buffer (without the
+// terminating zero). Hosts hand out larger buffers than the historic 8-byte limit, and the texts
+// of this plug-in need up to 10 characters.
+constexpr std::size_t kMaxParamTextChars = 24;
+constexpr std::size_t kMaxProgramNameChars = 24;
 
 constexpr int kNumParams = 55;     // stored and saved parameters, indices 0 to 54
 constexpr int kNumHostParams = 11; // automatable parameters the host sees, 0 to 10

@@ -10,12 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Longest display text, parameter name and program name written into a host buffer (without the
-// terminating zero). Hosts hand out larger buffers than the historic 8-byte limit, and the texts
-// of this plug-in need up to 10 characters.
-constexpr std::size_t kMaxParamTextChars = 24;
-constexpr std::size_t kMaxProgramNameChars = 24;
-
 struct CProgram {
     float values[kNumParams];
     char name[28];

@@ -223,8 +223,9 @@ void CGui::setKnobsEnabled(bool enable) {
 void CGui::showBandInfo(int64_t band, bool show) {
     CZemLabel* label = dynamic_cast<CZemLabel*>(getControl(kRowBandInfo));
     if (band >= 0 && band < kNumEqBands) {
-        char frequency[128] = {};
-        char gain[128] = {};
+        // Each display text fits the link's size, so the line always fits the label.
+        char frequency[kMaxParamTextChars + 1] = {};
+        char gain[kMaxParamTextChars + 1] = {};
         getParameterDisplay(eqParam(band, CParamEq::kFrequency), frequency);
         getParameterDisplay(eqParam(band, CParamEq::kGain), gain);
         char text[CZemLabel::kTextBytes];
