@@ -1,7 +1,7 @@
 // bongrove_snapshot <bundle> <out-dir> [--about]: opens the plug-in's editor offscreen from the given
 // bundle and writes what it shows as editor_1x.png and editor_2x.png (with --about, after a click on
 // the logo, as about_1x.png and about_2x.png), making <out-dir> when it is missing. For reviews, run
-// by hand.
+// by hand. Silent when it succeeds; a failure is reported on standard error.
 
 #include "editor/gui/gui.h"
 #include "platform/gui/cbitmap.h"
@@ -31,7 +31,6 @@ bool writeFrame(VSTGUI::CFrame* frame, const std::string& path) {
         std::fprintf(stderr, "bongrove_snapshot: cannot write %s\n", path.c_str());
         return false;
     }
-    std::printf("%s\n", path.c_str());
     return true;
 }
 
@@ -104,6 +103,9 @@ int main(int argc, char** argv) {
     plug->setBlockSize(512);
     plug->resume();
     CGui* gui = dynamic_cast<CGui*>(plug->getEditor());
+    // The editor finds its bundle from the module it runs in; here that is this tool, so it is told
+    // the module of the bundle it renders.
+    if (gui) gui->setModulePath(std::string(bundle) + "/Contents/x86_64-linux/bongrove.so");
     const std::string prefix = std::string(outDir) + (about ? "/about_" : "/editor_");
     int status = 1;
     // The editor reads its double-resolution images only when it draws at twice the scale, so each
