@@ -22,12 +22,8 @@ CBitmap::ResourcePathHook& hookStorage() {
 
 IPlatformBitmap* IPlatformBitmap::createFromPath(const char* path) {
     if (!path || !*path) return nullptr;
-    cairo_surface_t* s = cairo_image_surface_create_from_png(path);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
-    return new IPlatformBitmap(s, 1.0);
+    CImageStore::Entry* file = CImageStore::acquire(path);
+    return file ? new IPlatformBitmap(file) : nullptr;
 }
 
 IPlatformBitmap* IPlatformBitmap::createFromResource(const char* resourceName) {
@@ -38,11 +34,19 @@ IPlatformBitmap* IPlatformBitmap::createFromResource(const char* resourceName) {
 IPlatformBitmap::IPlatformBitmap(cairo_surface_t* s, double scale)
     : surface(s), scaleFactor(scale > 0 ? scale : 1.0) {}
 
+IPlatformBitmap::IPlatformBitmap(CImageStore::Entry* f) : file(f) {}
+
 IPlatformBitmap::~IPlatformBitmap() {
     if (surface) cairo_surface_destroy(surface);
+    CImageStore::release(file);
+}
+
+cairo_surface_t* IPlatformBitmap::getSurface() const {
+    return file ? CImageStore::pixels(file) : surface;
 }
 
 CPoint IPlatformBitmap::getSize() const {
+    if (file) return CImageStore::size(file);
     if (!surface) return CPoint();
     return CPoint(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
 }
@@ -71,7 +75,12 @@ std::string CBitmap::doubleResolutionName(const char* name) {
 }
 
 CBitmap::CBitmap(const char* name) : resourceName(name ? name : "") {
-    if (IPlatformBitmap* image = IPlatformBitmap::createFromResource(name)) images.push_back(image);
+    IPlatformBitmap* image = IPlatformBitmap::createFromResource(name);
+    if (!image) return;
+    if (image->getSurface())
+        images.push_back(image);
+    else
+        image->forget();
 }
 
 CBitmap::CBitmap(IPlatformBitmap* platformBitmap) {
@@ -132,7 +141,13 @@ IPlatformBitmap* CBitmap::getBestPlatformBitmapForScaleFactor(double scaleFactor
 void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& srcOffset, float alpha) {
     if (!context || images.empty() || !(alpha > 0)) return;
     IPlatformBitmap* image = getBestPlatformBitmapForScaleFactor(context->getScaleFactor());
-    if (!image || !image->getSurface()) return;
+    // An image whose pixels do not decode gives way to the first one.
+    cairo_surface_t* pixels = image ? image->getSurface() : nullptr;
+    if (!pixels && image != images.front()) {
+        image = images.front();
+        pixels = image->getSurface();
+    }
+    if (!pixels) return;
 
     // The source rectangle in 1x units, clipped to the image, and the destination that goes with it.
     CRect d = dest;
@@ -152,7 +167,7 @@ void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& srcOf
     cairo_translate(cr, d.left - srcOffset.x, d.top - srcOffset.y);
     const double imageScale = image->getScaleFactor();
     cairo_scale(cr, 1.0 / imageScale, 1.0 / imageScale);
-    cairo_set_source_surface(cr, image->getSurface(), 0, 0);
+    cairo_set_source_surface(cr, pixels, 0, 0);
     if (std::fabs(imageScale - context->getScaleFactor()) < 1e-9)
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     if (alpha >= 1.f)

@@ -1,9 +1,11 @@
 // Bitmaps loaded from PNG resources. A bitmap may hold a second image for double resolution; its
 // width and height are always in 1x units, and drawing on a context of scale 2 or more uses the 2x image.
+// The pixels of a file are shared by every image of the process that names it (CImageStore).
 #pragma once
 
 #include "platform/gui/cbaseobject.h"
 #include "platform/gui/cgeometry.h"
+#include "platform/gui/cimagestore.h"
 
 #include <functional>
 #include <string>
@@ -15,26 +17,35 @@ namespace VSTGUI {
 
 class CDrawContext;
 
-// One image of a bitmap: a cairo image surface and the scale it was made for.
+// One image of a bitmap: a cairo image surface, or a PNG file's shared pixels, and the scale it was
+// made for.
 class IPlatformBitmap : public CBaseObject {
 public:
-    // Null when the file is missing or not a readable PNG.
+    // The file's image; its pixels are decoded when first drawn (or asked for). Null when the file is
+    // missing or has no PNG header.
     static IPlatformBitmap* createFromPath(const char* path);
-    // Null when the resource path hook finds no readable PNG for the name.
+    // Null when the resource path hook finds no PNG for the name.
     static IPlatformBitmap* createFromResource(const char* resourceName);
     // Takes over one reference of the surface.
     explicit IPlatformBitmap(cairo_surface_t* surface, double scaleFactor = 1.0);
     ~IPlatformBitmap() override;
+    IPlatformBitmap(const IPlatformBitmap&) = delete;
+    IPlatformBitmap& operator=(const IPlatformBitmap&) = delete;
 
-    cairo_surface_t* getSurface() const { return surface; }
-    // Size in pixels.
+    // The pixels; a file's image decodes them at the first call. Null when a file's pixels cannot be
+    // decoded.
+    cairo_surface_t* getSurface() const;
+    // Size in pixels (a file's from its header).
     CPoint getSize() const;
     double getScaleFactor() const { return scaleFactor; }
     void setScaleFactor(double f) { scaleFactor = f > 0 ? f : 1.0; }
 
 private:
-    cairo_surface_t* surface;
-    double scaleFactor;
+    explicit IPlatformBitmap(CImageStore::Entry* file);
+
+    cairo_surface_t* surface = nullptr;
+    CImageStore::Entry* file = nullptr;
+    double scaleFactor = 1.0;
 };
 
 class CBitmap : public CBaseObject {
@@ -47,7 +58,8 @@ public:
     // "name.png" -> "name_2x.png" (a name without ".png" gets "_2x" appended).
     static std::string doubleResolutionName(const char* resourceName);
 
-    // Loads the PNG resource; a missing image leaves an empty bitmap of size 0.
+    // Loads the PNG resource and decodes its pixels; a missing or unreadable image leaves an empty
+    // bitmap of size 0.
     explicit CBitmap(const char* resourceName);
     // A bitmap of one image (takes a reference); null gives an empty bitmap.
     explicit CBitmap(IPlatformBitmap* platformBitmap);
@@ -68,7 +80,8 @@ public:
     // Adds a further image (its scale factor tells which); takes a reference. False for null or for a
     // scale that is already present.
     bool addBitmap(IPlatformBitmap* platformBitmap);
-    // Loads and adds the resource's "_2x" image with scale 2; false (nothing added) when it is missing.
+    // Adds the resource's "_2x" image with scale 2, to be decoded when first drawn; false (nothing
+    // added) when it is missing. One whose pixels turn out not to decode is passed over in drawing.
     bool addDoubleResolutionImage();
     IPlatformBitmap* getPlatformBitmap() const { return images.empty() ? nullptr : images.front(); }
     IPlatformBitmap* getBestPlatformBitmapForScaleFactor(double scaleFactor) const;
