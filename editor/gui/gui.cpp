@@ -44,14 +44,19 @@ CTextResource* CGui::getResource(int64_t index) const {
 // --- scale ---------------------------------------------------------------------------------------
 
 float CGui::getScaleFactor() {
-    if (!scaleSettled) {
-        scaleSettled = true;
-        scaleFactor = editorScaleFactor() >= 2.f ? 2.f : 1.f;
-    }
+    if (!scaleSettled || (!isOpened() && getRequestedScaleFactor() != settledRequest)) settleScaleFactor();
     return scaleFactor;
 }
 
+void CGui::settleScaleFactor() {
+    if (scaleFixed) return;
+    settledRequest = getRequestedScaleFactor();
+    scaleFactor = editorScaleFactor(settledRequest) >= 2.f ? 2.f : 1.f;
+    scaleSettled = true;
+}
+
 void CGui::setScaleFactor(float factor) {
+    scaleFixed = true;
     scaleSettled = true;
     scaleFactor = factor >= 2.f ? 2.f : 1.f;
 }

@@ -117,7 +117,8 @@ public:
     // Builds control row `row` from its fields (the control table's row, or any other).
     void createControl(int64_t row, const ControlRow& fields);
     CZemTextEd* createKnobLabel(const VSTGUI::CRect& rect);
-    // The bitmap records' images, each with its double-resolution image (scale 2) when that loads.
+    // The bitmap records' images, each with its double-resolution image (scale 2) when that file is a
+    // PNG; the first image is decoded now, the second when first drawn at twice the scale.
     void loadBitmaps();
     void releaseBitmaps();
     void createPages();
@@ -131,10 +132,12 @@ public:
     void showWaitingForTrigger(bool show);
 
     // --- scale ---
-    // Settled at the first getRect or open (user-interface thread): the display query opens an X
-    // connection, which must not happen on the thread that constructs the plug-in.
+    // The factor of platform/os/display_scale.h, with the host's request. Settled while the editor is
+    // closed: at each open, and at a getRect before it when none was settled since the last close or a
+    // host's request came since; an open editor keeps its factor. Only on the user-interface thread: the
+    // display query opens an X connection, which must not happen on the thread that constructs the plug-in.
     float getScaleFactor();
-    // Fixes the factor before the first getRect or open (tests and tools); 1 or 2.
+    // Fixes the factor for good (tests and tools); 1 or 2.
     void setScaleFactor(float factor);
     // The module path whose bundle the opening looks for (tests; by default the module's own file).
     void setModulePath(const std::string& path) {
@@ -216,8 +219,12 @@ protected:
     std::atomic<bool> opened{false};
     std::atomic<bool> freezeDone{false};
     std::atomic<bool> beatsAvailable{false};
+    // Settles the factor afresh, unless it is fixed.
+    void settleScaleFactor();
     float scaleFactor = 1.f;
     bool scaleSettled = false;
+    bool scaleFixed = false;
+    float settledRequest = 0.f; // the host's request the factor was settled with
 
     CPendingParameters pendingParameters;
     bool viewEditOpen[kNumTagLists] = {}; // parameters a view began and has not ended

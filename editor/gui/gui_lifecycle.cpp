@@ -101,7 +101,9 @@ void CGui::loadBitmaps() {
         if (bitmaps[i] || (rec.kind != 0 && rec.kind != 1)) continue;
         CBitmap* b = new CBitmap(rec.fileName);
         // Every record's second image, at any scale, so that a frame whose scale changes later draws
-        // sharp art; a record may name its own file as its second image.
+        // sharp art; its pixels are decoded only when first drawn at twice the scale. A record may name
+        // its own file as its second image. The pixels of each file are shared by every editor of the
+        // process (CImageStore) and freed when the last one closes.
         if (rec.secondFileName) {
             if (IPlatformBitmap* twice = IPlatformBitmap::createFromResource(rec.secondFileName)) {
                 twice->setScaleFactor(2.0);
@@ -317,7 +319,7 @@ void CGui::buildAboutBox() {
 bool CGui::open(void* ptr) {
     registerEditorFont(hasModulePath ? modulePath : ownModulePath());
     AEffGUIEditor::open(ptr); // closes an editor that is still open
-    getScaleFactor();
+    settleScaleFactor();
     loadBitmaps();
     if (!bitmapAt(kBmpBack)) {
         releaseBitmaps();
@@ -327,7 +329,7 @@ bool CGui::open(void* ptr) {
     backWidth = std::floor(bitmaps[kBmpBack]->getWidth());
     backHeight = std::floor(bitmaps[kBmpBack]->getHeight());
     const CRect editorRect(0, 0, backWidth, backHeight);
-    const float scale = getScaleFactor();
+    const float scale = scaleFactor;
 
     // The frame starts offscreen so that its window is made at the final scale.
     CFrameCM* f = new CFrameCM(editorRect, nullptr, this);
@@ -437,4 +439,5 @@ void CGui::close() {
     for (bool& open : viewEditOpen) open = false;
     modalPage = -1;
     if (hadFrame) releaseBitmaps();
+    scaleSettled = false; // the next opening settles the factor again
 }

@@ -27,6 +27,9 @@ public:
     virtual bool onKeyUp(VstKeyCode& /*keyCode*/) { return false; }
     virtual bool onWheel(float /*distance*/) { return false; }
     virtual bool setKnobMode(VstInt32 /*val*/) { return false; }
+    // A host's scale for the editor (effVendorSpecific 'PreS' / 'AeCs', the factor in opt); true when
+    // the editor takes it.
+    virtual bool requestScaleFactor(float /*factor*/) { return false; }
 
 protected:
     AudioEffect* effect;

@@ -33,6 +33,9 @@ constexpr VstInt32 vstFourCC(char a, char b, char c, char d) {
 
 constexpr VstInt32 kEffectMagic = vstFourCC('V', 's', 't', 'P');
 constexpr VstInt32 kVstVersion = 2400;
+// effVendorSpecific with these as index and value carries a host's scale for the editor in opt.
+constexpr VstInt32 kVendorScaleIndex = vstFourCC('P', 'r', 'e', 'S');
+constexpr VstInt32 kVendorScaleValue = vstFourCC('A', 'e', 'C', 's');
 
 struct AEffect {
     VstInt32 magic;

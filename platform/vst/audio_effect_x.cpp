@@ -92,6 +92,9 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effGetVendorVersion:
         return getVendorVersion();
     case effVendorSpecific:
+        // Hosts that scale their plug-in windows tell the editor's factor this way, before they open it.
+        if (index == kVendorScaleIndex && value == kVendorScaleValue)
+            return editor && editor->requestScaleFactor(opt) ? 1 : 0;
         return vendorSpecific(index, value, ptr, opt);
     case effCanDo:
         if (!ptr) return 0;

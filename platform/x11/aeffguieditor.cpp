@@ -2,6 +2,7 @@
 
 #include "platform/gui/cbitmap.h"
 #include "platform/os/bundle_location.h"
+#include "platform/os/display_scale.h"
 #include "platform/os/monotonic_clock.h"
 #include "platform/vst/audio_effect_x.h"
 #include "platform/x11/x11_frame_window.h"
@@ -93,6 +94,13 @@ bool AEffGUIEditor::onKeyUp(VstKeyCode& keyCode) {
 
 bool AEffGUIEditor::setKnobMode(VstInt32 val) {
     knobMode = val;
+    return true;
+}
+
+bool AEffGUIEditor::requestScaleFactor(float factor) {
+    const float taken = hostRequestFactor(factor);
+    if (taken <= 0.0f) return false;
+    requestedScale.store(taken, std::memory_order_release);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/vst/aeff_editor.h"
 #include "platform/vst/audio_effect.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,11 @@ public:
     bool onKeyUp(VstKeyCode& keyCode) override;
     bool setKnobMode(VstInt32 val) override;
     static VstInt32 getKnobModeValue() { return knobMode; }
+    // Keeps a host's scale for the editor (1 or 2, see hostRequestFactor), on any thread; false, and
+    // nothing kept, for a value that is no factor. The subclass settles its size with it.
+    bool requestScaleFactor(float factor) override;
+    // The factor of the host's last request that was taken; 0 before any.
+    float getRequestedScaleFactor() const { return requestedScale.load(std::memory_order_acquire); }
 
     // The host tells the editor of parameter changes through here; nothing by default.
     virtual void setParameter(VstInt32 /*index*/, float /*value*/) {}
@@ -58,4 +64,5 @@ protected:
 
 private:
     bool inIdleStuff = false;
+    std::atomic<float> requestedScale{0.0f};
 };
