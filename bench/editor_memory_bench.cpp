@@ -29,11 +29,6 @@ double heapAndMappingsMB() {
     return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
-constexpr VstInt32 fourCC(char a, char b, char c, char d) {
-    return (static_cast<VstInt32>(a) << 24) | (static_cast<VstInt32>(b) << 16) | (static_cast<VstInt32>(c) << 8) |
-           static_cast<VstInt32>(d);
-}
-
 class Instance {
 public:
     explicit Instance(void* module) {
@@ -74,8 +69,7 @@ void BM_EditorMemory(benchmark::State& state) {
         std::vector<Window> windows;
         const double loaded = heapAndMappingsMB();
         for (auto& instance : instances) {
-            instance->dispatch(effVendorSpecific, fourCC('P', 'r', 'e', 'S'), fourCC('A', 'e', 'C', 's'), nullptr,
-                               scale);
+            instance->dispatch(effVendorSpecific, kVendorScaleIndex, kVendorScaleValue, nullptr, scale);
             ERect* r = nullptr;
             instance->dispatch(effEditGetRect, 0, 0, &r);
             const unsigned w = r ? static_cast<unsigned>(r->right) : 970,
