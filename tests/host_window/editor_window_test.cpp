@@ -2,10 +2,10 @@
 
 #include "x11_test_support.h"
 
+#include "bundle_art.h"
 #include "test_host.h"
 
 #include <X11/Xutil.h>
-#include <cairo.h>
 
 #include <cstdlib>
 #include <string>
@@ -14,32 +14,6 @@
 using namespace x11test;
 
 namespace {
-
-std::string bundleResource(const char* name) {
-    const char* bundle = std::getenv("BONGROVE_BUNDLE");
-    return std::string(bundle ? bundle : "") + "/Contents/Resources/" + name;
-}
-
-// back.png's size, read from the bundle.
-bool backSize(int& w, int& h) {
-    cairo_surface_t* s = cairo_image_surface_create_from_png(bundleResource("back.png").c_str());
-    const bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
-    w = ok ? cairo_image_surface_get_width(s) : 0;
-    h = ok ? cairo_image_surface_get_height(s) : 0;
-    cairo_surface_destroy(s);
-    return ok;
-}
-
-std::vector<Window> childrenOf(Display* d, Window w) {
-    Window root = 0, parent = 0, *kids = nullptr;
-    unsigned n = 0;
-    std::vector<Window> out;
-    if (XQueryTree(d, w, &root, &parent, &kids, &n)) {
-        out.assign(kids, kids + n);
-        if (kids) XFree(kids);
-    }
-    return out;
-}
 
 class EditorWindow : public X11Test {
 protected:

@@ -1,6 +1,8 @@
 #include "platform/os/display_scale.h"
 
+#include "scoped_env.h"
 #include "temp_dir.h"
+#include "xvfb_server.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -75,6 +77,97 @@ TEST(DisplayScale, FlagFilesOverrideTheDisplay) {
         if (c.smallPresent) dir.writeFile("small.txt", "");
         EXPECT_EQ(scaleFactorOverride(big.c_str(), small.c_str()), c.factor)
             << c.bigPresent << c.smallPresent;
+    }
+}
+
+// Numbers as the desktop's values may hold them, read without the locale and without strtod's
+// generosity.
+TEST(DisplayScale, ReadsOnlyPlainNumbers) {
+    struct Case {
+        const char* text;
+        bool wholeOnly;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"192", false, true, 192.0},
+        {"143.9", false, true, 143.9},
+        {"1.5", false, true, 1.5},
+        {"0", false, true, 0.0},
+        {"2", true, true, 2.0},
+        {"2.0", true, false, 0},
+        {"000000000192", false, true, 192.0}, // twelve characters
+        {"0000000000192", false, false, 0},   // thirteen
+        {"", false, false, 0},
+        {nullptr, false, false, 0},
+        {".5", false, false, 0},
+        {"2.", false, false, 0},
+        {"1,5", false, false, 0},
+        {"1.2.3", false, false, 0},
+        {"-2", false, false, 0},
+        {"+2", false, false, 0},
+        {" 2", false, false, 0},
+        {"2 ", false, false, 0},
+        {"2\n", false, false, 0},
+        {"1e3", false, false, 0},
+        {"0x10", false, false, 0},
+        {"inf", false, false, 0},
+        {"nan", false, false, 0},
+        {"２", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        double value = -1.0;
+        EXPECT_EQ(parseScaleNumber(c.text, c.wholeOnly, value), c.ok) << (c.text ? c.text : "null");
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        else
+            EXPECT_EQ(value, -1.0) << (c.text ? c.text : "null") << ": untouched";
+    }
+}
+
+// The flag files decide over everything, a host's request over the desktop, on a screen whose
+// density, resources and environment all ask for the other size.
+TEST(DisplayScale, TheWholeRuleInItsOrder) {
+    TempDir dir;
+    ASSERT_TRUE(dir.valid());
+    const std::string big = dir.path() + "/big.txt";
+    const std::string small = dir.path() + "/small.txt";
+    const std::string none = dir.path() + "/none.txt";
+    x11test::XvfbServer dense(3920, 1400, 240);
+    x11test::XvfbServer plain(1280, 1024, 96);
+    if (!dense.running() || !plain.running()) GTEST_SKIP() << "Xvfb cannot be started";
+    dir.writeFile("big.txt", "");
+    dir.writeFile("small.txt", "");
+    struct Case {
+        const std::string* bigFlag;
+        const std::string* smallFlag;
+        float request;
+        const char* gdkScale;
+        x11test::XvfbServer* server;
+        const char* resources;
+        float factor;
+    };
+    const Case cases[] = {
+        {&big, &small, 1.0f, "1", &plain, "Xft.dpi:\t96\n", 2.0f},
+        {&none, &small, 2.0f, "2", &dense, "Xft.dpi:\t192\n", 1.0f},
+        {&none, &none, 2.0f, "1", &plain, "Xft.dpi:\t96\n", 2.0f},
+        {&none, &none, 1.0f, "2", &dense, "Xft.dpi:\t192\n", 1.0f},
+        {&none, &none, 0.0f, "2", &plain, "Xft.dpi:\t96\n", 2.0f},
+        {&none, &none, 0.0f, "1", &dense, "Xft.dpi:\t192\n", 1.0f},
+        {&none, &none, 0.0f, nullptr, &plain, "Xft.dpi:\t192\n", 2.0f},
+        {&none, &none, 0.0f, nullptr, &dense, "Xft.dpi:\t96\n", 1.0f},
+        {&none, &none, 0.0f, nullptr, &dense, "", 2.0f},
+        {&none, &none, 0.0f, nullptr, &plain, "", 1.0f},
+    };
+    ScopedEnv qt("QT_SCALE_FACTOR", nullptr);
+    for (const Case& c : cases) {
+        c.server->setResources(c.resources);
+        ScopedEnv gdk("GDK_SCALE", c.gdkScale);
+        EXPECT_EQ(
+            editorScaleFactor(c.request, c.bigFlag->c_str(), c.smallFlag->c_str(), c.server->name().c_str()),
+            c.factor)
+            << *c.bigFlag << ", " << *c.smallFlag << ", request " << c.request << ", GDK_SCALE "
+            << (c.gdkScale ? c.gdkScale : "unset") << ", " << c.server->name() << " " << c.resources;
     }
 }
 

@@ -45,6 +45,17 @@ void X11Test::TearDown() {
     lock = nullptr;
 }
 
+std::vector<Window> childrenOf(Display* d, Window w) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    std::vector<Window> out;
+    if (XQueryTree(d, w, &root, &parent, &kids, &n)) {
+        out.assign(kids, kids + n);
+        if (kids) XFree(kids);
+    }
+    return out;
+}
+
 Window createTopLevel(Display* d, int x, int y, int w, int h, unsigned long background) {
     XSetWindowAttributes a{};
     a.override_redirect = True;

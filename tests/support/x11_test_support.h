@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace x11test {
 
@@ -40,6 +41,9 @@ protected:
 // A mapped, override-redirect top-level window at the given root position (no window manager
 // moves it), raised above all others; returns after the server has mapped it.
 Window createTopLevel(Display* d, int x, int y, int w, int h, unsigned long background = 0x303030);
+
+// The child windows of a window.
+std::vector<Window> childrenOf(Display* d, Window w);
 
 // Runs `step` (which should drain events of the connections it serves) until `done` returns true
 // or the time runs out; true when done.

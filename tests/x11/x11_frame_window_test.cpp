@@ -24,16 +24,6 @@ namespace {
 constexpr int kParentX = 100;
 constexpr int kParentY = 100;
 
-// Children of a window, as the server knows them.
-std::vector<Window> childrenOf(Display* d, Window w) {
-    Window root = None, parent = None, *list = nullptr;
-    unsigned int n = 0;
-    std::vector<Window> result;
-    if (XQueryTree(d, w, &root, &parent, &list, &n)) result.assign(list, list + n);
-    if (list) XFree(list);
-    return result;
-}
-
 class FrameWindowTest : public EditorWindowTest<TestEditor> {
 protected:
     FrameWindowTest() : EditorWindowTest(kParentX, kParentY, kSceneWidth, kSceneHeight, 0xff00ff) {}
