@@ -7,11 +7,11 @@
 //
 //     build/bongrove_bench --benchmark_filter=EditorMemory
 #include "platform/vst/aeffectx.h"
+#include "tests/support/heap_in_use.h"
 
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <memory>
@@ -24,9 +24,7 @@ VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, fl
 }
 
 double heapAndMappingsMB() {
-    malloc_trim(0);
-    const struct mallinfo2 m = mallinfo2();
-    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+    return static_cast<double>(heapInUse()) / (1024.0 * 1024.0);
 }
 
 class Instance {

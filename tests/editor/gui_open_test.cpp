@@ -9,7 +9,10 @@
 #include <cairo.h>
 
 #include <atomic>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace editortest;
 using namespace VSTGUI;
@@ -195,4 +198,56 @@ TEST_F(EditorOpened, WritesAPicture) {
     if (const char* dir = std::getenv("BONGROVE_EDITOR_SNAPSHOT_DIR"))
         cairo_surface_write_to_png(frame->getBackingSurface(), (std::string(dir) + "/fixture_1x.png").c_str());
     SUCCEED();
+}
+
+// Every editor of every instance draws from one decoding of each picture (the kit's own count of the
+// decoded bytes); the double-resolution pictures are decoded only once an editor draws at 2x, and
+// closing the last editor frees them all.
+TEST(EditorOpen, FourEditorsHoldOneSetOfPicturesAtEachScaleAndClosingAllFreesIt) {
+    FixtureArt art;
+    art.write("back_2x.png", 2000, 640);
+    art.write("knob_2x.png", 142, 292);
+    std::size_t firstSet = 0;
+    for (const auto& [name, size] : artSizes())
+        firstSet += static_cast<std::size_t>(size.width) * size.height * 4;
+    const std::size_t secondSet = (2000 * 640 + 142 * 292) * 4;
+    const std::size_t before = CImageStore::decodedBytes();
+    for (const float scale : {1.f, 2.f}) {
+        SCOPED_TRACE(scale);
+        std::vector<std::unique_ptr<PlugWithEditor>> plugs;
+        for (int i = 0; i < 4; ++i) {
+            plugs.push_back(std::make_unique<PlugWithEditor>());
+            CGui* gui = plugs.back()->gui;
+            gui->setScaleFactor(scale);
+            ASSERT_TRUE(gui->open(nullptr));
+            EXPECT_EQ(CImageStore::decodedBytes(), before + firstSet + (scale > 1.f && i > 0 ? secondSet : 0))
+                << "opened " << i + 1;
+            gui->idle();
+            EXPECT_EQ(CImageStore::decodedBytes(), before + firstSet + (scale > 1.f ? secondSet : 0))
+                << "drawn " << i + 1;
+        }
+        // The same pixels in every editor.
+        cairo_surface_t* first = plugs.front()->gui->getFrame()->getBackingSurface();
+        const int w = cairo_image_surface_get_width(first), h = cairo_image_surface_get_height(first);
+        EXPECT_EQ(w, static_cast<int>(1000 * scale));
+        for (auto& p : plugs) {
+            cairo_surface_t* s = p->gui->getFrame()->getBackingSurface();
+            cairo_surface_flush(s);
+            ASSERT_EQ(cairo_image_surface_get_height(s), h);
+            int differing = 0;
+            for (int y = 0; y < h; ++y)
+                differing +=
+                    std::memcmp(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s),
+                                cairo_image_surface_get_data(first) +
+                                    y * cairo_image_surface_get_stride(first),
+                                static_cast<std::size_t>(w) * 4) != 0;
+            EXPECT_EQ(differing, 0);
+        }
+        for (std::size_t i = 0; i < plugs.size(); ++i) {
+            plugs[i]->gui->close();
+            const bool last = i + 1 == plugs.size();
+            EXPECT_EQ(CImageStore::decodedBytes() == before, last) << "closed " << i + 1;
+        }
+        EXPECT_EQ(CImageStore::heldFiles(), 0u);
+    }
 }

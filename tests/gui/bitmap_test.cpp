@@ -1,8 +1,15 @@
 #include "gui_test_support.h"
+#include "threads_label.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cairo.h>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 using namespace VSTGUI;
 using guitest::pixelAt;
@@ -149,3 +156,97 @@ TEST_F(BitmapTest, ViewsHoldAReferenceOnTheirBackground) {
     a->forget();
     b->forget();
 }
+
+TEST_F(BitmapTest, BitmapsOfOneFileShareItsPixelsUntilTheLastLetsGo) {
+    res.writePng("shared.png", 10, 10, [](int, int) { return kRedCColor; });
+    const std::size_t bytesBefore = CImageStore::decodedBytes();
+    auto* a = new CBitmap("shared.png");
+    auto* b = new CBitmap("shared.png");
+    ASSERT_TRUE(a->isLoaded());
+    ASSERT_TRUE(b->isLoaded());
+    EXPECT_EQ(a->getPlatformBitmap()->getSurface(), b->getPlatformBitmap()->getSurface());
+    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore + 10 * 10 * 4);
+    a->forget();
+    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore + 10 * 10 * 4);
+    EXPECT_EQ(pixelAt(drawAt(b, CPoint(0, 0)), 5, 5), toPixel(kRedCColor));
+    b->forget();
+    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore);
+    // A file written anew after the last bitmap went is read anew.
+    res.writePng("shared.png", 10, 10, [](int, int) { return kGreenCColor; });
+    auto* c = new CBitmap("shared.png");
+    EXPECT_EQ(pixelAt(drawAt(c, CPoint(0, 0)), 5, 5), toPixel(kGreenCColor));
+    c->forget();
+}
+
+TEST_F(BitmapTest, TheSecondImageIsDecodedWhenFirstDrawnAtItsScale) {
+    res.writePng("lazy.png", 10, 10, [](int, int) { return kRedCColor; });
+    res.writePng("lazy_2x.png", 20, 20, [](int, int) { return kBlueCColor; });
+    // A second image whose header is whole but whose pixels are cut off.
+    res.writePng("cut.png", 10, 10, [](int, int) { return kRedCColor; });
+    res.writePng("cut_2x.png", 20, 20, [](int x, int y) { return CColor(x * 12, y * 12, 7, 255); });
+    const std::string cut = res.dir() + "/cut_2x.png";
+    ASSERT_EQ(truncate(cut.c_str(), 40), 0);
+
+    const std::size_t bytesBefore = CImageStore::decodedBytes();
+    auto* lazy = new CBitmap("lazy.png");
+    auto* broken = new CBitmap("cut.png");
+    ASSERT_TRUE(lazy->addDoubleResolutionImage());
+    ASSERT_TRUE(broken->addDoubleResolutionImage()); // the header is all that is read
+    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore + 2 * 10 * 10 * 4);
+    drawAt(lazy, CPoint(0, 0), 1.0);
+    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore + 2 * 10 * 10 * 4);
+    EXPECT_EQ(pixelAt(drawAt(lazy, CPoint(0, 0), 2.0), 3, 3), toPixel(kBlueCColor));
+    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore + 2 * 10 * 10 * 4 + 20 * 20 * 4);
+    // The cut image gives way to the first one.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(pixelAt(drawAt(broken, CPoint(0, 0), 2.0), 3, 3), toPixel(kRedCColor));
+    lazy->forget();
+    broken->forget();
+    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore);
+}
+
+TEST_F(BitmapTest, AFileWithoutAPngHeaderGivesAnEmptyBitmap) {
+    const std::string path = res.dir() + "/text.png";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a picture, but long enough to hold a header", f);
+    std::fclose(f);
+    auto* bmp = new CBitmap("text.png");
+    EXPECT_FALSE(bmp->isLoaded());
+    bmp->forget();
+    EXPECT_EQ(IPlatformBitmap::createFromPath(path.c_str()), nullptr);
+    std::remove(path.c_str());
+}
+
+// Editors of several instances may open and draw on threads of their own.
+TEST_F(BitmapTest, EditorsOnSeveralThreadsShareOneDecodingOfEachFile) {
+    res.writePng("a.png", 8, 8, [](int, int) { return kRedCColor; });
+    res.writePng("a_2x.png", 16, 16, [](int, int) { return kBlueCColor; });
+    res.writePng("b.png", 6, 6, [](int, int) { return kGreenCColor; });
+    const std::size_t bytesBefore = CImageStore::decodedBytes();
+    auto* holder = new CBitmap("b.png"); // kept throughout: the threads share its pixels
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&wrong] {
+            for (int round = 0; round < 50; ++round) {
+                auto* a = new CBitmap("a.png");
+                a->addDoubleResolutionImage();
+                auto* b = new CBitmap("b.png");
+                COffscreenContext* ctx = COffscreenContext::create(nullptr, 8, 8, 2.0);
+                a->draw(ctx, CRect(0, 0, 8, 8));
+                cairo_surface_flush(ctx->getSurface());
+                if (!(pixelAt(ctx->getSurface(), 4, 4) == toPixel(kBlueCColor))) ++wrong;
+                if (b->getWidth() != 6) ++wrong;
+                ctx->forget();
+                a->forget();
+                b->forget();
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore + 6 * 6 * 4);
+    holder->forget();
+    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore);
+}
+THREADS_LABEL(BitmapTest, EditorsOnSeveralThreadsShareOneDecodingOfEachFile);
