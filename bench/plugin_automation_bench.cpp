@@ -4,6 +4,12 @@
 // fresh values; the block then applies them and processes a hit train. Argument: changes a second
 // (0, 10,000 and 100,000; at 100,000 more changes come per block than the queue holds, and those
 // beyond it are taken as the latest value of their parameter).
+//
+// BM_ParameterChange: the cost of one change of one parameter (each of the 55, by index), made on
+// the audio thread between blocks, where it is applied at once: stored, converted and handed to the
+// engine. Every call alternates between two values, so each is a change; no hit runs, so every
+// envelope takes a change at once.
+#include "plugin/param_table.h"
 #include "plugin/plug.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +17,7 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,6 +101,41 @@ void BM_BlockUnderAutomation(benchmark::State& state) {
     }
     state.counters["changes/block"] = perBlock;
 }
+// Two values of a parameter, each a change from the other, that keep the plug-in as it is otherwise:
+// the switches go on and off, the distortion between its positions before and after the reverb.
+std::pair<float, float> changeValues(VstInt32 index) {
+    switch (index) {
+    case kReplay:
+    case kReverseReplay:
+    case kLpType:
+        return {0.0f, 1.0f};
+    case kDistPost:
+        return {1.0f / 128, 2.0f / 128};
+    default:
+        return {0.3f, 0.7f};
+    }
+}
+
+void BM_ParameterChange(benchmark::State& state) {
+    const auto index = static_cast<VstInt32>(state.range(0));
+    CPlug plug(hostCallback);
+    plug.setSampleRate(kRate);
+    plug.setBlockSize(kBlock);
+    plug.resume();
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    float* inputs[2] = {in.data(), in.data()};
+    float* outputs[2] = {outL.data(), outR.data()};
+    plug.processReplacing(inputs, outputs, kBlock); // this thread is the audio thread from now on
+    const std::pair<float, float> values = changeValues(index);
+    bool second = false;
+    for (auto _ : state) {
+        plug.setParameter(index, second ? values.second : values.first);
+        second = !second;
+    }
+    state.SetLabel(kParamTable[index].name);
+}
+BENCHMARK(BM_ParameterChange)->DenseRange(0, kNumParams - 1)->ArgName("index")->MinTime(0.1);
+
 BENCHMARK(BM_BlockUnderAutomation)->Arg(0)->Arg(10000)->Arg(100000)->ArgName("changes_per_s")
     ->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(3)->ReportAggregatesOnly(true);
 

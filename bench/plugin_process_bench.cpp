@@ -4,7 +4,9 @@
 //
 // BM_PeerComparison runs our module and a lean Freeverb (Debian's dpf-plugins-vst) in the same
 // process on the same signal, alternating them round by round so that the drift of a shared
-// machine hits both alike; the ratio of the medians is the figure to read.
+// machine hits both alike; the ratio of the medians is the figure to read. It does so at every
+// kernel level the processor has, as does BM_BaselineComparison.
+#include "engine/kernel_isa.h"
 #include "platform/vst/aeffectx.h"
 #include "plugin/state_chunk.h"
 
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -201,40 +204,99 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Ours against another module, round by round; peerIsOurs prepares the other one as this plug-in.
-void compareWith(benchmark::State& state, const char* peerPath, bool peerIsOurs) {
+// Copies of modules, each loaded at the kernel level that BONGROVE_KERNEL_LEVEL names when it
+// loads. A module once loaded stays loaded in this process (a library it brings in holds on to
+// it), so every level gets copies of its own, which load afresh; they are removed at the end.
+class LevelCopies {
+public:
+    LevelCopies() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/bongrove-bench-XXXXXX";
+        if (mkdtemp(pattern.data())) folder_ = pattern;
+    }
+    ~LevelCopies() {
+        for (const std::string& f : files_) unlink(f.c_str());
+        if (!folder_.empty()) rmdir(folder_.c_str());
+    }
+    LevelCopies(const LevelCopies&) = delete;
+    LevelCopies& operator=(const LevelCopies&) = delete;
+
+    // The path of a new copy of the module at `from`, or an empty one when it could not be made.
+    std::string copy(const char* from, const std::string& name) {
+        if (folder_.empty()) return {};
+        const std::string to = folder_ + "/" + name;
+        std::ifstream in(from, std::ios::binary);
+        std::ofstream out(to, std::ios::binary);
+        out << in.rdbuf();
+        files_.push_back(to);
+        return in && out.good() ? to : std::string();
+    }
+
+private:
+    std::string folder_;
+    std::vector<std::string> files_;
+};
+
+// Ours against another module, round by round, in each mode, at one kernel level (named in the
+// counters); peerIsOurs prepares the other one as this plug-in.
+bool compareAtLevel(benchmark::State& state, const std::string& level, const char* oursPath, const char* peerPath,
+                    bool peerIsOurs) {
     const char* const names[] = {"live", "replay", "silence", "quiet"};
+    for (Mode mode : {kLive, kReplay, kSilence, kQuiet}) {
+        Instance ours(oursPath), peer(peerPath);
+        if (!prepare(ours, mode, true) || !prepare(peer, mode, peerIsOurs)) {
+            state.SkipWithError("a module did not load or did not take the frozen hit");
+            return false;
+        }
+        const bool hits = mode != kSilence && mode != kQuiet;
+        Signal oursSignal(hits), peerSignal(hits);
+        nsPerFrame(ours, oursSignal, kBlocksPerRound / 4); // warm caches and branch predictors
+        nsPerFrame(peer, peerSignal, kBlocksPerRound / 4);
+        std::vector<double> oursTimes, peerTimes;
+        for (int round = 0; round < kRounds; ++round) {
+            oursTimes.push_back(nsPerFrame(ours, oursSignal, kBlocksPerRound));
+            peerTimes.push_back(nsPerFrame(peer, peerSignal, kBlocksPerRound));
+        }
+        const double o = median(oursTimes), p = median(peerTimes);
+        // The fastest rounds too: a busy machine only ever adds time, so their ratio is the
+        // steadier one from run to run.
+        const double ob = *std::min_element(oursTimes.begin(), oursTimes.end());
+        const double pb = *std::min_element(peerTimes.begin(), peerTimes.end());
+        const std::string name = level + " " + names[mode];
+        state.counters[name + " ours ns/frame"] = o;
+        state.counters[name + " peer ns/frame"] = p;
+        state.counters[name + " ours/peer"] = o / p;
+        state.counters[name + " fastest ours/peer"] = ob / pb;
+        std::printf("%-6s %-8s ours %7.2f ns/frame   peer %7.2f ns/frame   ours/peer %.3f   fastest rounds %.3f\n",
+                    level.c_str(), names[mode], o, p, o / p, ob / pb);
+        std::fflush(stdout);
+    }
+    return true;
+}
+
+// compareAtLevel at every kernel level the processor has, from its own down to SSE2. The other
+// module, when it is ours, is loaded at the same level, if it is a build that reads the variable.
+void compareWith(benchmark::State& state, const char* peerPath, bool peerIsOurs) {
+    const char* const before = std::getenv(kKernelLevelVariable);
+    const std::string saved = before ? before : "";
     for (auto _ : state) {
-        for (Mode mode : {kLive, kReplay, kSilence, kQuiet}) {
-            Instance ours(BONGROVE_MODULE_PATH), peer(peerPath);
-            if (!prepare(ours, mode, true) || !prepare(peer, mode, peerIsOurs)) {
-                state.SkipWithError("a module did not load or did not take the frozen hit");
-                return;
+        LevelCopies copies;
+        for (int level = static_cast<int>(processorKernelLevel()); level >= 0; --level) {
+            const std::string name = kernelLevelName(static_cast<KernelLevel>(level));
+            setenv(kKernelLevelVariable, name.c_str(), 1);
+            const std::string ours = copies.copy(BONGROVE_MODULE_PATH, name + "-ours.so");
+            const std::string peer = peerIsOurs ? copies.copy(peerPath, name + "-other.so") : peerPath;
+            if (ours.empty() || peer.empty()) {
+                state.SkipWithError("could not copy a module for its kernel level");
+                break;
             }
-            const bool hits = mode != kSilence && mode != kQuiet;
-            Signal oursSignal(hits), peerSignal(hits);
-            nsPerFrame(ours, oursSignal, kBlocksPerRound / 4); // warm caches and branch predictors
-            nsPerFrame(peer, peerSignal, kBlocksPerRound / 4);
-            std::vector<double> oursTimes, peerTimes;
-            for (int round = 0; round < kRounds; ++round) {
-                oursTimes.push_back(nsPerFrame(ours, oursSignal, kBlocksPerRound));
-                peerTimes.push_back(nsPerFrame(peer, peerSignal, kBlocksPerRound));
-            }
-            const double o = median(oursTimes), p = median(peerTimes);
-            // The fastest rounds too: a busy machine only ever adds time, so their ratio is the
-            // steadier one from run to run.
-            const double ob = *std::min_element(oursTimes.begin(), oursTimes.end());
-            const double pb = *std::min_element(peerTimes.begin(), peerTimes.end());
-            const std::string name = names[mode];
-            state.counters[name + " ours ns/frame"] = o;
-            state.counters[name + " peer ns/frame"] = p;
-            state.counters[name + " ours/peer"] = o / p;
-            state.counters[name + " fastest ours/peer"] = ob / pb;
-            std::printf("%-8s ours %7.2f ns/frame   peer %7.2f ns/frame   ours/peer %.3f   fastest rounds %.3f\n",
-                        names[mode], o, p, o / p, ob / pb);
-            std::fflush(stdout);
+            if (!compareAtLevel(state, name, ours.c_str(), peer.c_str(), peerIsOurs)) break;
         }
     }
+    if (before)
+        setenv(kKernelLevelVariable, saved.c_str(), 1);
+    else
+        unsetenv(kKernelLevelVariable);
 }
 
 void BM_PeerComparison(benchmark::State& state) {

@@ -1,6 +1,8 @@
 #include "engine/kernel_isa.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -11,9 +13,12 @@ KernelLevel detectLevel() {
     return KernelLevel::kSse2;
 }
 
-// Set when the module loads, so that the audio thread never meets a first-use guard.
+constexpr const char* kLevelNames[] = {"sse2", "avx", "avx512"};
+
+// Both set when the module loads, in this order, so that the audio thread never meets a first-use
+// guard.
 const KernelLevel processorLevel = detectLevel();
-std::atomic<int> level{static_cast<int>(processorLevel)};
+std::atomic<int> level{static_cast<int>(kernelLevelFromEnvironment())};
 
 } // namespace
 
@@ -29,4 +34,24 @@ void setKernelLevel(KernelLevel wanted) {
     const int top = static_cast<int>(processorLevel);
     const int value = static_cast<int>(wanted);
     level.store(value < top ? value : top, std::memory_order_relaxed);
+}
+
+const char* kernelLevelName(KernelLevel which) {
+    return kLevelNames[static_cast<int>(which)];
+}
+
+KernelLevel chooseKernelLevel(const char* text, KernelLevel processor) {
+    if (!text) return processor;
+    // Compared in full against the few names, so that no length or character of the value matters
+    // beyond its being exactly one of them.
+    for (int named = 0; named < 3; ++named) {
+        if (std::strcmp(text, kLevelNames[named]) != 0) continue;
+        return named < static_cast<int>(processor) ? static_cast<KernelLevel>(named) : processor;
+    }
+    return processor;
+}
+
+KernelLevel kernelLevelFromEnvironment() {
+    // Also run by the initialiser of level above, after that of processorLevel, defined before it.
+    return chooseKernelLevel(std::getenv(kKernelLevelVariable), processorLevel);
 }

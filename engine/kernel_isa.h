@@ -21,3 +21,20 @@ KernelLevel processorKernelLevel();
 
 // Lowers the level the kernels take, or raises it back up to the processor's own (tests run each).
 void setKernelLevel(KernelLevel level);
+
+// A test aid: when the module (or a program linking the engine) loads, the variable
+// BONGROVE_KERNEL_LEVEL, if set to exactly "sse2", "avx" or "avx512", lowers the starting level to
+// that one, so that benchmarks and tests can run the lower loops on a processor that has higher
+// ones. Any other value is ignored, and a level above the processor's own is never taken.
+constexpr const char* kKernelLevelVariable = "BONGROVE_KERNEL_LEVEL";
+
+// The level that `text` (the variable's value, or null when unset) asks for on a processor of level
+// `processor`: the named level when it is one of the three names and at most `processor`, the lower
+// of the two when it is above, and `processor` for anything else.
+KernelLevel chooseKernelLevel(const char* text, KernelLevel processor);
+
+// chooseKernelLevel for the variable as it stands now and this processor.
+KernelLevel kernelLevelFromEnvironment();
+
+// The name the variable takes for a level ("sse2", "avx", "avx512").
+const char* kernelLevelName(KernelLevel level);
