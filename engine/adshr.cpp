@@ -1,7 +1,6 @@
 #include "engine/adshr.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -19,7 +18,7 @@ CADSHR::CADSHR()
       constantWeight(1.0), releaseFactor(0.0), releaseStep(0.0), g(1.0), a(0.0), t(0.0), h(1.0), r(0.0),
       attackLeft(0), holdLeft(0), releaseLeft(0), running(false), zerosWritten(false), paramCache{},
       baseIndex(-1), paramCount(5), total(0), curve(nullptr), renderBlock(new float[kDefaultBlock]()),
-      blockSize(kDefaultBlock), blockCapacity(kDefaultBlock), stage(kIdle) {}
+      blockSize(kDefaultBlock), blockCapacity(kDefaultBlock), stage(kIdle), sharedCoefficients(nullptr) {}
 
 CADSHR::CADSHR(const CADSHR& o)
     : immediateUpdate(o.immediateUpdate), dirty(o.dirty), attack(o.attack), hold(o.hold), release(o.release),
@@ -30,7 +29,7 @@ CADSHR::CADSHR(const CADSHR& o)
       releaseLeft(o.releaseLeft), running(o.running), zerosWritten(o.zerosWritten), paramCache{},
       baseIndex(o.baseIndex), paramCount(o.paramCount), total(o.total), curve(nullptr),
       renderBlock(new float[static_cast<size_t>(o.blockCapacity)]), blockSize(o.blockSize),
-      blockCapacity(o.blockCapacity), stage(o.stage) {
+      blockCapacity(o.blockCapacity), stage(o.stage), sharedCoefficients(nullptr) {
     std::memcpy(paramCache, o.paramCache, sizeof(paramCache));
     std::memcpy(renderBlock, o.renderBlock, sizeof(float) * static_cast<size_t>(blockCapacity));
     if (o.curve && o.curveBuffer.channelCount() > 0) {
@@ -92,22 +91,19 @@ void CADSHR::setBlockSize(int64_t n) {
 void CADSHR::computeCoefficients() {
     dirty = false;
     if (attack > 0) {
-        const float exponent = 6.2f - 5.2f * attackSlope;
-        const double B = std::pow(0.5, static_cast<double>(exponent));
-        const double A = static_cast<double>(attack);
-        attackFactor = std::pow(B, 1.0 / A);
-        attackStep = B / A;
-        timeStep = 1.0 / A;
-        squareWeight = attackSlope > 0.65 ? (attackSlope - 0.65) / 0.35 : 0.0;
-        constantWeight = 1.0 - squareWeight;
+        const AttackCoefficients c = sharedCoefficients ? sharedCoefficients->attack(attack, attackSlope)
+                                                        : computeAttackCoefficients(attack, attackSlope);
+        attackFactor = c.factor;
+        attackStep = c.step;
+        timeStep = c.timeStep;
+        squareWeight = c.squareWeight;
+        constantWeight = c.constantWeight;
     }
     if (release > 0) {
-        const float exponent = 3.0f - 2.0f * releaseSlope;
-        const double D =
-            static_cast<float>(std::pow(static_cast<double>(0.1f), static_cast<double>(exponent)));
-        const double R = static_cast<double>(release);
-        releaseFactor = std::pow(D, 1.0 / R);
-        releaseStep = D / R;
+        const ReleaseCoefficients c = sharedCoefficients ? sharedCoefficients->release(release, releaseSlope)
+                                                         : computeReleaseCoefficients(release, releaseSlope);
+        releaseFactor = c.factor;
+        releaseStep = c.step;
     }
     total = attack + hold + release;
 }

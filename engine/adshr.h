@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/buffer.h"
+#include "engine/envelope_coefficients.h"
 
 #include <cstdint>
 
@@ -23,7 +24,8 @@ public:
     CADSHR();
     ~CADSHR();
 
-    // Deep: its own render block of the same capacity and its own curve buffer with the curve.
+    // Deep: its own render block of the same capacity and its own curve buffer with the curve; it
+    // computes its coefficients itself, sharing them with nobody.
     CADSHR(const CADSHR& o);
     CADSHR& operator=(const CADSHR&) = delete;
 
@@ -43,6 +45,10 @@ public:
     float* getCurve(int64_t& length);
 
     void computeCoefficients();
+    // Takes the coefficients from `shared` (null: computes them itself), where envelopes that hold
+    // the same settings find them computed once: the same values, so the same samples. Every
+    // envelope that shares one is used by one thread at a time.
+    void shareCoefficients(CEnvelopeCoefficients* shared) { sharedCoefficients = shared; }
 
     // The settings as last given, in samples and 0 to 1.
     int64_t attackLength() const { return attack; }
@@ -98,4 +104,5 @@ private:
     float* renderBlock;
     int64_t blockSize, blockCapacity;
     int64_t stage;
+    CEnvelopeCoefficients* sharedCoefficients;
 };

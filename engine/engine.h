@@ -3,7 +3,8 @@
 // The engine: signal processing that knows nothing of a host or a GUI. It includes only engine/.
 // Every class has a header of its own, named after it without the C:
 //
-//   envelopes       CADSHR adshr.h, CMetaAdshr meta_adshr.h
+//   envelopes       CADSHR adshr.h, CMetaAdshr meta_adshr.h,
+//                   CEnvelopeCoefficients envelope_coefficients.h
 //   filters         IFilter ifilter.h, COnePoleFilter one_pole_filter.h, CButterFilter butter_filter.h,
 //                   CBiquad biquad.h, CParamEq param_eq.h, CParamScale param_scale.h
 //   filter sections CPreciseSection precise_section.h, CFloatSectionRun float_section_run.h
@@ -29,6 +30,7 @@
 #include "engine/ap_core.h"
 #include "engine/biquad.h"
 #include "engine/buffer.h"
+#include "engine/envelope_coefficients.h"
 #include "engine/butter_filter.h"
 #include "engine/channel_buffer.h"
 #include "engine/delay.h"

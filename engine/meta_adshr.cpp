@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-CMetaAdshr::CMetaAdshr() : sum(nullptr) {}
+CMetaAdshr::CMetaAdshr() : sum(nullptr) {
+    for (CADSHR& e : envelopes) e.shareCoefficients(&coefficients);
+}
 
 bool CMetaAdshr::setParameter(int64_t index, float value) {
     bool changed = false;

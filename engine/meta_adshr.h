@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // kVoices overlapping envelope voices, so that quick hits each get their own envelope, summed into
-// one block. A reference envelope follows the settings and renders the whole curve on request.
+// one block. A reference envelope follows the settings and renders the whole curve on request. All
+// of them take their coefficients from one shared store, so that a change computes them once.
 class CMetaAdshr {
 public:
     static constexpr int kVoices = 20;
@@ -34,8 +35,13 @@ public:
     // Voice i, or the reference envelope at kVoices.
     const CADSHR& envelope(int i) const { return envelopes[i]; }
 
+    // Lets another envelope that is given the same settings, on the same thread, take its
+    // coefficients from the voices' store (for as long as this object lives).
+    void shareCoefficientsWith(CADSHR& other) { other.shareCoefficients(&coefficients); }
+
 private:
-    CADSHR envelopes[kVoices + 1]; // the voices, then the reference envelope
+    CEnvelopeCoefficients coefficients; // shared by all the envelopes below
+    CADSHR envelopes[kVoices + 1];      // the voices, then the reference envelope
     CBuffer sumBuffer;
     float* sum;
 };

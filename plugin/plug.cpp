@@ -40,6 +40,8 @@ CPlug::CPlug(audioMasterCallback audioMaster)
       pendingHitTempo(0.0f) {
     recordEnvelope.setBaseIndex(kAttack);
     liveEnvelopes.setBaseIndex(kAttack);
+    // Both are given every envelope setting, on the same thread: the coefficients are computed once.
+    liveEnvelopes.shareCoefficientsWith(recordEnvelope);
     drySmoother.setCutoff(1.0f);
     wetSmoother.setCutoff(1.0f);
     detector.setCutoff(1.0f);

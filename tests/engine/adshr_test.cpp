@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -272,4 +274,72 @@ TEST(Adshr, ACopyOwnsItsBlockAndCurve) {
     int64_t copyLength = 0;
     const float* again = copy.getCurve(copyLength);
     EXPECT_EQ(std::vector<float>(again, again + copyLength), expected);
+}
+
+// Envelopes that share a coefficient store against the same envelopes each computing their own,
+// driven alike: settings for all or for one alone (so the store meets settings it does not hold),
+// changes while some run (taken at the end of their release), zero lengths (which keep the values
+// computed before), a NaN slope, a slope of -0, and lengths changed alone. Every sample must have
+// the same bits.
+TEST(Adshr, SharedCoefficientsGiveTheSameSamples) {
+    constexpr int kAll = -1;
+    enum Kind { kSet, kReset, kRender };
+    struct Step {
+        Kind kind;
+        int who; // an envelope, or kAll
+        int64_t index;
+        float value;
+    };
+    const float nan = std::nanf("");
+    const Step steps[] = {
+        {kSet, kAll, 2, 300.0f}, {kSet, kAll, 3, 500.0f},  {kSet, kAll, 4, 20.0f},  {kSet, kAll, 5, 0.5f},
+        {kSet, kAll, 6, 0.5f},   {kReset, 0, 0, 0.0f},     {kRender, kAll, 0, 0},   {kSet, kAll, 5, 0.9f},
+        {kReset, 1, 0, 0.0f},    {kRender, kAll, 0, 0},    {kSet, 2, 2, 1000.0f},   {kSet, 2, 5, 0.1f},
+        {kSet, 2, 6, 0.95f},     {kReset, 2, 0, 0.0f},     {kRender, kAll, 0, 0},   {kSet, kAll, 3, 40.0f},
+        {kRender, kAll, 0, 0},   {kReset, 0, 0, 0.0f},     {kRender, kAll, 0, 0},   {kSet, kAll, 2, 0.0f},
+        {kSet, kAll, 3, 0.0f},   {kSet, kAll, 4, 30.0f},   {kReset, kAll, 0, 0.0f}, {kRender, kAll, 0, 0},
+        {kSet, kAll, 2, 120.0f}, {kSet, kAll, 3, 90.0f},   {kSet, kAll, 5, -0.0f},  {kSet, kAll, 6, nan},
+        {kReset, kAll, 0, 0.0f}, {kRender, kAll, 0, 0},    {kSet, 1, 5, 0.0f},      {kSet, 1, 6, 0.3f},
+        {kReset, 1, 0, 0.0f},    {kReset, 2, 0, 0.0f},     {kRender, kAll, 0, 0},   {kSet, kAll, 5, 0.4f},
+        {kSet, kAll, 6, 0.4f},   {kReset, kAll, 0, 0.0f},  {kRender, kAll, 0, 0},   {kSet, kAll, 2, 60.0f},
+        {kSet, kAll, 3, 250.0f}, {kReset, kAll, 0, 0.0f},  {kRender, kAll, 0, 0},
+    };
+    constexpr int kEnvelopes = 3;
+    auto run = [&](bool share) {
+        CEnvelopeCoefficients store;
+        CADSHR envelopes[kEnvelopes];
+        std::vector<float> out;
+        for (CADSHR& e : envelopes) {
+            e.setBaseIndex(2);
+            e.setBlockSize(64);
+            if (share) e.shareCoefficients(&store);
+        }
+        for (const Step& s : steps) {
+            for (int k = 0; k < kEnvelopes; ++k) {
+                if (s.who != kAll && s.who != k) continue;
+                if (s.kind == kSet) envelopes[k].setParameter(s.index, s.value);
+                if (s.kind == kReset) envelopes[k].reset();
+                if (s.kind == kRender) {
+                    // Eight blocks: long enough for the shorter envelopes to end within some steps.
+                    for (int b = 0; b < 8; ++b) {
+                        const float* p = envelopes[k].render(64);
+                        out.insert(out.end(), p, p + 64);
+                    }
+                }
+            }
+        }
+        return out;
+    };
+    const std::vector<float> shared = run(true), own = run(false);
+    ASSERT_EQ(shared.size(), own.size());
+    size_t first = 0;
+    while (first < own.size() && std::memcmp(&shared[first], &own[first], sizeof(float)) == 0) ++first;
+    EXPECT_EQ(first, own.size()) << "sample " << first << ": " << shared[first] << " shared, " << own[first]
+                                 << " computed alone";
+    // The script reaches every stage: rises, holds, falls, NaNs and idle zeros.
+    const auto count = [&](auto pred) { return std::count_if(own.begin(), own.end(), pred); };
+    EXPECT_GT(count([](float v) { return v > 0.0f && v < 1.0f; }), 0);
+    EXPECT_GT(count([](float v) { return v == 1.0f; }), 0);
+    EXPECT_GT(count([](float v) { return std::isnan(v); }), 0);
+    EXPECT_GT(count([](float v) { return v == 0.0f; }), 0);
 }
