@@ -72,15 +72,28 @@ private:
     std::thread thread;
 };
 
+// The plug-in at 44.1 kHz and 512 frames, resumed, with a block of input and outputs for it.
+struct StartedPlug {
+    StartedPlug() : plug(hostCallback) {
+        plug.setSampleRate(kRate);
+        plug.setBlockSize(kBlock);
+        plug.resume();
+    }
+    void process() {
+        float* inputs[2] = {in.data(), in.data()};
+        float* outputs[2] = {outL.data(), outR.data()};
+        plug.processReplacing(inputs, outputs, kBlock);
+    }
+    CPlug plug;
+    std::vector<float> in = std::vector<float>(kBlock), outL = std::vector<float>(kBlock),
+                       outR = std::vector<float>(kBlock);
+};
+
 void BM_BlockUnderAutomation(benchmark::State& state) {
     const int perBlock = static_cast<int>(std::lround(static_cast<double>(state.range(0)) * kBlock / kRate));
-    CPlug plug(hostCallback);
-    plug.setSampleRate(kRate);
-    plug.setBlockSize(kBlock);
-    plug.resume();
-    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
-    float* inputs[2] = {in.data(), in.data()};
-    float* outputs[2] = {outL.data(), outR.data()};
+    StartedPlug started;
+    CPlug& plug = started.plug;
+    std::vector<float>& in = started.in;
     int64_t frame = 0;
     auto fill = [&] {
         for (VstInt32 i = 0; i < kBlock; ++i, ++frame) {
@@ -89,15 +102,15 @@ void BM_BlockUnderAutomation(benchmark::State& state) {
         }
     };
     fill();
-    plug.processReplacing(inputs, outputs, kBlock); // this thread is the audio thread from now on
+    started.process(); // this thread is the audio thread from now on
     Automation automation(plug);
     for (auto _ : state) {
         state.PauseTiming();
         fill();
         if (perBlock > 0) automation.queue(perBlock);
         state.ResumeTiming();
-        plug.processReplacing(inputs, outputs, kBlock);
-        benchmark::DoNotOptimize(outL.data());
+        started.process();
+        benchmark::DoNotOptimize(started.outL.data());
     }
     state.counters["changes/block"] = perBlock;
 }
@@ -118,18 +131,12 @@ std::pair<float, float> changeValues(VstInt32 index) {
 
 void BM_ParameterChange(benchmark::State& state) {
     const auto index = static_cast<VstInt32>(state.range(0));
-    CPlug plug(hostCallback);
-    plug.setSampleRate(kRate);
-    plug.setBlockSize(kBlock);
-    plug.resume();
-    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
-    float* inputs[2] = {in.data(), in.data()};
-    float* outputs[2] = {outL.data(), outR.data()};
-    plug.processReplacing(inputs, outputs, kBlock); // this thread is the audio thread from now on
+    StartedPlug started;
+    started.process(); // this thread is the audio thread from now on
     const std::pair<float, float> values = changeValues(index);
     bool second = false;
     for (auto _ : state) {
-        plug.setParameter(index, second ? values.second : values.first);
+        started.plug.setParameter(index, second ? values.second : values.first);
         second = !second;
     }
     state.SetLabel(kParamTable[index].name);

@@ -36,22 +36,22 @@ ReleaseCoefficients computeReleaseCoefficients(int64_t length, float slope) {
     return c;
 }
 
-const AttackCoefficients& CEnvelopeCoefficients::attack(int64_t length, float slope) {
+template <class Values>
+const Values& CEnvelopeCoefficients::lookUp(Held<Values>& held, int64_t length, float slope,
+                                            Values (*compute)(int64_t, float)) {
     const uint32_t bits = bitsOf(slope);
-    if (length != attackLength || bits != attackSlopeBits) {
-        attackValues = computeAttackCoefficients(length, slope);
-        attackLength = length;
-        attackSlopeBits = bits;
+    if (length != held.length || bits != held.slopeBits) {
+        held.values = compute(length, slope);
+        held.length = length;
+        held.slopeBits = bits;
     }
-    return attackValues;
+    return held.values;
+}
+
+const AttackCoefficients& CEnvelopeCoefficients::attack(int64_t length, float slope) {
+    return lookUp(attackHeld, length, slope, computeAttackCoefficients);
 }
 
 const ReleaseCoefficients& CEnvelopeCoefficients::release(int64_t length, float slope) {
-    const uint32_t bits = bitsOf(slope);
-    if (length != releaseLength || bits != releaseSlopeBits) {
-        releaseValues = computeReleaseCoefficients(length, slope);
-        releaseLength = length;
-        releaseSlopeBits = bits;
-    }
-    return releaseValues;
+    return lookUp(releaseHeld, length, slope, computeReleaseCoefficients);
 }

@@ -31,9 +31,17 @@ public:
     const ReleaseCoefficients& release(int64_t length, float slope);
 
 private:
-    // Length 0 until the first are computed: no length asked for.
-    int64_t attackLength = 0, releaseLength = 0;
-    uint32_t attackSlopeBits = 0, releaseSlopeBits = 0;
-    AttackCoefficients attackValues{};
-    ReleaseCoefficients releaseValues{};
+    // One stage's values with the settings they were computed for; length 0 until the first are
+    // computed, a length never asked for.
+    template <class Values> struct Held {
+        int64_t length = 0;
+        uint32_t slopeBits = 0;
+        Values values{};
+    };
+    template <class Values>
+    static const Values& lookUp(Held<Values>& held, int64_t length, float slope,
+                                Values (*compute)(int64_t, float));
+
+    Held<AttackCoefficients> attackHeld;
+    Held<ReleaseCoefficients> releaseHeld;
 };
