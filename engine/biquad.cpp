@@ -3,12 +3,11 @@
 #include "engine/denormal.h"
 #include "engine/float_section_run.h"
 #include "engine/nyquist_limit.h"
+#include "engine/pi.h"
 
 #include <cmath>
 
 namespace {
-constexpr float kTwoPi = 6.2831855f;
-constexpr double kTwoPiDouble = 6.283185307179586;
 constexpr float kSingleQ = 0.7071f;
 constexpr float kCascadeQFirst = 0.54118f; // 1 / (2 cos(pi/8))
 constexpr float kCascadeQSecond = 1.3065f; // 1 / (2 cos(3 pi/8))
@@ -71,10 +70,10 @@ void CBiquad::reset() {
 
 void CBiquad::setFrequency(float hz) {
     const float f = static_cast<float>(limitToNyquist(hz, sampleRate));
-    omega = f * kTwoPi / sampleRate;
+    omega = f * kTwoPiFloat / sampleRate;
     alpha = static_cast<float>(std::sin(static_cast<double>(omega)) / (2.0 * static_cast<double>(Q)));
     cosOmega = std::cos(omega);
-    const double w = kTwoPiDouble * double(f) / double(sampleRate);
+    const double w = kTwoPi * double(f) / double(sampleRate);
     precise = needsDoublePrecision(w, double(Q));
     preciseAlpha = std::sin(w) / (2.0 * double(Q));
     preciseCos = std::cos(w);
@@ -282,7 +281,7 @@ void CBiquad::setCascade(bool on) {
     // centre and Q instead, so that the redesign keeps the band.
     if ((type == kPeaking || type == kBandpass) && !(lowerEdge > 0.0f && upperEdge > lowerEdge) &&
         sampleRate > 0.0f && omega > 0.0f && Q > 0.0f) {
-        const double centre = double(omega) * double(sampleRate) / kTwoPiDouble;
+        const double centre = double(omega) * double(sampleRate) / kTwoPi;
         const double half = 0.5 / double(Q);
         const double lower = centre * (std::sqrt(1.0 + half * half) - half);
         lowerEdge = static_cast<float>(lower);

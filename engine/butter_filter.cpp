@@ -3,13 +3,12 @@
 #include "engine/denormal.h"
 #include "engine/float_section_run.h"
 #include "engine/nyquist_limit.h"
+#include "engine/pi.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
-constexpr float kPi = 3.1415927f;
-constexpr double kPiDouble = 3.141592653589793;
 constexpr float kSingleDamping = 1.41421f;
 constexpr float kFourPoleDampingFirst = 1.8478f;  // 2 cos(pi/8)
 constexpr float kFourPoleDampingSecond = 0.7654f; // 2 cos(3 pi/8)
@@ -53,12 +52,12 @@ void CButterFilter::computeCoefficients() {
     if (!(sampleRate > 0.0f) || !(cutoff > 0.0f)) return;
     const float fc = static_cast<float>(limitToNyquist(cutoff, sampleRate));
     const double poleQ = type == kBandpass ? double(bandwidth) : std::sqrt(double(square)) / double(damping);
-    precise = needsDoublePrecision(2.0 * kPiDouble * double(fc) / double(sampleRate), poleQ);
+    precise = needsDoublePrecision(2.0 * kPi * double(fc) / double(sampleRate), poleQ);
     if (precise) {
         designPrecise(fc);
         return;
     }
-    const float arg = kPi * fc / sampleRate;
+    const float arg = kPiFloat * fc / sampleRate;
     const float k = static_cast<float>(1.0 / std::tan(static_cast<double>(arg)));
     const float d = damping;
     const float q = square;
@@ -92,7 +91,7 @@ void CButterFilter::computeCoefficients() {
 
 void CButterFilter::designPrecise(float fc) {
     // The same formulas as the single-precision design, every step in double.
-    const double k = 1.0 / std::tan(kPiDouble * double(fc) / double(sampleRate));
+    const double k = 1.0 / std::tan(kPi * double(fc) / double(sampleRate));
     const double d = damping;
     const double q = square;
     const double k2 = k * k;
@@ -184,7 +183,7 @@ bool CButterFilter::isActive() const {
 }
 
 void CButterFilter::setPolePair(int64_t k, int64_t n) {
-    damping = static_cast<float>(2.0 * std::cos((2.0 * double(k) - 1.0) * kPiDouble / (4.0 * double(n))));
+    damping = static_cast<float>(2.0 * std::cos((2.0 * double(k) - 1.0) * kPi / (4.0 * double(n))));
     square = 1.0f;
 }
 
@@ -260,6 +259,6 @@ void CButterFilter::processVariantPrecise(float* buffer, int64_t count) {
 }
 
 void CButterFilter::bandCentreCos(float& out, float f1, float f2, float rate) {
-    out = static_cast<float>(std::cos(kPiDouble * (double(f1) + double(f2)) / double(rate)) /
-                             std::cos(kPiDouble * (double(f2) - double(f1)) / double(rate)));
+    out = static_cast<float>(std::cos(kPi * (double(f1) + double(f2)) / double(rate)) /
+                             std::cos(kPi * (double(f2) - double(f1)) / double(rate)));
 }

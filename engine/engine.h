@@ -23,7 +23,7 @@
 // Free functions and tables, in files named for what they hold:
 //   denormal.h (flushDenormal), nyquist_limit.h (limitToNyquist), float_section.h (stepSection),
 //   filter_row_kernels.h (runFilterRow), kernel_isa.h (KernelLevel), mix_kernels.h (the mixing loops),
-//   reverb_kernels.h (the reverb's block loops, readRing, writeRing).
+//   pi.h (kPi, kTwoPi and their floats), reverb_kernels.h (the reverb's block loops, readRing, writeRing).
 
 #include "engine/adshr.h"
 #include "engine/allpass.h"
@@ -56,6 +56,7 @@
 #include "engine/param_eq.h"
 #include "engine/param_scale.h"
 #include "engine/peak_follower_run.h"
+#include "engine/pi.h"
 #include "engine/precise_section.h"
 #include "engine/replay_pool.h"
 #include "engine/replay_slot.h"

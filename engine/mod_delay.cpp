@@ -1,5 +1,7 @@
 #include "engine/mod_delay.h"
 
+#include "engine/pi.h"
+
 #include <cmath>
 
 CModDelay::CModDelay()
@@ -10,12 +12,11 @@ CModDelay::CModDelay()
 
 void CModDelay::buildLfoTable(int64_t n) {
     // 2 pi as the float constant, so the table matches a single-precision build of it.
-    constexpr double kTwoPi = 6.2831854820251465;
     lfoStorage.resize(n, 1);
     lfoTable = lfoStorage.firstChannel();
     for (int64_t i = 0; i < n; ++i)
         lfoTable[i] = static_cast<float>(
-            0.5 - 0.5 * std::cos(kTwoPi * static_cast<double>(i) / static_cast<double>(n)));
+            0.5 - 0.5 * std::cos(static_cast<double>(kTwoPiFloat) * static_cast<double>(i) / static_cast<double>(n)));
     lfoSize = n;
     lfoMask = n - 1;
 }

@@ -2,13 +2,10 @@
 
 #include "engine/denormal.h"
 #include "engine/nyquist_limit.h"
+#include "engine/pi.h"
 
 #include <cmath>
 #include <cstring>
-
-namespace {
-constexpr double kTwoPi = 6.283185307179586;
-}
 
 COnePoleFilter::COnePoleFilter() : state(0.0f), a0(1.0), b1(0.0), sampleRate(44100.0), mode(0) {
     type = kApOnePole;

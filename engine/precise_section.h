@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/pi.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -22,7 +24,6 @@
 constexpr double kSinglePrecisionLimit = 1e-4;
 
 inline bool needsDoublePrecision(double omega, double q) {
-    constexpr double kPi = 3.141592653589793;
     const double edge = std::fmin(std::fabs(omega), std::fabs(kPi - omega));
     return edge * edge < kSinglePrecisionLimit * q;
 }
