@@ -270,7 +270,7 @@ private:
     // (no freeze, nothing to export) until a later call succeeds.
     bool sizeFreezeBuffers(int64_t frames);
     // More frames than any address space could give the four freeze buffers.
-    static constexpr double kMaxFreezeFrames = 9.0e15;
+    static constexpr double kMaxFreezeFrames = kMaxFrameCount;
     // Both may throw std::bad_alloc; called by sizeFreezeBuffers.
     void resizeFreezeStorage(int64_t frames);
     void sizeExportStorage(int64_t frames);

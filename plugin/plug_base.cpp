@@ -13,7 +13,7 @@ int checkedTruncToInt(double value) {
 }
 
 int64_t checkedFrameCount(double value) {
-    if (!(value >= 0.0) || value > 9.0e15) return -1;
+    if (!(value >= 0.0) || value > kMaxFrameCount) return -1;
     return static_cast<int64_t>(value);
 }
 

@@ -60,6 +60,8 @@ inline void storeShared(float& v, float x) {
 
 // Float to int with defined results for every input: NaN gives 0, out-of-range values saturate.
 int checkedTruncToInt(double value);
+// More frames than any address space could hold: the largest count checkedFrameCount takes.
+constexpr double kMaxFrameCount = 9.0e15;
 // Integer part of a non-negative frame count, or -1 when the value is not a usable count.
 int64_t checkedFrameCount(double value);
 // Zeroes n samples; nothing for a null block or n below 1.
