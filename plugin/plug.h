@@ -204,6 +204,8 @@ private:
     // thread. claimHitStaging returns the hand-over's earlier state (none or waiting).
     int32_t claimHitStaging();
     void takeHandedOverHit();
+    // The host's time information with every field asked for; null when the host gives none.
+    const VstTimeInfo* hostTimeInfo() { return getTimeInfo(0xffff); }
     void processBlock(float** inputs, float** outputs, int64_t offset, int64_t n);
     // The steps of processBlock, in their order.
     void followHostTempo();

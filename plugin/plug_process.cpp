@@ -97,7 +97,7 @@ void CPlug::resume() {
     audioThread.store(std::thread::id(), std::memory_order_release);
     firstBlockGate.store(0, std::memory_order_release);
     applyQueuedChanges();
-    getTimeInfo(0xffff);
+    hostTimeInfo();
     if (sampleRateSet && sampleRateValue != rateAtLastResume) {
         rateAtLastResume = sampleRateValue;
         setProgram(static_cast<VstInt32>(currentProgram));
@@ -365,7 +365,7 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
 }
 
 void CPlug::followHostTempo() {
-    if (const VstTimeInfo* info = getTimeInfo(0xffff)) {
+    if (const VstTimeInfo* info = hostTimeInfo()) {
         if (info->tempo != static_cast<double>(tempo)) {
             tempo = static_cast<float>(info->tempo);
             updateBeatRatio();
