@@ -2,10 +2,12 @@
 // keeps it for its whole life; the host opens and closes the window any number of times, and
 // everything visible (frame, pages, controls, about box, bitmaps) exists only while it is open.
 //
-// Files: gui.cpp (construction, reports and edits), gui_params.cpp (the parameter and message path),
-// gui_lifecycle.cpp (opening, closing, pages, bitmaps, attaching), gui_helpers.cpp (operations the
-// layout does not call), gui_layout.h (the tables), gui_factory.cpp and gui_factory_*.cpp (the
-// control factory), gui_fonts.cpp (the editor's colour and fonts).
+// Files: gui.cpp (construction, the scale factor and the editor's rectangle), gui_params.cpp (the
+// parameter and message path, the controls' and views' reports and edits, undo and redo, the export
+// drop), gui_lifecycle.cpp (opening, closing, pages, bitmaps, attaching), gui_helpers.cpp (operations
+// the layout does not call), gui_layout.h (the tables), gui_factory.cpp and gui_factory_*.cpp (the
+// control factory), gui_fonts.cpp (the editor's colour and fonts), pending_parameters.cpp (values
+// handed over from other threads), undo_history.cpp (the undo ring).
 #pragma once
 
 #include "editor/gui/gui_layout.h"
