@@ -10,6 +10,8 @@
 //   filter sections CPreciseSection precise_section.h, CFloatSectionRun float_section_run.h
 //   filter row      CFilterCascade filter_cascade.h, CFilterRowState filter_row_state.h,
 //                   CNoSideWork no_side_work.h
+//   glides          CGlideSection glide_section.h, CDampingGlide damping_glide.h,
+//                   CDistortionGlide distortion_glide.h, CLinearGlide and CGainGlide value_glide.h
 //   peak follower   CPeakFollowerRun peak_follower_run.h
 //   reverb          CReverb reverb.h, CRevProcessLine rev_process_line.h, CApCore ap_core.h
 //   reverb elements IApCore iap_core.h (with the element kind codes), CDelay delay.h,
@@ -33,13 +35,16 @@
 #include "engine/envelope_coefficients.h"
 #include "engine/butter_filter.h"
 #include "engine/channel_buffer.h"
+#include "engine/damping_glide.h"
 #include "engine/delay.h"
+#include "engine/distortion_glide.h"
 #include "engine/denormal.h"
 #include "engine/filter_cascade.h"
 #include "engine/filter_row_kernels.h"
 #include "engine/filter_row_state.h"
 #include "engine/float_section.h"
 #include "engine/float_section_run.h"
+#include "engine/glide_section.h"
 #include "engine/iap_core.h"
 #include "engine/ifilter.h"
 #include "engine/iplayer_modulator.h"
@@ -66,5 +71,6 @@
 #include "engine/reverb.h"
 #include "engine/reverb_kernels.h"
 #include "engine/sample_player.h"
+#include "engine/value_glide.h"
 #include "engine/voice_note.h"
 #include "engine/voice_pool.h"

@@ -1,15 +1,24 @@
 #pragma once
 
 #include "engine/biquad.h"
+#include "engine/glide_section.h"
 #include "engine/param_scale.h"
 
 #include <cstdint>
 
 // Multi-band equaliser driven by kParamsPerBand parameters per band, in BandParam order. A
 // parameter change only marks its band. update redesigns once per block, on the audio thread.
+//
+// With gliding on, a peaking band's new frequency, gain or bandwidth is not designed at once: the
+// band cross-fades from its design as it runs to the new one, which runs meanwhile in a
+// state-variable section started from the band's state (glide_section.h, CFadeWeight); at the end
+// the band takes the new design and the section's history and runs on as designed. A change made
+// while a band fades follows when that fade has ended.
 class CParamEq {
 public:
     static constexpr int64_t kParamsPerBand = 5;
+    static constexpr double kSettleMs = 10.0; // the new design runs unheard
+    static constexpr double kFadeMs = 20.0;   // then the band fades over to it
     enum BandParam : int64_t { kState = 0, kFrequency = 1, kGain = 2, kBandwidth = 3, kSpare = 4 };
 
     CParamEq();
@@ -23,8 +32,13 @@ public:
     void init(int64_t numBands, int64_t firstParameter, float minimumHz, float maximumHz);
     // Stores a normalised value (the gain as its factor); false for an index outside the bands.
     bool setParam(int64_t index, float value);
-    // Redesigns the dirty bands, or every band when forced; true when any band was handled.
-    bool update(bool force);
+    // Redesigns the dirty bands, or every band when forced; true when any band was handled. With
+    // gliding on, a peaking band glides to its new design unless atOnce.
+    bool update(bool force, bool atOnce = false);
+    void setGliding(bool on) { glidingOn = on; }
+    bool isGliding() const { return glidingBands > 0; }
+    // Every band that glides takes its new design now, with its history as it stands.
+    void settleGlides();
     // In place, through every band that is switched on. The bands run in one pass, sample by sample
     // through each stage in turn, which gives the same samples as one pass per band (processByBands)
     // with the bands' recursions overlapping.
@@ -63,5 +77,28 @@ private:
     bool initialised;
     bool referencePath; // true runs processByBands
 
+    // A band's fade to a new design: the section that runs it, how far the fade is, the design,
+    // and the design set since the fade began, which follows it.
+    struct Design {
+        float frequency = 0.0f, q = 1.0f, gain = 1.0f;
+        bool operator!=(const Design& o) const { return frequency != o.frequency || q != o.q || gain != o.gain; }
+    };
+    struct BandGlide {
+        bool on = false;
+        CGlideSection section;
+        int64_t position = 0;
+        Design to;
+        Design next;
+    };
+    BandGlide* glides;
+    int64_t glidingBands;
+    bool glidingOn;
+    CFadeWeight weight;
+
     void releaseBands();
+    void startFade(int64_t b, const Design& design);
+    void fadeBand(int64_t b, float* samples, int64_t count);
+    void finishFade(int64_t b);
+    // The section's design for a peaking band as CBiquad designs it.
+    void setPeakDesign(CGlideSection& s, double omega, double q, double root) const;
 };

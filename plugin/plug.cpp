@@ -46,6 +46,7 @@ CPlug::CPlug(audioMasterCallback audioMaster)
     wetSmoother.setCutoff(1.0f);
     detector.setCutoff(1.0f);
     dcHighpass.setType(CButterFilter::kHighpass);
+    equaliser.setGliding(true);
 
     setNumInputs(2);
     setNumOutputs(2);

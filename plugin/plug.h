@@ -5,12 +5,15 @@
 #include "engine/adshr.h"
 #include "engine/buffer.h"
 #include "engine/butter_filter.h"
+#include "engine/damping_glide.h"
+#include "engine/distortion_glide.h"
 #include "engine/filter_cascade.h"
 #include "engine/meta_adshr.h"
 #include "engine/one_pole_filter.h"
 #include "engine/param_eq.h"
 #include "engine/replay_pool.h"
 #include "engine/reverb.h"
+#include "engine/value_glide.h"
 #include "platform/vst/audio_effect_x.h"
 #include "plugin/editor_link.h"
 #include "plugin/message_host.h"
@@ -38,6 +41,13 @@ public:
     // Damping lowpass types; any other value filters nothing. The one-pole type is kept on purpose,
     // though no control selects it.
     enum LowpassType : int64_t { kLowpassTwoPole = 0, kLowpassFourPole = 1, kLowpassOnePole = -1234 };
+    // Where the distortion sits in the effect chain; any other value puts it nowhere.
+    enum DistortionPosition : int64_t {
+        kDistortionOff = 0,
+        kDistortBeforeReverb = 1,
+        kDistortAfterReverb = 2,
+        kDistortAfterEqualiser = 3
+    };
 
     explicit CPlug(audioMasterCallback audioMaster);
     ~CPlug() override;
@@ -261,8 +271,19 @@ private:
     bool runEffectChain(float* work, int64_t n, float* prefiltered, bool silentIn, CPeakFollowerRun* follower);
     // True when neither output smoother would change over a block.
     bool smoothersSettled() const;
+    // Whether any control's glide is under way (the damping lowpass, the equaliser, the distortion);
+    // the chain then runs stage by stage, each stage as its glide stands.
+    bool glidesRunning() const;
+    // Every glide ends at once at its target: the first block after a resume does this first.
+    void settleGlides();
+    // The distortion at one position of the chain, as set or as its glide stands.
+    void distortAt(int64_t position, float* samples, int64_t n);
+    bool distortsAt(int64_t position) const;
+    // The output gain over the first channels outputs, as set or as its glide stands.
+    void applyOutputGain(float* const* out, int64_t channels, int64_t n);
     // The filters after the reverb, each in a pass of its own.
     void runFilters(float* work, int64_t n);
+    void runDampingLowpass(float* work, int64_t n);
     // The row of the filters after the reverb as the settings select them, with or without the DC
     // highpass; and whether all of them hold nothing but zeros.
     void fillFilterRow(bool withHighpass);
@@ -352,6 +373,15 @@ private:
     COnePoleFilter dampingOnePole;
     CButterFilter dcHighpass;
     COnePoleFilter detector;
+    // The glides of the settings that would click or thump if they jumped: the damping lowpass's
+    // cutoff and type, the distortion's drive and position, and the output gain. Each holds the
+    // value set as its target; at rest the chain runs on the plain settings above. The first block
+    // after a resume ends every glide at once (the settings made before it take effect at once).
+    CDampingGlide dampingGlide{dampingTwoPole, dampingFourPole};
+    CDistortionGlide distortionGlide;
+    CGainGlide outputGainGlide;
+    static constexpr double kOutputGainGlideMs = 10.0;
+    bool settleGlidesFirst = true;
     // The filters after the reverb, run in one pass per block; and whether each filter runs a pass of
     // its own instead (the reference).
     CFilterCascade filterRow;

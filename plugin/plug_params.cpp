@@ -211,9 +211,10 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow, bool s
         threshold = value;
         break;
     case kDamping: {
+        // The two Butterworth lowpasses glide to the cutoff; the one-pole one, whose state is its
+        // output, takes it at once.
         const float hz = paramToPlain(kDamping, value);
-        dampingTwoPole.setCutoff(hz);
-        dampingFourPole.setCutoff(hz);
+        dampingGlide.setCutoff(hz);
         dampingOnePole.setCutoff(hz);
         break;
     }
@@ -221,6 +222,7 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow, bool s
         distortionOn = value > 0.01f;
         drive = 15.0f * value;
         driveNormalisation = 1.0f / (1.0f - std::exp(-drive));
+        distortionGlide.setDrive(distortionOn ? drive : 0.0f);
         break;
     case kDensity:
         reverb.setParam(CReverb::kFeedback, value);
@@ -240,6 +242,7 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow, bool s
         break;
     case kOutGain:
         outputGain = paramToPlain(kOutGain, value);
+        outputGainGlide.setTarget(outputGain, std::llround(kOutputGainGlideMs * sampleRateValue / 1000.0));
         break;
     case kReplay:
         if (value > 0.5f) {
@@ -267,9 +270,11 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow, bool s
         break;
     case kDistPost:
         distortionPosition = stepOf(value);
+        distortionGlide.setPlace(distortionPosition);
         break;
     case kLpType:
         lowpassType = static_cast<int64_t>(value);
+        dampingGlide.setType(lowpassType);
         break;
     default:
         break;

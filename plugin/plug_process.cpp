@@ -52,6 +52,10 @@ void CPlug::setSampleRate(float rate) {
     detector.setSampleRate(rate);
     detector.setCutoff(1.0f);
     sampleRateValue = rate;
+    // A glide of the old rate does not carry into the new one.
+    dampingGlide.setSampleRate(rate);
+    distortionGlide.setSampleRate(rate);
+    outputGainGlide.settle();
 }
 
 void CPlug::sizeWorkBuffers() {
@@ -96,6 +100,7 @@ void CPlug::resume() {
     // The host may process on another thread from now on: it is known again at its first block.
     audioThread.store(std::thread::id(), std::memory_order_release);
     firstBlockGate.store(0, std::memory_order_release);
+    settleGlidesFirst = true;
     applyQueuedChanges();
     hostTimeInfo();
     if (sampleRateSet && sampleRateValue != rateAtLastResume) {
@@ -161,6 +166,7 @@ void CPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
     }
     applyQueuedChanges();
     takeHandedOverHit();
+    if (settleGlidesFirst) settleGlides();
     if (!outputs || frames <= 0) return;
     const bool ready = inputs && inputs[0] && outputs[0] && outputs[1] && sampleRateSet &&
                        maxBlockSize >= 1 && (channelCount < 2 || inputs[1]);
@@ -183,7 +189,41 @@ bool CPlug::smoothersSettled() const {
 }
 
 bool CPlug::quietChainAgain(bool silentIn) const {
-    return silentIn && chainQuiet && reverb.getBuildCount() == quietBuild;
+    return silentIn && chainQuiet && reverb.getBuildCount() == quietBuild && !glidesRunning();
+}
+
+bool CPlug::glidesRunning() const {
+    return dampingGlide.isGliding() || equaliser.isGliding() || distortionGlide.isMoving();
+}
+
+void CPlug::settleGlides() {
+    settleGlidesFirst = false;
+    dampingGlide.settle();
+    equaliser.settleGlides();
+    equaliser.update(false, true);
+    distortionGlide.settle();
+    outputGainGlide.settle();
+}
+
+bool CPlug::distortsAt(int64_t position) const {
+    if (distortionGlide.isMoving()) return distortionGlide.actsAt(position);
+    return distortionOn && distortionPosition == position;
+}
+
+void CPlug::distortAt(int64_t position, float* samples, int64_t n) {
+    if (distortionGlide.isMoving())
+        distortionGlide.process(position, samples, n);
+    else if (distortionPosition == position)
+        distort(samples, n);
+}
+
+void CPlug::applyOutputGain(float* const* out, int64_t channels, int64_t n) {
+    if (outputGainGlide.isMoving()) {
+        outputGainGlide.apply(out, channels, n);
+        return;
+    }
+    if (outputGain != 1.0f)
+        for (int64_t ch = 0; ch < channels; ++ch) scaleKernel(out[ch], out[ch], n, outputGain);
 }
 
 void CPlug::fillFilterRow(bool withHighpass) {
@@ -223,32 +263,37 @@ bool CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool sile
     chainQuiet = false;
 
     bool filtersDone = false;
+    const bool gliding = glidesRunning();
     if (prefiltered) {
-        // Without a distortion between the reverb and the filters, the reverb runs them on its output
-        // as it goes.
-        const bool distortsAfter = distortionOn && (distortionPosition == 2 || distortionPosition == 3);
-        if (!distortsAfter) fillFilterRow(true);
+        // Without a distortion between the reverb and the filters, and with no glide under way, the
+        // reverb runs them on its output as it goes.
+        const bool rowInReverb =
+            !gliding && !distortsAt(kDistortAfterReverb) && !distortsAt(kDistortAfterEqualiser);
+        if (rowInReverb) fillFilterRow(true);
         filtersDone = reverb.processFiltered(work, prefiltered, n,
-                                             distortsAfter || filterRow.overflows() ? nullptr : &filterRow, follower);
+                                             !rowInReverb || filterRow.overflows() ? nullptr : &filterRow, follower);
     } else {
-        if (distortionPosition == 1) distort(work, n);
+        distortAt(kDistortBeforeReverb, work, n);
         float* channels[1] = {work};
         reverb.process(channels, n, 1);
     }
-    if (distortionPosition == 2) distort(work, n);
-    if (referenceProcessing) {
+    distortAt(kDistortAfterReverb, work, n);
+    if (referenceProcessing || gliding) {
+        // Stage by stage: the reference, and the chain while a glide is under way.
         runFilters(work, n);
-        return true;
+        if (distortionGlide.isMoving()) distortionGlide.advance(n);
+        if (referenceProcessing) return true;
+        filtersDone = true;
     }
     // The damping lowpass, the equaliser and the DC highpass in one pass, unless the reverb ran them;
     // a distortion after the equaliser splits the pass in two.
     if (!filtersDone) {
-        fillFilterRow(distortionPosition != 3);
+        fillFilterRow(distortionPosition != kDistortAfterEqualiser);
         if (filterRow.overflows()) { // more sections than a row holds (cascaded bands): a pass each
             runFilters(work, n);
         } else {
             filterRow.process(work, n);
-            if (distortionPosition == 3) {
+            if (distortionPosition == kDistortAfterEqualiser) {
                 distort(work, n);
                 filterRow.clear();
                 filterRow.addButter(dcHighpass);
@@ -257,7 +302,7 @@ bool CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool sile
         }
     }
 
-    if (silentIn && isAllZero(work, n)) {
+    if (silentIn && !glidesRunning() && isAllZero(work, n)) {
         if (quietCountdown > 0) {
             --quietCountdown;
         } else {
@@ -270,6 +315,17 @@ bool CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool sile
 }
 
 void CPlug::runFilters(float* work, int64_t n) {
+    if (dampingGlide.isGliding()) {
+        dampingGlide.process(work, n);
+    } else {
+        runDampingLowpass(work, n);
+    }
+    equaliser.process(work, n);
+    distortAt(kDistortAfterEqualiser, work, n);
+    dcHighpass.process(work, n);
+}
+
+void CPlug::runDampingLowpass(float* work, int64_t n) {
     switch (lowpassType) {
     case kLowpassTwoPole:
         dampingTwoPole.process(work, n);
@@ -283,9 +339,6 @@ void CPlug::runFilters(float* work, int64_t n) {
     default:
         break;
     }
-    equaliser.process(work, n);
-    if (distortionPosition == 3) distort(work, n);
-    dcHighpass.process(work, n);
 }
 
 void CPlug::cleanInputs(const float** in, int64_t channels, float* work, int64_t n) {
@@ -303,6 +356,7 @@ void CPlug::cleanInputs(const float** in, int64_t channels, float* work, int64_t
 }
 
 void CPlug::clearChainState() {
+    dampingGlide.cancel();
     reverb.clearState();
     dampingTwoPole.reset();
     dampingFourPole.reset();
@@ -391,7 +445,7 @@ void CPlug::mixDownInputs(const float* const* in, int64_t channels, float* work,
 float* CPlug::filteredInputFor(bool silentIn) {
     const bool quietAgain = quietChainAgain(silentIn);
     float* prefiltered = nullptr;
-    if (!referenceProcessing && !quietAgain && !(distortionPosition == 1 && distortionOn) &&
+    if (!referenceProcessing && !quietAgain && !distortsAt(kDistortBeforeReverb) &&
         reverb.takesFilteredInput() && filteredBuffer.channels())
         prefiltered = filteredBuffer.channels()[0];
     return prefiltered;
@@ -468,8 +522,7 @@ float CPlug::replayFrozenHit(const float* const* in, float* const* out, int64_t 
                 out[ch][i] = dry * in[ch][i] + wet * work[i];
             }
     }
-    if (outputGain != 1.0f)
-        for (int64_t ch = 0; ch < channels; ++ch) scaleKernel(out[ch], out[ch], n, outputGain);
+    applyOutputGain(out, channels, n);
     if (channels < 2) std::memcpy(out[1], out[0], sizeof(float) * static_cast<std::size_t>(n));
     return peakKernel(out[0], n, 0.0f);
 }
@@ -487,7 +540,7 @@ float CPlug::shapeLive(const float* const* in, float* const* out, int64_t channe
     } else {
         mixLive(in[0], work, out[0], 0, n, liveEnvelopes.render(n), settled);
     }
-    if (outputGain != 1.0f) scaleKernel(out[0], out[0], n, outputGain);
+    applyOutputGain(out, 1, n);
     return peakKernel(out[0], n, 0.0f);
 }
 
