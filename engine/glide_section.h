@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <initializer_list>
 
-// A second-order section in state-variable form (trapezoidal integrators), used while a filter's
-// design moves. Its two integrator states keep their meaning as the coefficients change, so a
-// design can move every sample without the history of the old design ringing through the new
-// poles, as it would in the direct form that the filters run at rest.
+// A second-order section in state-variable form (trapezoidal integrators): the new design of a
+// filter while the output cross-fades to it from the old one. Its two integrator states keep their
+// meaning whatever the design, so a state taken over from another design starts it without the
+// old history ringing through the new poles, as it would in the direct form that the filters run
+// at rest.
 //
 // The design: g the prewarped frequency (tan of half the angle per sample), k the damping (1/Q of
 // the poles), and the output mix m0 * input + m1 * band + m2 * low. A Butterworth lowpass of damping
@@ -21,6 +22,7 @@
 struct CGlideSection {
     double ic1 = 0.0, ic2 = 0.0; // the integrators
     double g = 0.0, k = 0.0, m0 = 0.0, m1 = 0.0, m2 = 0.0;
+    double a1 = 1.0, a2 = 0.0, a3 = 0.0; // from g and k
     // The last three inputs and the last two outputs, for the hand-over back.
     float x0 = 0.0f, x1 = 0.0f, x2 = 0.0f;
     double y1 = 0.0, y2 = 0.0;
@@ -31,12 +33,12 @@ struct CGlideSection {
         m0 = mix0;
         m1 = mix1;
         m2 = mix2;
+        a1 = 1.0 / (1.0 + g * (g + k));
+        a2 = g * a1;
+        a3 = g * a2;
     }
 
     double step(float input) {
-        const double a1 = 1.0 / (1.0 + g * (g + k));
-        const double a2 = g * a1;
-        const double a3 = g * a2;
         const double v0 = input;
         const double v3 = v0 - ic2;
         const double v1 = a1 * ic1 + a2 * v3;
@@ -63,9 +65,6 @@ struct CGlideSection {
 
     // The newest input first: in1 and out1 are the last sample's input and output.
     void takeHistory(float in1, float in2, float in3, double out1, double out2) {
-        const double a1 = 1.0 / (1.0 + g * (g + k));
-        const double a2 = g * a1;
-        const double a3 = g * a2;
         // state' = A state + B input; output = C state + D input.
         const double A00 = 2.0 * a1 - 1.0, A01 = -2.0 * a2, A10 = 2.0 * a2, A11 = 1.0 - 2.0 * a3;
         const double B0 = 2.0 * a2, B1 = 2.0 * a3;

@@ -84,6 +84,16 @@ enum ParamIndex : int32_t {
 
 constexpr int64_t kNumEqBands = 5;
 
+// The steps of kDistPost: where the distortion sits in the effect chain (any other step puts it
+// nowhere), and how many the editor offers.
+enum DistortionPosition : int64_t {
+    kDistortionOff = 0,
+    kDistortBeforeReverb = 1,
+    kDistortAfterReverb = 2,
+    kDistortAfterEqualiser = 3,
+    kNumDistortionPositions = 4
+};
+
 // The index of a band's field (a CParamEq::BandParam).
 constexpr int32_t eqParam(int64_t band, int64_t field) {
     return static_cast<int32_t>(kFirstEqParam + CParamEq::kParamsPerBand * band + field);

@@ -41,13 +41,7 @@ public:
     // Damping lowpass types; any other value filters nothing. The one-pole type is kept on purpose,
     // though no control selects it.
     enum LowpassType : int64_t { kLowpassTwoPole = 0, kLowpassFourPole = 1, kLowpassOnePole = -1234 };
-    // Where the distortion sits in the effect chain; any other value puts it nowhere.
-    enum DistortionPosition : int64_t {
-        kDistortionOff = 0,
-        kDistortBeforeReverb = 1,
-        kDistortAfterReverb = 2,
-        kDistortAfterEqualiser = 3
-    };
+    // The distortion's positions are the steps of kDistPost (DistortionPosition, param_table.h).
 
     explicit CPlug(audioMasterCallback audioMaster);
     ~CPlug() override;
@@ -284,6 +278,11 @@ private:
     // The filters after the reverb, each in a pass of its own.
     void runFilters(float* work, int64_t n);
     void runDampingLowpass(float* work, int64_t n);
+    // The same while a glide is under way: the gliding stages in passes of their own, the others in
+    // rows, which give the same samples as their own passes.
+    void runFiltersGliding(float* work, int64_t n);
+    // The damping lowpass of the type set, added to the filter row.
+    void addDampingLowpass();
     // The row of the filters after the reverb as the settings select them, with or without the DC
     // highpass; and whether all of them hold nothing but zeros.
     void fillFilterRow(bool withHighpass);

@@ -226,8 +226,7 @@ void CPlug::applyOutputGain(float* const* out, int64_t channels, int64_t n) {
         for (int64_t ch = 0; ch < channels; ++ch) scaleKernel(out[ch], out[ch], n, outputGain);
 }
 
-void CPlug::fillFilterRow(bool withHighpass) {
-    filterRow.clear();
+void CPlug::addDampingLowpass() {
     switch (lowpassType) {
     case kLowpassTwoPole:
         filterRow.addButter(dampingTwoPole);
@@ -241,6 +240,11 @@ void CPlug::fillFilterRow(bool withHighpass) {
     default:
         break;
     }
+}
+
+void CPlug::fillFilterRow(bool withHighpass) {
+    filterRow.clear();
+    addDampingLowpass();
     filterRow.addEqualiser(equaliser);
     if (withHighpass) filterRow.addButter(dcHighpass);
 }
@@ -279,8 +283,12 @@ bool CPlug::runEffectChain(float* work, int64_t n, float* prefiltered, bool sile
     }
     distortAt(kDistortAfterReverb, work, n);
     if (referenceProcessing || gliding) {
-        // Stage by stage: the reference, and the chain while a glide is under way.
-        runFilters(work, n);
+        // Stage by stage for the reference; while a glide is under way, the stages that glide each
+        // in a pass of their own, the others in rows between them.
+        if (referenceProcessing)
+            runFilters(work, n);
+        else
+            runFiltersGliding(work, n);
         if (distortionGlide.isMoving()) distortionGlide.advance(n);
         if (referenceProcessing) return true;
         filtersDone = true;
@@ -323,6 +331,37 @@ void CPlug::runFilters(float* work, int64_t n) {
     equaliser.process(work, n);
     distortAt(kDistortAfterEqualiser, work, n);
     dcHighpass.process(work, n);
+}
+
+void CPlug::runFiltersGliding(float* work, int64_t n) {
+    // Which stages glide is taken before any runs: a glide that ends in this block ends after it.
+    const bool dampingGlides = dampingGlide.isGliding();
+    const bool bandsGlide = equaliser.isGliding();
+    const bool distortsAfterEqualiser = distortionGlide.isMoving() || distortionPosition == kDistortAfterEqualiser;
+    auto runRow = [&] {
+        if (filterRow.overflows())
+            filterRow.processBySections(work, n);
+        else
+            filterRow.process(work, n);
+        filterRow.clear();
+    };
+    filterRow.clear();
+    if (dampingGlides)
+        dampingGlide.process(work, n);
+    else
+        addDampingLowpass();
+    if (bandsGlide) {
+        runRow();
+        equaliser.process(work, n);
+    } else {
+        filterRow.addEqualiser(equaliser);
+    }
+    if (distortsAfterEqualiser) {
+        runRow();
+        distortAt(kDistortAfterEqualiser, work, n);
+    }
+    filterRow.addButter(dcHighpass);
+    runRow();
 }
 
 void CPlug::runDampingLowpass(float* work, int64_t n) {

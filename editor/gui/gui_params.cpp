@@ -131,7 +131,7 @@ void CGui::applyParameter(int32_t index, float value, bool recordUndo) {
     }
     case kDistPost: {
         const int64_t lit = stepOf(clampUnit(value));
-        for (int64_t k = 0; k < 4; ++k)
+        for (int64_t k = 0; k < kNumDistortionPositions; ++k)
             if (CParamDisplay* label = dynamic_cast<CParamDisplay*>(getControl(kRowDistPosFirstLabel + k))) {
                 label->setFontColor(k == lit ? kDistLabelLit : kDistLabelDim);
                 label->setDirty(true);
