@@ -9,6 +9,11 @@
 // the audio thread between blocks, where it is applied at once: stored, converted and handed to the
 // engine. Every call alternates between two values, so each is a change; no hit runs, so every
 // envelope takes a change at once.
+//
+// BM_BlockWithGlide: the block with every setting at rest, and with one setting on its glide to a
+// new value: before each block the setting is moved again (between two values), so that every block
+// is a block of its glide. The blocks carry a noise hit every half second, the rest of the time its
+// reverb tail.
 #include "plugin/param_table.h"
 #include "plugin/plug.h"
 
@@ -16,6 +21,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -145,5 +151,46 @@ BENCHMARK(BM_ParameterChange)->DenseRange(0, kNumParams - 1)->ArgName("index")->
 
 BENCHMARK(BM_BlockUnderAutomation)->Arg(0)->Arg(10000)->Arg(100000)->ArgName("changes_per_s")
     ->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The setting that moves: none (at rest), or one of these, between two values.
+struct Moving {
+    int32_t index;
+    float a, b;
+};
+const Moving kMoving[] = {
+    {-1, 0.0f, 0.0f},                          // at rest
+    {kDamping, 0.2f, 0.8f},                    // the damping lowpass
+    {eqParam(1, CParamEq::kGain), 0.3f, 0.9f}, // an equaliser band
+    {kOutGain, 0.4f, 0.6f},                    // the output gain
+};
+
+void BM_BlockWithGlide(benchmark::State& state) {
+    const Moving moving = kMoving[state.range(0)];
+    StartedPlug started;
+    std::vector<float>& in = started.in;
+    int64_t frame = 0;
+    uint32_t noise = 12345;
+    auto fill = [&] {
+        for (VstInt32 i = 0; i < kBlock; ++i, ++frame) {
+            const int64_t t = frame % 22050;
+            noise = noise * 1664525u + 1013904223u;
+            const float white = static_cast<float>(noise >> 8) / static_cast<float>(1u << 24) - 0.5f;
+            in[static_cast<std::size_t>(i)] = t < 4410 ? 1.6f * white * std::exp(-static_cast<float>(t) / 882.0f) : 0.0f;
+        }
+    };
+    fill();
+    started.process(); // this thread is the audio thread from now on
+    bool flip = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill();
+        state.ResumeTiming();
+        if (moving.index >= 0) started.plug.setParameter(moving.index, (flip = !flip) ? moving.b : moving.a);
+        started.process();
+        benchmark::DoNotOptimize(started.outL.data());
+    }
+}
+BENCHMARK(BM_BlockWithGlide)->DenseRange(0, 3)->ArgName("rest_damping_band_gain")->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
