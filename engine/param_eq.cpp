@@ -154,13 +154,15 @@ void CParamEq::finishFade(int64_t b) {
     --glidingBands;
 }
 
+void CParamEq::settleFade(int64_t b) {
+    const Design next = glides[b].next;
+    finishFade(b);
+    if (next != glides[b].to) bands[b].designPeak(sampleRate, next.frequency, next.q, next.gain);
+}
+
 void CParamEq::settleGlides() {
-    for (int64_t b = 0; b < bandCount; ++b) {
-        if (!glides[b].on) continue;
-        const Design next = glides[b].next;
-        finishFade(b);
-        if (next != glides[b].to) bands[b].designPeak(sampleRate, next.frequency, next.q, next.gain);
-    }
+    for (int64_t b = 0; b < bandCount; ++b)
+        if (glides[b].on) settleFade(b);
 }
 
 void CParamEq::process(float* samples, int64_t count) {
@@ -203,7 +205,7 @@ void CParamEq::reset() {
     for (int64_t b = 0; b < bandCount; ++b) {
         if (glides[b].on) {
             glides[b].section.clear();
-            finishFade(b);
+            settleFade(b);
         }
         bands[b].reset();
     }

@@ -99,6 +99,8 @@ private:
     void startFade(int64_t b, const Design& design);
     void fadeBand(int64_t b, float* samples, int64_t count);
     void finishFade(int64_t b);
+    // Ends the fade now and takes the design set since it began.
+    void settleFade(int64_t b);
     // The section's design for a peaking band as CBiquad designs it.
     void setPeakDesign(CGlideSection& s, double omega, double q, double root) const;
 };
