@@ -2,6 +2,7 @@
 
 #include "engine/denormal.h"
 #include "engine/nyquist_limit.h"
+#include "engine/pi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,7 @@
 
 double CDampingGlide::prewarped(float hz) const {
     const double fc = limitToNyquist(std::max(1.0f, hz), rate);
-    return std::tan(3.141592653589793 * fc / rate);
+    return std::tan(kPi * fc / rate);
 }
 
 void CDampingGlide::setSampleRate(double hz) {

@@ -2,6 +2,7 @@
 
 #include "engine/denormal.h"
 #include "engine/nyquist_limit.h"
+#include "engine/pi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,7 @@ void CParamEq::startFade(int64_t b, const Design& design) {
     glide.section.x1 = band.x1;
     glide.section.x2 = band.x2;
     const double f = limitToNyquist(design.frequency, sampleRate);
-    setPeakDesign(glide.section, 6.283185307179586 * f / static_cast<double>(sampleRate), design.q,
+    setPeakDesign(glide.section, kTwoPi * f / static_cast<double>(sampleRate), design.q,
                   std::sqrt(static_cast<double>(design.gain)));
     weight.setTimes(kSettleMs, kFadeMs, sampleRate);
 }

@@ -5,6 +5,7 @@
 #include "engine/biquad.h"
 #include "engine/butter_filter.h"
 #include "engine/glide_section.h"
+#include "engine/pi.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST_P(GlideSectionHandOver, KeepsTheOutputsThatFollow) {
             f->setSampleRate(rate);
             f->setCutoff(d.hz);
         }
-        glide.setDesign(std::tan(3.141592653589793 * d.hz / rate), a.getDamping(), 0.0, 0.0, 1.0);
+        glide.setDesign(std::tan(kPi * d.hz / rate), a.getDamping(), 0.0, 0.0, 1.0);
         checkHandOver(a, b, glide);
     }
 }
