@@ -45,30 +45,9 @@ CADSHR::~CADSHR() {
 }
 
 bool CADSHR::setParameter(int64_t index, float value) {
-    const int64_t i = index - baseIndex;
-    if (baseIndex < 0 || i < 0 || i >= paramCount) return false;
-    const bool changed = !(value == paramCache[i]);
-    if (changed) dirty = true;
-    switch (i) {
-    case kAttackLength:
-        attack = static_cast<int64_t>(value);
-        break;
-    case kReleaseLength:
-        release = static_cast<int64_t>(value);
-        break;
-    case kHoldLength:
-        hold = static_cast<int64_t>(value);
-        break;
-    case kAttackSlope:
-        attackSlope = value;
-        break;
-    case kReleaseSlope:
-        releaseSlope = value;
-        break;
-    }
-    paramCache[i] = value;
-    if (dirty && immediateUpdate && !running) computeCoefficients();
-    return changed;
+    const int64_t k = index - baseIndex;
+    if (baseIndex < 0 || k < 0 || k >= paramCount) return false;
+    return takeParameter(k, value);
 }
 
 void CADSHR::setBaseIndex(int64_t index) {

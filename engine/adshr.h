@@ -32,6 +32,9 @@ public:
     // Returns whether the value differs from the one given before; false for a foreign index.
     virtual bool setParameter(int64_t index, float value);
     virtual void setBaseIndex(int64_t index);
+    // setParameter for parameter k (in Param order, 0 to 4), already found to be one of this
+    // envelope's.
+    bool takeParameter(int64_t k, float value);
 
     void setBlockSize(int64_t n);
     // Starts the envelope from the attack, with the current lengths and coefficients.
@@ -59,6 +62,7 @@ public:
     // The value given for parameter k (in Param order), as the envelope stored it.
     float cachedParameter(int64_t k) const { return paramCache[k]; }
     int64_t getBaseIndex() const { return baseIndex; }
+    int64_t parameterCount() const { return paramCount; }
     // A setting changed since the coefficients were last computed.
     bool isDirty() const { return dirty; }
     bool isRunning() const { return running; }
@@ -106,3 +110,29 @@ private:
     int64_t stage;
     CEnvelopeCoefficients* sharedCoefficients;
 };
+
+// Inline, so that an owner of many envelopes hands a change to each without a call.
+inline bool CADSHR::takeParameter(int64_t k, float value) {
+    const bool changed = !(value == paramCache[k]);
+    if (changed) dirty = true;
+    switch (k) {
+    case kAttackLength:
+        attack = static_cast<int64_t>(value);
+        break;
+    case kReleaseLength:
+        release = static_cast<int64_t>(value);
+        break;
+    case kHoldLength:
+        hold = static_cast<int64_t>(value);
+        break;
+    case kAttackSlope:
+        attackSlope = value;
+        break;
+    case kReleaseSlope:
+        releaseSlope = value;
+        break;
+    }
+    paramCache[k] = value;
+    if (dirty && immediateUpdate && !running) computeCoefficients();
+    return changed;
+}

@@ -1,15 +1,6 @@
 #include "engine/envelope_coefficients.h"
 
 #include <cmath>
-#include <cstring>
-
-namespace {
-uint32_t bitsOf(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-} // namespace
 
 AttackCoefficients computeAttackCoefficients(int64_t length, float slope) {
     // The exponent in single precision, the rest in double.
@@ -34,24 +25,4 @@ ReleaseCoefficients computeReleaseCoefficients(int64_t length, float slope) {
     c.factor = std::pow(D, 1.0 / R);
     c.step = D / R;
     return c;
-}
-
-template <class Values>
-const Values& CEnvelopeCoefficients::lookUp(Held<Values>& held, int64_t length, float slope,
-                                            Values (*compute)(int64_t, float)) {
-    const uint32_t bits = bitsOf(slope);
-    if (length != held.length || bits != held.slopeBits) {
-        held.values = compute(length, slope);
-        held.length = length;
-        held.slopeBits = bits;
-    }
-    return held.values;
-}
-
-const AttackCoefficients& CEnvelopeCoefficients::attack(int64_t length, float slope) {
-    return lookUp(attackHeld, length, slope, computeAttackCoefficients);
-}
-
-const ReleaseCoefficients& CEnvelopeCoefficients::release(int64_t length, float slope) {
-    return lookUp(releaseHeld, length, slope, computeReleaseCoefficients);
 }

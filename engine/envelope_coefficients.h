@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 // The per-sample values an envelope's attack and its release run on. Each set is a function of
 // its stage's length and slope alone.
@@ -27,8 +28,12 @@ ReleaseCoefficients computeReleaseCoefficients(int64_t length, float slope);
 class CEnvelopeCoefficients {
 public:
     // For a length above 0, as computeAttackCoefficients and computeReleaseCoefficients.
-    const AttackCoefficients& attack(int64_t length, float slope);
-    const ReleaseCoefficients& release(int64_t length, float slope);
+    const AttackCoefficients& attack(int64_t length, float slope) {
+        return lookUp(attackHeld, length, slope, computeAttackCoefficients);
+    }
+    const ReleaseCoefficients& release(int64_t length, float slope) {
+        return lookUp(releaseHeld, length, slope, computeReleaseCoefficients);
+    }
 
 private:
     // One stage's values with the settings they were computed for; length 0 until the first are
@@ -38,9 +43,19 @@ private:
         uint32_t slopeBits = 0;
         Values values{};
     };
+    // Inline: most asks find the values computed, and an envelope asks on every change.
     template <class Values>
     static const Values& lookUp(Held<Values>& held, int64_t length, float slope,
-                                Values (*compute)(int64_t, float));
+                                Values (*compute)(int64_t, float)) {
+        uint32_t bits;
+        std::memcpy(&bits, &slope, sizeof bits);
+        if (length != held.length || bits != held.slopeBits) {
+            held.values = compute(length, slope);
+            held.length = length;
+            held.slopeBits = bits;
+        }
+        return held.values;
+    }
 
     Held<AttackCoefficients> attackHeld;
     Held<ReleaseCoefficients> releaseHeld;

@@ -7,8 +7,12 @@ CMetaAdshr::CMetaAdshr() : sum(nullptr) {
 }
 
 bool CMetaAdshr::setParameter(int64_t index, float value) {
+    // All of them have the same base index and count: the index is checked once.
+    const CADSHR& first = envelopes[0];
+    const int64_t k = index - first.getBaseIndex();
+    if (first.getBaseIndex() < 0 || k < 0 || k >= first.parameterCount()) return false;
     bool changed = false;
-    for (CADSHR& e : envelopes) changed |= e.setParameter(index, value);
+    for (CADSHR& e : envelopes) changed |= e.takeParameter(k, value);
     return changed;
 }
 
