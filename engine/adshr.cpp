@@ -18,7 +18,7 @@ CADSHR::CADSHR()
       constantWeight(1.0), releaseFactor(0.0), releaseStep(0.0), g(1.0), a(0.0), t(0.0), h(1.0), r(0.0),
       attackLeft(0), holdLeft(0), releaseLeft(0), running(false), zerosWritten(false), paramCache{},
       baseIndex(-1), paramCount(5), total(0), curve(nullptr), renderBlock(new float[kDefaultBlock]()),
-      blockSize(kDefaultBlock), blockCapacity(kDefaultBlock), stage(kIdle), sharedCoefficients(nullptr) {}
+      blockSize(kDefaultBlock), blockCapacity(kDefaultBlock), stage(kStageIdle), sharedCoefficients(nullptr) {}
 
 CADSHR::CADSHR(const CADSHR& o)
     : immediateUpdate(o.immediateUpdate), dirty(o.dirty), attack(o.attack), hold(o.hold), release(o.release),
@@ -88,7 +88,7 @@ void CADSHR::computeCoefficients() {
 }
 
 void CADSHR::reset() {
-    stage = kAttack;
+    stage = kStageAttack;
     g = 1.0;
     a = 0.0;
     t = 0.0;
@@ -103,7 +103,7 @@ void CADSHR::reset() {
 
 float* CADSHR::render(int64_t n) {
     float* out = renderBlock;
-    if (stage == kIdle) {
+    if (stage == kStageIdle) {
         if (!zerosWritten) {
             std::memset(out, 0, sizeof(float) * static_cast<size_t>(blockSize));
             zerosWritten = true;
@@ -112,7 +112,7 @@ float* CADSHR::render(int64_t n) {
     }
     int64_t pos = 0;
     for (;;) {
-        if (stage == kAttack) {
+        if (stage == kStageAttack) {
             const int64_t m = stageSamples(n - pos, attackLeft);
             for (int64_t k = 0; k < m; ++k) {
                 g *= attackFactor;
@@ -122,16 +122,16 @@ float* CADSHR::render(int64_t n) {
                 out[pos++] = static_cast<float>(e * (t * t * squareWeight + constantWeight));
             }
             attackLeft -= m;
-            if (attackLeft <= 0) stage = kHold;
+            if (attackLeft <= 0) stage = kStageHold;
         }
-        if (stage == kHold) {
+        if (stage == kStageHold) {
             const int64_t m = stageSamples(n - pos, holdLeft);
             std::fill(out + pos, out + pos + m, 1.0f);
             pos += m;
             holdLeft -= m;
-            if (holdLeft <= 0) stage = kRelease;
+            if (holdLeft <= 0) stage = kStageRelease;
         }
-        if (stage == kRelease) {
+        if (stage == kStageRelease) {
             const int64_t m = stageSamples(n - pos, releaseLeft);
             for (int64_t k = 0; k < m; ++k) {
                 h *= releaseFactor;
@@ -140,7 +140,7 @@ float* CADSHR::render(int64_t n) {
             }
             releaseLeft -= m;
             if (releaseLeft <= 0) {
-                stage = kIdle;
+                stage = kStageIdle;
                 if (pos < n) std::fill(out + pos, out + n, 0.0f);
                 running = false;
                 if (dirty) computeCoefficients();
@@ -165,7 +165,7 @@ void CADSHR::renderCurve() {
                     sizeof(float) * static_cast<size_t>(std::min(total - pos, blockSize)));
     }
     // A curve of length 0 renders nothing; it must still leave the envelope idle.
-    stage = kIdle;
+    stage = kStageIdle;
     running = false;
 }
 

@@ -12,13 +12,15 @@
 // No virtual destructor: derived envelopes are destroyed through their own type.
 class CADSHR {
 public:
-    enum Stage : int64_t { kAttack = 0, kHold = 3, kRelease = 4, kIdle = 5 };
+    // The names are the envelope's own: the plug-in's parameter indices (kAttack, kAttackSlope, ...)
+    // have other values.
+    enum Stage : int64_t { kStageAttack = 0, kStageHold = 3, kStageRelease = 4, kStageIdle = 5 };
     enum Param : int64_t {
-        kAttackLength = 0,
-        kReleaseLength = 1,
-        kHoldLength = 2,
-        kAttackSlope = 3,
-        kReleaseSlope = 4
+        kParamAttackLength = 0,
+        kParamReleaseLength = 1,
+        kParamHoldLength = 2,
+        kParamAttackSlope = 3,
+        kParamReleaseSlope = 4
     };
 
     CADSHR();
@@ -39,7 +41,7 @@ public:
     void setBlockSize(int64_t n);
     // Starts the envelope from the attack, with the current lengths and coefficients.
     void reset();
-    bool isFinished() const { return stage == kIdle; }
+    bool isFinished() const { return stage == kStageIdle; }
     int64_t totalLength() const { return attack + hold + release; }
     // The next n values (n at most the block size); valid until the next call.
     float* render(int64_t n);
@@ -116,19 +118,19 @@ inline bool CADSHR::takeParameter(int64_t k, float value) {
     const bool changed = !(value == paramCache[k]);
     if (changed) dirty = true;
     switch (k) {
-    case kAttackLength:
+    case kParamAttackLength:
         attack = static_cast<int64_t>(value);
         break;
-    case kReleaseLength:
+    case kParamReleaseLength:
         release = static_cast<int64_t>(value);
         break;
-    case kHoldLength:
+    case kParamHoldLength:
         hold = static_cast<int64_t>(value);
         break;
-    case kAttackSlope:
+    case kParamAttackSlope:
         attackSlope = value;
         break;
-    case kReleaseSlope:
+    case kParamReleaseSlope:
         releaseSlope = value;
         break;
     }

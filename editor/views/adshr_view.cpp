@@ -38,11 +38,11 @@ CADSHRView::CADSHRView(const CRect& r, int64_t margin, const CColor& curve, cons
     immediateUpdate = false; // coefficients only in renderCurve
     plotRect.inset(static_cast<double>(margin), static_cast<double>(margin));
     const double x = plotRect.left + 4;
-    initHandle(handles[kAttackHandle], plotRect, kAttackLength, kAttackSlope, "A", kWhiteCColor, 8, 8, x,
+    initHandle(handles[kAttackHandle], plotRect, kParamAttackLength, kParamAttackSlope, "A", kWhiteCColor, 8, 8, x,
                plotRect.top + kHandleY[0]);
-    initHandle(handles[kHoldHandle], plotRect, kHoldLength, -1, "H", kWhiteCColor, 8, 8, x,
+    initHandle(handles[kHoldHandle], plotRect, kParamHoldLength, -1, "H", kWhiteCColor, 8, 8, x,
                plotRect.top + kHandleY[1]);
-    initHandle(handles[kReleaseHandle], plotRect, kReleaseLength, kReleaseSlope, "R", kWhiteCColor, 8, 8, x,
+    initHandle(handles[kReleaseHandle], plotRect, kParamReleaseLength, kParamReleaseSlope, "R", kWhiteCColor, 8, 8, x,
                plotRect.top + kHandleY[2]);
 }
 
@@ -91,19 +91,19 @@ bool CADSHRView::setParameter(int64_t index, float v) {
     BONGROVE_ASSERT_VIEW_THREAD(threadCheck);
     const int64_t k = index - viewBaseIndex;
     if (viewBaseIndex < 0 || k < 0 || k >= paramCount) return false;
-    if (k <= kHoldLength) {
+    if (k <= kParamHoldLength) {
         v = safeTime(v);
-        if (k == kAttackLength) attackTime = v;
-        if (k == kReleaseLength) releaseTime = v;
-        if (k == kHoldLength) holdTime = v;
+        if (k == kParamAttackLength) attackTime = v;
+        if (k == kParamReleaseLength) releaseTime = v;
+        if (k == kParamHoldLength) holdTime = v;
         const float totalTime = attackTime + holdTime + releaseTime;
         if (totalTime > 0.0f) {
             // Each time's share of the total, so that a total near the smallest floats gives no
             // infinite scale.
             const float span = static_cast<float>(plotWidth) * zoomFactor;
-            CADSHR::setParameter(kAttackLength, safeTime(attackTime / totalTime * span));
-            CADSHR::setParameter(kReleaseLength, safeTime(releaseTime / totalTime * span));
-            CADSHR::setParameter(kHoldLength, safeTime(holdTime / totalTime * span));
+            CADSHR::setParameter(kParamAttackLength, safeTime(attackTime / totalTime * span));
+            CADSHR::setParameter(kParamReleaseLength, safeTime(releaseTime / totalTime * span));
+            CADSHR::setParameter(kParamHoldLength, safeTime(holdTime / totalTime * span));
             layoutHandles();
         }
     } else {
@@ -121,19 +121,19 @@ void CADSHRView::setParameterValue(int64_t index, float v) {
     if (viewBaseIndex < 0) return;
     v = clampUnit(v);
     switch (index - viewBaseIndex) {
-    case kAttackLength:
+    case kParamAttackLength:
         handles[kAttackHandle].firstValue = v;
         break;
-    case kReleaseLength:
+    case kParamReleaseLength:
         handles[kReleaseHandle].firstValue = v;
         break;
-    case kHoldLength:
+    case kParamHoldLength:
         handles[kHoldHandle].firstValue = v;
         break;
-    case kAttackSlope:
+    case kParamAttackSlope:
         handles[kAttackHandle].secondValue = v;
         break;
-    case kReleaseSlope:
+    case kParamReleaseSlope:
         handles[kReleaseHandle].secondValue = v;
         break;
     default:
@@ -167,9 +167,9 @@ void CADSHRView::getEditedParameter(int64_t& parameter, float& v) const {
 
 float CADSHRView::setZoom(float z) {
     const float result = CZoomer::setZoom(finiteOrZero(z));
-    setParameter(viewBaseIndex + kAttackLength, attackTime);
-    setParameter(viewBaseIndex + kReleaseLength, releaseTime);
-    setParameter(viewBaseIndex + kHoldLength, holdTime);
+    setParameter(viewBaseIndex + kParamAttackLength, attackTime);
+    setParameter(viewBaseIndex + kParamReleaseLength, releaseTime);
+    setParameter(viewBaseIndex + kParamHoldLength, holdTime);
     layoutHandles();
     return result;
 }
