@@ -4,16 +4,18 @@
 // a normalised value 0..1 means in hertz, seconds, samples or as a factor. Where callers work in
 // different precisions, the curve says so in its signature. Below them, CParamScale.
 
+#include "engine/param_step.h"
+
 #include <cmath>
 #include <cstdint>
 
 // --- switch parameters (band states, distortion position, lowpass type) -------------------------
-// Step n is stored as n / 128.
+// Step n is stored as n / kStepScale.
 inline int64_t stepOf(float v) {
-    return static_cast<int64_t>(v * 128.0f);
+    return static_cast<int64_t>(v * kStepScale);
 }
 inline float stepValue(int64_t step) {
-    return static_cast<float>(step) * (1.0f / 128.0f);
+    return static_cast<float>(step) * (1.0f / kStepScale);
 }
 
 // --- equaliser ------------------------------------------------------------------------------------

@@ -12,10 +12,10 @@
 
 using namespace VSTGUI;
 using widgets::checkedTrunc;
+using widgets::kIndexReadBack;
 using widgets::kIndexStep;
 
 namespace {
-constexpr float kReadBack = 128.01f;
 constexpr float kChildScale = 127.99f;
 constexpr float kPerCountOffset = 0.01f;
 constexpr float kTwoPi = 6.2831855f;
@@ -351,9 +351,9 @@ void CLed::setValue(float v) {
         k = checkedTrunc((static_cast<double>(v) + static_cast<double>(kPerCountOffset)) *
                          static_cast<double>(childCount));
     else if (oneBased && childCount > 0 && !parent)
-        k = oneBasedScale ? checkedTrunc(v * kReadBack) : checkedTrunc(v);
+        k = oneBasedScale ? checkedTrunc(v * kIndexReadBack) : checkedTrunc(v);
     else
-        k = checkedTrunc(v * kReadBack);
+        k = checkedTrunc(v * kIndexReadBack);
 
     if (childCount == 0) {
         // A single LED (or a child told directly).

@@ -2,7 +2,8 @@
 // creates its LEDs, lays them out along a line and speaks for them to its listener with one value.
 //
 // Values: a single LED reports 1.0 lit and 0.0 dark. An index group reports the number of the selected
-// LED / 128 (the root 0.0); it reads a value back as LED number trunc(v * 128.01). Setters switch on
+// LED times kIndexStep (the root 0.0); it reads a value back as LED number trunc(v * kIndexReadBack)
+// (widgets/index_step.h). Setters switch on
 // further modes: per count, bit pattern, one-based numbering, drawing from two full-size slice images,
 // hiding or locking LEDs. With all of them off the LED behaves as above.
 //

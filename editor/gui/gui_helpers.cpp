@@ -6,6 +6,7 @@
 #include "platform/gui/ctextedit.h"
 #include "widgets/canimknobzem.h"
 #include "widgets/cviewcontainer1.h"
+#include "widgets/index_step.h"
 
 #include <array>
 #include <cmath>
@@ -92,7 +93,7 @@ float CGui::gainTextToValue(CTextEdit* field, bool big) {
 const char* CGui::formatControlValue(int64_t row) {
     formattedValue[0] = '\0';
     if (CControl* c = getControl(row))
-        std::snprintf(formattedValue, sizeof formattedValue, "%d", static_cast<int>(c->getValue() * 128.01f));
+        std::snprintf(formattedValue, sizeof formattedValue, "%d", static_cast<int>(c->getValue() * widgets::kIndexReadBack));
     return formattedValue;
 }
 
