@@ -69,7 +69,7 @@ bool CParamEq::update(bool force, bool atOnce) {
         const int64_t state = stepOf(p[kState]);
         const float gain = std::max(0.001f, p[kGain]);
         CBiquad& band = bands[b];
-        if (state == 1) {
+        if (state == kBell) {
             const float width = eqBandwidth(p[kBandwidth]);
             const float frequency = frequencyCurve<double>(p[kFrequency], minFrequency, octaveSpan);
             const float q = 1.0f / std::max(0.0001f, width);
@@ -88,7 +88,7 @@ bool CParamEq::update(bool force, bool atOnce) {
             continue;
         }
         if (glides[b].on) finishFade(b);
-        if (state == 0) {
+        if (state == kOff) {
             band.switchOff();
             band.reset();
         } else {

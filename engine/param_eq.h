@@ -6,6 +6,17 @@
 
 #include <cstdint>
 
+// An equaliser band's parameters and states, for the engine's equaliser and the equaliser view alike.
+struct CEqBandLayout {
+    static constexpr int64_t kParamsPerBand = 5;
+    enum BandParam : int64_t { kState = 0, kFrequency = 1, kGain = 2, kBandwidth = 3, kSpare = 4 };
+    // The state, a step of the kState parameter. The engine runs a bell as a peaking filter and
+    // passes the others; the view draws all four.
+    enum BandState : int64_t { kOff = 0, kBell = 1, kHighShelf = 2, kLowShelf = 3 };
+    // The bandwidth parameter's default, 4/19: a bell's 1/Q of 0.5.
+    static constexpr float kDefaultBandwidth = 0.21052632f;
+};
+
 // Multi-band equaliser driven by kParamsPerBand parameters per band, in BandParam order. A
 // parameter change only marks its band. update redesigns once per block, on the audio thread.
 //
@@ -14,12 +25,10 @@
 // state-variable section started from the band's state (glide_section.h, CFadeWeight); at the end
 // the band takes the new design and the section's history and runs on as designed. A change made
 // while a band fades follows when that fade has ended.
-class CParamEq {
+class CParamEq : public CEqBandLayout {
 public:
-    static constexpr int64_t kParamsPerBand = 5;
     static constexpr double kSettleMs = 10.0; // the new design runs unheard
     static constexpr double kFadeMs = 20.0;   // then the band fades over to it
-    enum BandParam : int64_t { kState = 0, kFrequency = 1, kGain = 2, kBandwidth = 3, kSpare = 4 };
 
     CParamEq();
     ~CParamEq();

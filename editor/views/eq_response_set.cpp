@@ -30,7 +30,7 @@ void CEqResponseSet::init(int64_t numBuffers, int64_t numBands, int64_t firstPar
     bandCount = std::max<int64_t>(0, std::min(numBands, kMaxBands));
     for (int64_t b = 0; b < bandCount; ++b) bands[b].initLinearTable(minimum, maximum, step, fallbackMinimum);
     responseLength = bandCount > 0 ? bands[0].ownTableLength : 0;
-    paramCount = bandCount * CFilterShape::kFieldsPerBand;
+    paramCount = bandCount * CFilterShape::kParamsPerBand;
     initParameters();
     createBuffers(numBuffers, responseLength);
 }
@@ -41,9 +41,9 @@ void CEqResponseSet::initParameters() {
     paramValues = new float[static_cast<size_t>(paramCount)];
     paramChanged = new uint8_t[static_cast<size_t>(paramCount)]();
     for (int64_t p = 0; p < paramCount; ++p) {
-        const CFilterShape& shape = bands[p / CFilterShape::kFieldsPerBand];
+        const CFilterShape& shape = bands[p / CFilterShape::kParamsPerBand];
         float v = 0.0f;
-        switch (p % CFilterShape::kFieldsPerBand) {
+        switch (p % CFilterShape::kParamsPerBand) {
         case CFilterShape::kState:
             v = stepValue(shape.state);
             break;
@@ -76,15 +76,15 @@ void CEqResponseSet::setParameter(int64_t index, float value) {
 void CEqResponseSet::applyParameters(bool force) {
     for (int64_t p = 0; p < paramCount; ++p) {
         if (!force && !paramChanged[p]) continue;
-        CFilterShape& band = bands[p / CFilterShape::kFieldsPerBand];
-        if (p % CFilterShape::kFieldsPerBand == CFilterShape::kGain) {
+        CFilterShape& band = bands[p / CFilterShape::kParamsPerBand];
+        if (p % CFilterShape::kParamsPerBand == CFilterShape::kGain) {
             // A plain shape takes its gain as the factor itself.
             float v = paramValues[p];
             v = v > 0.0f ? (v > 1.0f ? 1.0f : v) : 0.0f; // also a NaN
             band.gainValue = v;
             band.setGain(static_cast<float>(eqGain(static_cast<double>(v))));
         } else {
-            band.setParam(p % CFilterShape::kFieldsPerBand, paramValues[p]);
+            band.setParam(p % CFilterShape::kParamsPerBand, paramValues[p]);
         }
         paramChanged[p] = 0;
     }

@@ -17,13 +17,10 @@
 
 #include <cstdint>
 
-class CFilterShape : public CBuffer {
+// The fields (kState to kSpare, kParamsPerBand of them), the states and the default bandwidth (k 0.5,
+// s 1.1882472) are the engine's equaliser's (CEqBandLayout).
+class CFilterShape : public CBuffer, public CEqBandLayout {
 public:
-    enum State : int64_t { kOff = 0, kBell = 1, kHighShelf = 2, kLowShelf = 3 };
-    enum Field : int64_t { kState = 0, kFrequency = 1, kGain = 2, kBandwidth = 3, kSpare = 4 };
-    // A band's parameters, as the engine's equaliser has them.
-    static constexpr int64_t kFieldsPerBand = CParamEq::kParamsPerBand;
-    static constexpr float kDefaultBandwidth = 0.21052632f; // k 0.5, s 1.1882472
 
     CFilterShape();
     // Deep: its own table (when it has one) and its own response of the same length.

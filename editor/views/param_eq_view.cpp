@@ -56,7 +56,7 @@ CParamEqView2::CParamEqView2(const CFrequencyRange& range, const CRect& r, ICont
         bands[b].gainScale = &gainScale;
         bands[b].init(handleWidth, handleHeight, plotRect, frequencyTable);
     }
-    paramCount = bandCount * CFilterShape::kFieldsPerBand;
+    paramCount = bandCount * CFilterShape::kParamsPerBand;
 }
 
 void CParamEqView2::buildTable() {
@@ -91,7 +91,7 @@ CParamEqView2::CParamEqView2(const CParamEqView2& o)
         new (&bands[i]) CFilterControl(o.bands[i]);
     }
     std::copy(o.gridColumns, o.gridColumns + kGridSlots, gridColumns);
-    std::copy(o.editOpen, o.editOpen + CFilterShape::kFieldsPerBand, editOpen);
+    std::copy(o.editOpen, o.editOpen + CFilterShape::kParamsPerBand, editOpen);
     if (o.frequencyTable) {
         frequencyTable = new float[static_cast<size_t>(points)];
         std::memcpy(frequencyTable, o.frequencyTable, sizeof(float) * static_cast<size_t>(points));
@@ -120,7 +120,7 @@ void CParamEqView2::setParam(int64_t index, float v) {
     BONGROVE_ASSERT_VIEW_THREAD(threadCheck);
     const int64_t k = index - firstParam;
     if (k < 0 || k >= paramCount) return;
-    bands[k / CFilterShape::kFieldsPerBand].setParam(k % CFilterShape::kFieldsPerBand, v);
+    bands[k / CFilterShape::kParamsPerBand].setParam(k % CFilterShape::kParamsPerBand, v);
     invalid();
 }
 
@@ -235,7 +235,7 @@ float CParamEqView2::fieldValue(int64_t b, int64_t field) const {
 
 void CParamEqView2::reportParameter(int64_t b, int64_t field) {
     if (!listener) return;
-    editedParameter = firstParam + CFilterShape::kFieldsPerBand * b + field;
+    editedParameter = firstParam + CFilterShape::kParamsPerBand * b + field;
     value = fieldValue(b, field);
     listener->valueChanged(this);
 }
@@ -243,14 +243,14 @@ void CParamEqView2::reportParameter(int64_t b, int64_t field) {
 void CParamEqView2::beginField(int64_t b, int64_t field) {
     if (!listener) return;
     editOpen[field] = true;
-    editedParameter = firstParam + CFilterShape::kFieldsPerBand * b + field;
+    editedParameter = firstParam + CFilterShape::kParamsPerBand * b + field;
     listener->controlBeginEdit(this);
 }
 
 void CParamEqView2::endField(int64_t b, int64_t field) {
     if (!listener) return;
     editOpen[field] = false;
-    editedParameter = firstParam + CFilterShape::kFieldsPerBand * b + field;
+    editedParameter = firstParam + CFilterShape::kParamsPerBand * b + field;
     listener->controlEndEdit(this);
 }
 
@@ -302,7 +302,7 @@ bool CParamEqView2::hitTest(const CPoint& where, const CButtonState& buttons) {
 
 void CParamEqView2::endOpenEdits() {
     if (selectedBand >= 0)
-        for (int64_t f = 0; f < CFilterShape::kFieldsPerBand; ++f)
+        for (int64_t f = 0; f < CFilterShape::kParamsPerBand; ++f)
             if (editOpen[f]) endField(selectedBand, f);
     for (bool& open : editOpen) open = false;
     selectedBand = -1;

@@ -118,7 +118,7 @@ private:
     float* curve;
     int64_t selectedBand;
     VSTGUI::CPoint lastPoint;
-    bool editOpen[CFilterShape::kFieldsPerBand];
+    bool editOpen[CFilterShape::kParamsPerBand];
     CParamScale gainScale;
     bool mouseInside;
     bool doubleClickEdit;
