@@ -73,16 +73,16 @@ void CGui::createAnimKnob(int64_t row, const ControlRow& fields) {
     CZemTextEd* label = nullptr;
     const int64_t labelStyle = fields.knobLabel();
     switch (labelStyle & 0xF) {
-    case 1:
+    case kKnobLabelBelow:
         label = createKnobLabel(CRect(m - 30, r.bottom + 2, m + 30, r.bottom + 16));
         if (label) {
             label->setFont(kFontArial16);
             label->setFontColor(CColor(128, 128, 128, 255));
         }
         break;
-    case 2:
-    case 3:
-        label = (labelStyle & 0xF) == 2
+    case kKnobLabelRightRaised:
+    case kKnobLabelRight:
+        label = (labelStyle & 0xF) == kKnobLabelRightRaised
                     ? createKnobLabel(CRect(r.right - 20, r.top - 6, r.right + 50, r.top + 8))
                     : createKnobLabel(CRect(r.right - 5, r.top, r.right + 65, r.top + 14));
         if (label) {
@@ -91,9 +91,9 @@ void CGui::createAnimKnob(int64_t row, const ControlRow& fields) {
             label->setHoriAlign(kRightText);
         }
         break;
-    case 4:
-    case 5: {
-        const double half = (labelStyle == 5) ? 35 : 45;
+    case kKnobLabelAboveWide:
+    case kKnobLabelAboveNarrow: {
+        const double half = (labelStyle == kKnobLabelAboveNarrow) ? 35 : 45;
         const double centre = (r.left + r.right) / 2;
         label = createKnobLabel(CRect(centre - half, r.top - 18, centre + half, r.top - 4));
         if (label) {
@@ -108,7 +108,7 @@ void CGui::createAnimKnob(int64_t row, const ControlRow& fields) {
         }
         break;
     }
-    case 6:
+    case kKnobLabelBelowLight:
         label = createKnobLabel(CRect(m - 30, r.bottom + 6, m + 30, r.bottom + 20));
         if (label) {
             label->setFont(kNormalFontSmall);

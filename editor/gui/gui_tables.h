@@ -118,6 +118,17 @@ enum LedGroupIndex : int64_t {
     kGroupColumnOfFour = 0, // four LEDs in a column, 11 pixels apart
 };
 
+// Where a film-strip knob's value label sits and how it looks (the low four bits of its B field); any
+// other style gives no label.
+enum KnobLabelStyle : int64_t {
+    kKnobLabelBelow = 1,       // below the knob, grey
+    kKnobLabelRightRaised = 2, // right of the knob, raised above its top, right-aligned
+    kKnobLabelRight = 3,       // right of the knob at its top, right-aligned
+    kKnobLabelAboveWide = 4,   // above the knob, centred, 90 wide; reports to the editor with the knob's tag
+    kKnobLabelAboveNarrow = 5, // the same, 70 wide
+    kKnobLabelBelowLight = 6,  // below the knob in the small font, light, for a dark ground
+};
+
 struct ControlRow {
     char name[64];
     int64_t kind;
@@ -152,7 +163,8 @@ struct ControlRow {
     // Drop-downs: their row of the drop-down style table and their menu (negative: none).
     constexpr int64_t styleRow() const { return a; }
     constexpr int64_t menu() const { return b; }
-    // Film-strip knobs: the value label's style and (kKindAnimKnobOverlay) the overlay knob's bitmap.
+    // Film-strip knobs: the value label's style (KnobLabelStyle in the low four bits) and
+    // (kKindAnimKnobOverlay) the overlay knob's bitmap.
     constexpr int64_t knobLabel() const { return b; }
     constexpr int64_t overlayBitmap() const { return a; }
     // Vector knob: the insets of its inner square.
