@@ -1,5 +1,7 @@
 #include "editor/controls/zem_label.h"
 
+#include "editor/gui/gui_layout.h"
+
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cdrawcontext.h"
 
@@ -35,8 +37,8 @@ void CZemLabel::setBackgroundBitmap(CBitmap* bitmap) {
 
 void CZemLabel::setColours() {
     setFontColor(CColor(8, 66, 173, 0));
-    setBackColor(CColor(255, 148, 0, 255));
-    labelFrameColour = CColor(255, 148, 0, 255);
+    setBackColor(layout::kAccentColour);
+    labelFrameColour = layout::kAccentColour;
 }
 
 void CZemLabel::scrollStep() {

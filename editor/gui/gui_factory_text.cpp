@@ -189,13 +189,13 @@ void CGui::createDropdown(int64_t row, const ControlRow& fields) {
     }
     if (fields.kind == kKindDropdownEdit) dropdown->createEditField();
     dropdown->setListFrameColor(CColor(167, 104, 13, 255));
-    dropdown->setListBackColor(CColor(255, 148, 0, 255));
+    dropdown->setListBackColor(layout::kAccentColour);
     dropdown->setFontColor(CColor(0, 0, 0, 255));
     dropdown->setListFont(kNormalFontSmall);
     CLst* list = dropdown->getList();
     if (list) {
         list->extendSize(0, 0, 3, 5);
-        if (style.listColourMarker == -3) list->setBackColor(CColor(255, 148, 0, 255));
+        if (style.listColourMarker == -3) list->setBackColor(layout::kAccentColour);
         list->setHighlightColor(CColor(234, 234, 234, 255));
     }
     if (activeLook) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editor/gui/gui_tables.h"
+#include "platform/gui/ccolor.h"
 #include "plugin/param_table.h"
 
 #include <iterator>
@@ -15,6 +16,10 @@ namespace layout {
 // it has loaded any bitmap; the art generator draws "back.png" at this size.
 constexpr int64_t kEditorWidth = 970;
 constexpr int64_t kEditorHeight = 320;
+
+// The accent: lit states in the art, the equaliser's handle and the highlight of the drop-down lists
+// and the editor's labels; the art generator draws with it too.
+inline constexpr VSTGUI::CColor kAccentColour(255, 148, 0, 255);
 
 // Where the envelope view and the equaliser view lie on the main page.
 inline constexpr ViewPlace kEnvelopeViewPlace{58, 80, 359, 190};

@@ -401,7 +401,7 @@ void CGui::createViews() {
     CParamEqView2* equaliser = new CParamEqView2(
         CFrequencyRange{static_cast<int64_t>(kEqMinFrequency), static_cast<int64_t>(kEqMaxFrequency), 10},
         rectOf(layout::kEqualiserViewPlace), this, kNumEqBands, kTagEqualiserView, kFirstEqParam, nullptr,
-        bitmapAt(kBmpEqHandle), CColor(8, 66, 137, 0), CColor(216, 216, 216, 255), CColor(255, 148, 0, 255));
+        bitmapAt(kBmpEqHandle), CColor(8, 66, 137, 0), CColor(216, 216, 216, 255), layout::kAccentColour);
     equaliser->setFillColour(CColor(255, 255, 255, 77), true);
     page->addView(equaliser);
     page->changeViewZOrder(equaliser, 50);

@@ -23,7 +23,7 @@ constexpr Rgb kTrayTop{226, 221, 212};      // recessed sections
 constexpr Rgb kTrayBottom{214, 208, 198};
 constexpr Rgb kInk{38, 42, 53};             // captions, the knob needle, the about text
 constexpr Rgb kInkSoft{92, 94, 100};        // secondary captions and scales
-constexpr Rgb kAccent{255, 148, 0};         // lit states; the equaliser's handle colour
+constexpr Rgb kAccent{layout::kAccentColour.r, layout::kAccentColour.g, layout::kAccentColour.b}; // lit states
 constexpr Rgb kAccentDeep{214, 104, 0};
 constexpr Rgb kSlateTop{36, 42, 53};        // display panels behind the two views
 constexpr Rgb kSlateBottom{24, 28, 37};
