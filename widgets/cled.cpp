@@ -242,14 +242,18 @@ void CLed::notifyClick(CPoint& /*where*/) {
     }
 }
 
+void CLed::toggleLamp() {
+    lit = !lit;
+    if (lit && !parent)
+        for (int64_t i = 0; i < childCount; ++i)
+            if (CLed* child = getChild(i)) child->setLit(false);
+    value = lit ? 1.f : 0.f;
+    doIdleStuff();
+}
+
 void CLed::toggle() {
     if (oneBased) {
-        lit = !lit;
-        if (lit && !parent)
-            for (int64_t i = 0; i < childCount; ++i)
-                if (CLed* child = getChild(i)) child->setLit(false);
-        value = lit ? 1.f : 0.f;
-        doIdleStuff();
+        toggleLamp();
         setDirty(true);
         return;
     }
@@ -276,16 +280,20 @@ void CLed::toggle() {
     doIdleStuff();
 }
 
+void CLed::selectByNumber(int64_t k) {
+    lit = false;
+    const CLed* selected = getChild(k - 1);
+    value = (selected && selected->getValue() > kLitThreshold) ? static_cast<float>(k) : 0.f;
+    if (listener) listener->valueChanged(this);
+    for (int64_t i = 0; i < childCount; ++i)
+        if (i != k - 1)
+            if (CLed* child = getChild(i)) child->setLit(false);
+    setDirty(true);
+}
+
 void CLed::selectIndex(int64_t k) {
     if (oneBased && !parent) {
-        lit = false;
-        const CLed* selected = getChild(k - 1);
-        value = (selected && selected->getValue() > kLitThreshold) ? static_cast<float>(k) : 0.f;
-        if (listener) listener->valueChanged(this);
-        for (int64_t i = 0; i < childCount; ++i)
-            if (i != k - 1)
-                if (CLed* child = getChild(i)) child->setLit(false);
-        setDirty(true);
+        selectByNumber(k);
         return;
     }
     if (bitPattern && !parent) {

@@ -123,6 +123,12 @@ public:
     bool wholeFrameRedraw = false; // marking the LED dirty redraws the whole frame
 
 protected:
+    // The one-based selection of a root: LED k (1..n) reports its plain number when it is lit, else 0;
+    // the other children go dark.
+    void selectByNumber(int64_t k);
+    // The one-based toggle: the lamp inverts, a root that lights darkens its children, and the value
+    // follows the lamp.
+    void toggleLamp();
     // The step between two children along the angle, rounded to single precision.
     void layoutStep(float& dx, float& dy) const;
     // Child i's rectangle for the accumulated step.

@@ -29,24 +29,14 @@ void CRadio2::createChildren() {
     }
 }
 
+// CLed's one-based toggle, without marking the lamp dirty.
 void CRadio2::toggle() {
-    lit = !lit;
-    if (lit && !parent)
-        for (int64_t i = 0; i < childCount; ++i)
-            if (CLed* child = getChild(i)) child->setLit(false);
-    value = lit ? 1.f : 0.f;
-    doIdleStuff();
+    toggleLamp();
 }
 
+// CLed's one-based selection, for every radio group.
 void CRadio2::selectIndex(int64_t k) {
-    lit = false;
-    const CLed* selected = getChild(k - 1);
-    value = (selected && selected->getValue() > kLitThreshold) ? static_cast<float>(k) : 0.f;
-    if (listener) listener->valueChanged(this);
-    for (int64_t i = 0; i < childCount; ++i)
-        if (i != k - 1)
-            if (CLed* child = getChild(i)) child->setLit(false);
-    setDirty(true);
+    selectByNumber(k);
 }
 
 void CRadio2::handleRadioClick(CPoint& where, int64_t buttons) {
