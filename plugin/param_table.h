@@ -122,10 +122,8 @@ enum MessageIndex : int32_t {
 };
 static_assert(kFirstMessage == kNumParams, "the messages follow the parameters");
 
-// The plug-in's own request to finish a freeze on the audio thread, after the messages.
-constexpr int32_t kFinishFreezeIndex = kLastMessage + 1;
-// The indices the parameter queue carries: parameters, messages and the request, 0 to 68.
-constexpr int32_t kNumQueueIndices = kFinishFreezeIndex + 1;
+// The indices the thread hand-over marks: parameters and messages, 0 to 67.
+constexpr int32_t kNumQueueIndices = kLastMessage + 1;
 // The indices the editor is told of: parameters and messages up to kMsgBeatRatio, 0 to 66.
 constexpr int32_t kNumEditorIndices = kMsgBeatRatio + 1;
 // getParameter answers kNumParams indices from here on from a second set of values, never written.

@@ -32,12 +32,11 @@ CPlug::CPlug(audioMasterCallback audioMaster)
       distortionPosition(0), outputGain(1.0f), dryTarget(0.0f), wetTarget(0.0f), replayOn(false),
       replayLatched(false), reverseOn(false), attackTime(0.0f), holdTime(0.0f), releaseTime(0.0f),
       envelopeLength(0.0f), beatLength(0.0f), tempo(0.0f), freezeState(kFreezeIdle), hasFrozen(false),
-      frozenLength(0), reverseLength(0), capacity(0), tempoAtFreeze(-1.0f),
-      exportStorage(new ExportStorage), exportHandedOut(false), storageRate(0.0), lowpassType(kLowpassTwoPole),
-      referenceProcessing(false), chainQuiet(false), quietBuild(-1), quietCountdown(0), channelCount(2),
-      maxBlockSize(-1), chunkData(nullptr), editorParameters(nullptr), audioThread(std::thread::id()),
-      processing(false), firstBlockGate(0), hitHandOver(kHitNone), pendingHitRate(0),
-      pendingHitTempo(0.0f) {
+      capacity(0), tempoAtFreeze(-1.0f), frozenHit(nullptr), recordingHit(nullptr), hitSerial(0),
+      seenHitSerial(0), blockCount(0), freezeWaiting(false), exportHandedOut(false),
+      lowpassType(kLowpassTwoPole), referenceProcessing(false), chainQuiet(false), quietBuild(-1),
+      quietCountdown(0), channelCount(2), maxBlockSize(-1), chunkData(nullptr), editorParameters(nullptr),
+      replayMode(kReplayOff) {
     recordEnvelope.setBaseIndex(kAttack);
     liveEnvelopes.setBaseIndex(kAttack);
     // Both are given every envelope setting, on the same thread: the coefficients are computed once.
@@ -78,6 +77,10 @@ CPlug::~CPlug() {
     }
     delete[] chunkData;
     chunkData = nullptr;
+    replayPool.stopAll();
+    delete frozenHit.exchange(nullptr);
+    delete recordingHit.exchange(nullptr);
+    deleteRetiredStores(true);
 }
 
 void CPlug::setProgram(VstInt32 program) {
@@ -87,6 +90,7 @@ void CPlug::setProgram(VstInt32 program) {
     loading = true;
     for (VstInt32 i = 0; i < kNumParams; ++i) setParameter(i, loadShared(programs[program].values[i]));
     loading = false;
+    settleReplayAfterLoad();
     updateDisplay();
     programLoaded();
 }

@@ -16,8 +16,9 @@
 #include "engine/value_glide.h"
 #include "platform/vst/audio_effect_x.h"
 #include "plugin/editor_link.h"
+#include "plugin/hit_store.h"
 #include "plugin/message_host.h"
-#include "plugin/param_queue.h"
+#include "plugin/param_handover.h"
 #include "plugin/plug_base.h"
 
 #include <algorithm>
@@ -36,8 +37,13 @@ public:
         kFreezeIdle = kLinkIdle,
         kFreezeArmed = kLinkArmed,
         kFreezeRecording = kLinkRecording,
-        kFreezeFrozen = kLinkFrozen
+        kFreezeFrozen = kLinkFrozen,
+        // The recording's envelope has ended and its length is fixed; the next call off the audio
+        // thread freezes it. The editor sees it as recording.
+        kFreezeRecorded = 4
     };
+    // The replay as one state, from the stored "Replay" and "ReverseReplay".
+    enum ReplayMode : int32_t { kReplayOff = 0, kReplayForwards = 1, kReplayReversed = 2 };
     // Damping lowpass types; any other value filters nothing. The one-pole type is kept on purpose,
     // though no control selects it.
     enum LowpassType : int64_t { kLowpassTwoPole = 0, kLowpassFourPole = 1, kLowpassOnePole = -1234 };
@@ -84,9 +90,9 @@ public:
 
     // The one path for parameters and messages (docs/architecture.md, "The parameter path").
     // Safe from any thread. While the plug-in processes, another thread's call stores the value at
-    // once; the audio thread does the rest at its next block, in call order. On the open editor's
-    // thread the editor is told at once, and the audio thread does not tell it again. Nor does it
-    // tell the editor of a change that the editor's thread has changed since.
+    // once and marks its index; the audio thread applies each marked index's latest stored value at
+    // its next block and tells the editor of it. On the open editor's thread the editor is told at
+    // once, and the audio thread does not tell it that value again.
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
 
@@ -106,12 +112,12 @@ public:
     void refreshDisplay() { updateDisplay(); }
     void copyParameters(VstInt32 source, VstInt32 destination, VstInt32 count);
 
-    // Freezing and the rendered beats. While the plug-in processes, finishFreeze called off the
-    // audio thread only asks for the freeze, which the audio thread makes at the start of its next
-    // block. The threads other than the audio thread read and replace the freeze storage under a
-    // short guard; the audio thread never takes it. A rendered beat stays valid until the next
-    // getDropBuffer, also across a resume that replaces the storage: the old storage is kept for
-    // its reader until then.
+    // Freezing and the rendered beats. A recording goes into a storage of its own and becomes the
+    // frozen hit only when it is frozen; the audio thread ends it when its envelope ends, and the
+    // next call made off the audio thread (finishFreeze, the editor's idle, a chunk, a host call)
+    // builds its reverse beat and swaps it in. The threads other than the audio thread read and
+    // replace the freeze storage under a short guard; the audio thread never takes it. A rendered
+    // beat stays valid until the next getDropBuffer, also across a resume.
     void finishFreeze() override;
     float** getExportBuffer(int64_t& frames, int64_t& channels, float& rate, bool fourBeats, bool spare,
                             bool reverse);
@@ -134,7 +140,10 @@ public:
 
     // The editor's end of the parameter path (null while there is none).
     void setEditorParameters(IEditorParameters* receiver) override { editorParameters = receiver; }
-    int32_t getFreezeStateForEditor() override { return getFreezeState(); }
+    int32_t getFreezeStateForEditor() override {
+        const int32_t state = getFreezeState();
+        return state == kFreezeRecorded ? kFreezeRecording : state;
+    }
 
     // Read-only views for the editor and tests.
     bool isDistortionOn() const { return distortionOn; }
@@ -148,20 +157,25 @@ public:
     bool isReplayOn() const { return replayOn; }
     bool isReverseOn() const { return reverseOn; }
     bool isLatched() const { return latched; }
+    // The freeze state; kFreezeRecorded is shown to the editor as recording.
     int32_t getFreezeState() const { return freezeState.load(std::memory_order_acquire); }
     bool getHasFrozen() const { return hasFrozen.load(std::memory_order_acquire); }
-    int64_t getFrozenLength() const { return frozenLength.load(std::memory_order_acquire); }
-    int64_t getReverseLength() const { return reverseLength; }
+    // The frozen hit as it replays (at the rate of its samples), and the recording under way.
+    int64_t getFrozenLength() const;
+    int64_t getRecordingLength() const;
+    int64_t getReverseLength() const;
+    // Frames of a recording's storage at the running rate (ten seconds).
     int64_t getCapacity() const { return capacity; }
     float getBeatLength() const { return beatLength.load(std::memory_order_relaxed); }
     float getTempo() const { return tempo; }
     float getTempoAtFreeze() const { return tempoAtFreeze.load(std::memory_order_relaxed); }
-    const float* getFrozenSamples() const {
-        return frozenBuffer.channels() ? frozenBuffer.channels()[0] : nullptr;
-    }
-    const float* getReverseSamples() const {
-        return reverseBuffer.channels() ? reverseBuffer.channels()[0] : nullptr;
-    }
+    // The rate of the frozen hit's samples, and the rate it was recorded at (0 with none).
+    double getFrozenRate() const;
+    double getRecordedRate() const;
+    const float* getFrozenSamples() const;
+    const float* getReverseSamples() const;
+    const float* getRecordingSamples() const;
+    ReplayMode getReplayMode() const { return replayMode; }
     int64_t getChannelCount() const { return channelCount; }
     int64_t getMaxBlockSize() const { return maxBlockSize; }
     // Bytes of samples that the freeze and export buffers hold (their capacities times their channels).
@@ -173,41 +187,48 @@ private:
     void tellEditor(VstInt32 index, float value);
     // The stored value of a parameter, for the host, the texts and the chunk.
     void storeValue(VstInt32 index, float value);
-    // Parameter path steps 3 to 5 (docs/architecture.md) for a value already stored. loadingNow: the
-    // change came from a program or chunk load. Shown: showEditorChange told the editor of the
-    // change and of the switch it turns off; neither is stored or told again. Tell false: a newer
-    // change made on the editor's thread has told the editor already.
-    void dispatchParameter(VstInt32 index, float value, bool loadingNow, bool shown = false, bool tell = true);
-    // Acts on the engine; returns the value the editor is told.
-    float applyParameter(VstInt32 index, float value, bool loadingNow, bool shown);
-    // A change made on the open editor's thread while the blocks run: stored and told to the editor
-    // now, in the order the path gives, and left to the audio thread for the engine.
-    void showEditorChange(VstInt32 index, float value, bool loadingNow);
-    // A change made on another thread while the blocks run, for the audio thread.
-    void queueChange(VstInt32 index, float value, bool loadingNow);
-    // What the audio thread tells the editor of a queued change: nothing when the editor was told
-    // already, or when a change made on the editor's thread since has told it a newer value.
-    void dispatchQueued(const CParamQueue::Change& change);
-    void setReverseLength(int64_t length);
-    // True when a change made now on this thread must wait for the audio thread. Otherwise it is
-    // made now, and enteredGate tells whether the call entered the first-block gate, which it
-    // leaves (leaveGate) once the change is made.
-    bool defersChange(bool& enteredGate);
-    void leaveGate();
-    // The thread of the running blocks, whose changes never wait and never take the export guard.
-    bool onAudioThread() const;
-    // At the audio thread's first block: closes the gate; false while a change is still being
-    // made inside it.
-    bool closeFirstBlockGate();
-    void applyQueuedChanges();
-    // finishFreeze's work on the audio thread: freezeRecording, then kMsgFrozenReady.
-    void finishFreezeNow();
-    // Turns what was recorded into the frozen hit (no message).
-    void freezeRecording();
-    // The frozen hit of a state chunk, handed from the thread that restores the chunk to the audio
-    // thread. claimHitStaging returns the hand-over's earlier state (none or waiting).
-    int32_t claimHitStaging();
-    void takeHandedOverHit();
+    // Step 1 for the replay switches: the one switched on turns the other off in the store, and a
+    // reverse replay without a reverse beat is stored as off. Returns the index turned off, or -1.
+    VstInt32 storeReplaySwitch(VstInt32 index, float value);
+    // How a change reaches steps 3 to 5.
+    struct Dispatch {
+        bool loading;    // from a program or chunk load
+        bool tellEditor; // false: the editor shows this value already
+    };
+    // Parameter path steps 3 to 5 (docs/architecture.md) for a value already stored.
+    void dispatchParameter(VstInt32 index, float value, Dispatch how);
+    // Acts on the engine.
+    void applyParameter(VstInt32 index, float value, bool loadingNow);
+    // The replay state from the stored pair, applied to the engine; the editor is told of the
+    // indices in `told` (bit 0 "Replay", bit 1 "ReverseReplay"), the switch turned off first, unless
+    // the editor's thread showed that value (those in `forced` are told whatever).
+    void applyReplayState(int told, int forced);
+    static ReplayMode replayModeOf(float replay, float reverse);
+    // After a program or chunk load: the stored pair as one state, then applied like a change.
+    void settleReplayAfterLoad();
+    // A change made on the open editor's thread while the blocks run: told to the editor now, in
+    // the order the path gives, and marked for the audio thread.
+    void showEditorChange(VstInt32 index, VstInt32 switchedOff);
+    // Whether the audio thread tells the editor of value: not when the editor's thread showed it.
+    bool tellUnlessShown(VstInt32 index, float value);
+    void markShown(VstInt32 index, float value);
+    // True when a change of the editor's thread ran at the given count of editorChanges or since.
+    bool overlapsEditorChange(uint64_t before) const;
+    // The beat ratio of the stored envelope times, for the editor while the blocks may be stopped.
+    void tellStoredBeatRatio();
+    // The audio thread's start of a block: the marked indices, then a new frozen hit.
+    void applyMarkedChanges();
+    void followFrozenHit();
+    // True inside a block of this plug-in on the calling thread: nothing there allocates, locks or
+    // waits. The thread that runs the blocks may call in between them like any other.
+    bool insideBlock() const;
+    // The user's steps on the freeze state, one atomic step each: arming makes the recording's
+    // storage first (under the freeze guard, never inside a block); a cancel only moves the state.
+    void armRecording();
+    void cancelRecording();
+    // Freezes a recording that has ended (kFreezeRecorded); tellHost: ask the host to note it.
+    void serviceFreeze(bool tellHost = true);
+    bool freezeRecordedHit();
     // The host's time information with every field asked for; null when the host gives none.
     const VstTimeInfo* hostTimeInfo() { return getTimeInfo(0xffff); }
     void processBlock(float** inputs, float** outputs, int64_t offset, int64_t n);
@@ -288,25 +309,22 @@ private:
     void fillFilterRow(bool withHighpass);
     bool filtersAreSilent();
     void sizeWorkBuffers();
-    // Under the export guard. False when the storage could not be had: the instance then has none
-    // (no freeze, nothing to export) until a later call succeeds.
-    bool sizeFreezeBuffers(int64_t frames);
-    // More frames than any address space could give the four freeze buffers.
-    static constexpr double kMaxFreezeFrames = kMaxFrameCount;
-    // Both may throw std::bad_alloc; called by sizeFreezeBuffers.
-    void resizeFreezeStorage(int64_t frames);
-    void sizeExportStorage(int64_t frames);
-    void dropFreezeStorage();
+    // Frames of a recording's storage at the running rate; 0 at rates no storage could hold.
+    int64_t recordingFrames() const;
+    // At resume, with no block running: the frozen hit at the running rate, the recording's storage
+    // given up when it was made at another rate.
+    void retuneFreezeStorage();
+    // Publishes store as the frozen hit (null: none) and retires the one before; under the guard.
+    void publishFrozen(CHitStore* store);
+    // A store no block may still read is deleted; others wait for the next call.
+    void retireStore(CHitStore* store);
+    void deleteRetiredStores(bool noBlockRuns);
     void setReplaySourceFromState();
-    int64_t reverseReplayLength() const;
-    // Builds the reverse beat and enters the frozen state; the caller sends kMsgFrozenReady.
-    void freezeHit(bool buildReverse);
-    // Makes a restored hit the frozen hit (samples null: already in the frozen buffer), without
-    // messages. announceHit then sends kMsgFrozenReady twice: for the freeze and for the load.
-    bool takeHit(const float* samples, int64_t length, float savedTempo);
-    void announceHit();
-    void takePendingHit();
-
+    int64_t reverseReplayLength(const CHitStore& store) const;
+    // The two rendered beats, made at the first render; under the guard. May throw std::bad_alloc.
+    void sizeExportStorage(int64_t frames);
+    // A restored hit (at its own rate) as a store at the running rate, with its reverse beat.
+    CHitStore* makeRestoredStore(const float* samples, int64_t length, double rate, float savedTempo);
     // Engine members, in construction order.
     CReplayPool replayPool;
     CADSHR recordEnvelope;
@@ -345,17 +363,29 @@ private:
 
     std::atomic<int32_t> freezeState;
     std::atomic<bool> hasFrozen;
-    // The writer publishes the samples before the length that covers them (release).
-    std::atomic<int64_t> frozenLength;
-    int64_t reverseLength;
     int64_t capacity;
     std::atomic<float> tempoAtFreeze;
-    CBuffer frozenBuffer;
-    CBuffer reverseBuffer;
+    // The frozen hit and the storage the next recording goes into; each null until used. Both are
+    // replaced only under the freeze guard; the audio thread reads them without it.
+    std::atomic<CHitStore*> frozenHit;
+    std::atomic<CHitStore*> recordingHit;
+    // Stores replaced while a block may still read them, with the block count at that moment.
+    struct Retired {
+        CHitStore* store;
+        uint64_t atBlock;
+    };
+    std::vector<Retired> retiredStores;
+    // Counts each frozen hit published; the audio thread follows it at its next block.
+    std::atomic<uint64_t> hitSerial;
+    uint64_t seenHitSerial;
+    // Raised at the start and at the end of every block: odd while one runs.
+    std::atomic<uint64_t> blockCount;
+    // Whether a recording waits for freezeRecordedHit (checked first by every call off the audio thread).
+    std::atomic<bool> freezeWaiting;
 
-    // The rendered beats. The storage the next render writes into, and the one that the last
-    // getDropBuffer handed out when a resume has replaced it since; both belong to the export
-    // guard, like the rate of the freeze storage (the rate at the last resume).
+    // The rendered beats. The storage the next render writes into (made at the first render), and
+    // the one that the last getDropBuffer handed out when a resume has replaced it since; both
+    // belong to the freeze guard.
     struct ExportStorage {
         CBuffer forwards;
         CBuffer reversed;
@@ -363,8 +393,7 @@ private:
     std::unique_ptr<ExportStorage> exportStorage;
     std::unique_ptr<ExportStorage> retiredExport;
     bool exportHandedOut;
-    double storageRate;
-    std::mutex exportGuard;
+    std::mutex freezeGuard;
 
     int64_t lowpassType;
     CButterFilter dampingTwoPole;
@@ -397,36 +426,19 @@ private:
     unsigned char* chunkData;
     IEditorParameters* editorParameters;
 
-    // Parameter changes on their way to the audio thread; the thread that runs processReplacing
-    // (none until the first block); processing runs from resume to suspend.
-    CParamQueue paramQueue;
-    // The count of the changes made while the blocks run, and for every parameter the count of the
-    // last change made on the editor's thread (0: none).
-    std::atomic<uint64_t> changeSerial{0};
-    std::atomic<uint64_t> editorSerial[kNumParams] = {};
-    // Published for the editor's thread: whether a reverse beat exists, and the last beat ratio sent
-    // (negative: none yet).
+    // The thread hand-over: which thread runs the blocks, the first-block gate and the marked indices.
+    CParamHandOver handOver;
+    // For every parameter, the value the editor's thread showed and the audio thread has not yet
+    // applied (bit 32 set), or 0. Beside it, the count of the editor thread's changes, odd while one
+    // is being made, and the indices whose next application tells the editor whatever (audio thread).
+    std::atomic<uint64_t> shownByEditor[kNumParams] = {};
+    std::atomic<uint64_t> editorChanges{0};
+    bool forceTell[kNumParams] = {};
+    ReplayMode replayMode;
+    // Published for every thread: whether the frozen hit has a reverse beat, and the last beat ratio
+    // sent (negative: none yet).
     std::atomic<bool> reverseReady{false};
     std::atomic<float> lastBeatRatio{-1.0f};
-    std::atomic<std::thread::id> audioThread;
-    std::atomic<bool> processing;
-    // Until the first block after resume the audio thread is not known: other threads still make
-    // their changes at once, each counted in the gate while it does. The first block closes the
-    // gate (from then on they queue), and while a change is still being made inside it, that block
-    // renders silence instead of waiting.
-    static constexpr int32_t kGateClosed = 1 << 30;
-    std::atomic<int32_t> firstBlockGate;
-
-    // A hit from a state chunk that waits for the freeze buffers (before resume) or for the audio
-    // thread (while processing). The staging belongs to whoever the hand-over state names.
-    // The request that finishFreeze queues for the audio thread (after the messages' indices).
-    static constexpr int32_t kFinishFreezeRequest = kFinishFreezeIndex;
-
-    enum HitHandOver : int32_t { kHitNone = 0, kHitWaiting = 1, kHitTaking = 2, kHitHostBusy = 3 };
-    std::atomic<int32_t> hitHandOver;
-    std::vector<float> pendingHit;
-    uint32_t pendingHitRate;
-    float pendingHitTempo;
 };
 
 // Per channel and sample: destination := a - b.

@@ -21,64 +21,31 @@ float savedHitSample(const ChunkReader& reader, uint64_t i) {
 }
 } // namespace
 
-int32_t CPlug::claimHitStaging() {
-    for (;;) {
-        int32_t state = hitHandOver.load(std::memory_order_acquire);
-        if ((state == kHitNone || state == kHitWaiting) &&
-            hitHandOver.compare_exchange_weak(state, kHitHostBusy, std::memory_order_acquire))
-            return state;
-        // The audio thread is copying a hit into the frozen buffer (a single copy), or another
-        // thread holds the staging: wait for it. Never on the audio thread, which never claims.
-        std::this_thread::yield();
-    }
-}
-
-void CPlug::takeHandedOverHit() {
-    if (hitHandOver.load(std::memory_order_relaxed) != kHitWaiting) return;
-    int32_t expected = kHitWaiting;
-    if (!hitHandOver.compare_exchange_strong(expected, kHitTaking, std::memory_order_acquire)) return;
-    if (!sampleRateSet || capacity < 1) {
-        hitHandOver.store(kHitWaiting, std::memory_order_release); // resume takes it
-        return;
-    }
-    // The staging keeps its storage: nothing is released on the audio thread.
-    const bool taken = wholeHertz(sampleRateValue) == pendingHitRate &&
-                       takeHit(pendingHit.data(), static_cast<int64_t>(pendingHit.size()), pendingHitTempo);
-    hitHandOver.store(kHitNone, std::memory_order_release);
-    if (taken) announceHit();
-}
-
 VstInt32 CPlug::getChunk(void** data, bool /*isPreset*/) {
     if (!data) return 0;
+    // A recording that has ended is saved as the frozen hit it becomes; the host is saving it now,
+    // so it is not told of it.
+    serviceFreeze(false);
     float stored[kNumParams];
     for (int i = 0; i < kNumParams; ++i) stored[i] = loadShared(values[i]);
 
-    // The hit is read while no hand-over writes it; one that still waits for the audio thread is the
-    // state the host restored last, and so the one to save.
-    const int32_t before = claimHitStaging();
-    const bool waiting = before == kHitWaiting && pendingHitRate == wholeHertz(sampleRateValue);
     uint64_t size = 0;
     {
-        // No resume replaces the freeze storage meanwhile.
-        std::lock_guard<std::mutex> guard(exportGuard);
-        // Only a hit that was frozen is saved; an unfinished first recording is not.
-        const int64_t length = waiting    ? static_cast<int64_t>(pendingHit.size())
-                               : hasFrozen ? frozenLength.load(std::memory_order_acquire)
-                                           : 0;
-        const float* hit = waiting                   ? pendingHit.data()
-                           : frozenBuffer.channels() ? frozenBuffer.channels()[0]
-                                                     : nullptr;
-        const bool waitingTempoValid = std::isfinite(pendingHitTempo) && pendingHitTempo >= 1.0f;
-        const float hitTempo = waiting && waitingTempoValid ? pendingHitTempo : getTempoAtFreeze();
+        // No other thread replaces the frozen hit meanwhile. A recording under way is not saved: the
+        // hit frozen before is.
+        std::lock_guard<std::mutex> guard(freezeGuard);
+        const CHitStore* f = frozenHit.load(std::memory_order_acquire);
+        int64_t length = 0;
+        const float* hit = f ? f->hitAtItsRate(length) : nullptr;
+        // The rate field names the rate of the saved samples: the hit's own, or the running one.
+        const uint32_t rate = wholeHertz(f ? f->hitRate() : sampleRateValue);
         // A hit longer than a chunk's size can tell is saved as far as it fits.
         const int64_t saved = std::min(length, kMaxChunkHitLength);
         size = chunkByteSize(kNumParams, saved);
         delete[] chunkData;
         chunkData = new (std::nothrow) unsigned char[size]();
-        if (chunkData)
-            writeChunk(chunkData, wholeHertz(sampleRateValue), stored, kNumParams, saved, hit, hitTempo);
+        if (chunkData) writeChunk(chunkData, rate, stored, kNumParams, saved, hit, f ? f->tempo : -1.0f);
     }
-    hitHandOver.store(before, std::memory_order_release);
     *data = chunkData;
     return chunkData ? static_cast<VstInt32>(size) : 0;
 }
@@ -93,6 +60,7 @@ VstInt32 CPlug::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
         float value;
         if (!reader.value(i, value)) {
             loading = false;
+            settleReplayAfterLoad();
             return 0;
         }
         // Only parameters are restored; the indices above them are messages.
@@ -102,96 +70,35 @@ VstInt32 CPlug::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
         setParameter(static_cast<VstInt32>(i), 0.0f);
     loading = false;
 
-    // A hit that still waits from an earlier chunk is replaced (or dropped) by this one.
-    claimHitStaging();
+    // A chunk without a whole hit (or one at no usable rate) keeps the hit the plug-in holds.
     uint32_t length = 0;
-    if (!reader.frozenLength(length) || length == 0 || !reader.hasHitAndTempo(length)) {
-        hitHandOver.store(kHitNone, std::memory_order_release);
-        return byteSize;
+    if (reader.frozenLength(length) && length > 0 && reader.hasHitAndTempo(length) && reader.sampleRate() > 0) {
+        // No more is kept than a recording's ten seconds at the chunk's own rate.
+        const uint32_t kept = static_cast<uint32_t>(std::min<uint64_t>(length, freezeFramesAt(reader.sampleRate())));
+        CHitStore* store = nullptr;
+        try {
+            std::vector<float> hit(kept);
+            for (uint32_t i = 0; i < kept; ++i) hit[i] = savedHitSample(reader, i);
+            store = makeRestoredStore(hit.data(), kept, reader.sampleRate(), reader.tempo(length));
+        } catch (const std::bad_alloc&) {
+            store = nullptr;
+        }
+        if (store) {
+            {
+                // The restored hit is the frozen one, whatever was armed or recorded.
+                std::lock_guard<std::mutex> guard(freezeGuard);
+                freezeWaiting.store(false, std::memory_order_release);
+                freezeState.store(kFreezeFrozen, std::memory_order_release);
+                publishFrozen(store);
+            }
+            // The rendered beats follow the saved tempo at once; the audio thread takes it as its own.
+            if (store->tempo >= 1.0f) beatLength.store(60.0f / store->tempo, std::memory_order_relaxed);
+            // For the freeze and for the load.
+            setParameter(kMsgFrozenReady, 1.0f);
+            setParameter(kMsgFrozenReady, 1.0f);
+        }
     }
-    const float savedTempo = reader.tempo(length);
-    const bool early = !sampleRateSet || capacity < 1;
-    if (!early && wholeHertz(sampleRateValue) != reader.sampleRate()) {
-        hitHandOver.store(kHitNone, std::memory_order_release);
-        return byteSize;
-    }
-
-    bool enteredGate = false;
-    if (!early && !defersChange(enteredGate)) {
-        // Nothing processes meanwhile: the hit is taken at once (under the export guard, unless
-        // this is the audio thread itself).
-        std::unique_lock<std::mutex> guard(exportGuard, std::defer_lock);
-        if (!onAudioThread()) guard.lock();
-        const int64_t taken = std::min<int64_t>(length, capacity);
-        float* frozen = frozenBuffer.channels()[0];
-        for (int64_t i = 0; i < taken; ++i) frozen[i] = savedHitSample(reader, static_cast<uint64_t>(i));
-        const bool took = takeHit(nullptr, taken, savedTempo);
-        if (guard.owns_lock()) guard.unlock();
-        hitHandOver.store(kHitNone, std::memory_order_release);
-        if (took) announceHit();
-        if (enteredGate) leaveGate();
-        return byteSize;
-    }
-
-    // Too early (resume takes it once the buffers exist at a known rate), or the audio thread is
-    // running (it takes the hit whole at the start of its next block). No more is kept than a
-    // frozen buffer at the chunk's own rate holds.
-    const uint32_t kept = static_cast<uint32_t>(std::min<uint64_t>(length, freezeFramesAt(reader.sampleRate())));
-    try {
-        pendingHit.resize(kept);
-    } catch (const std::bad_alloc&) {
-        pendingHit.clear();
-        hitHandOver.store(kHitNone, std::memory_order_release);
-        return byteSize;
-    }
-    for (uint32_t i = 0; i < kept; ++i) pendingHit[i] = savedHitSample(reader, i);
-    pendingHitRate = reader.sampleRate();
-    pendingHitTempo = savedTempo;
-    hitHandOver.store(kHitWaiting, std::memory_order_release);
+    // The saved replay state, with the reverse beat of the hit held now.
+    settleReplayAfterLoad();
     return byteSize;
-}
-
-bool CPlug::takeHit(const float* samples, int64_t length, float savedTempo) {
-    if (length < 1 || capacity < 1 || !frozenBuffer.channels()) return false;
-    const int64_t taken = std::min(length, capacity);
-    if (samples)
-        std::memcpy(frozenBuffer.channels()[0], samples, sizeof(float) * static_cast<std::size_t>(taken));
-
-    // A tempo that gives no beat keeps the current tempo; the hit is restored without a reverse beat.
-    const bool tempoValid = std::isfinite(savedTempo) && savedTempo >= 1.0f;
-    if (tempoValid) {
-        tempoAtFreeze.store(savedTempo, std::memory_order_relaxed);
-        tempo = savedTempo;
-        beatLength.store(60.0f / savedTempo, std::memory_order_relaxed);
-    }
-    frozenLength.store(taken, std::memory_order_release);
-    freezeState.store(kFreezeIdle, std::memory_order_release);
-    freezeHit(tempoValid);
-    freezeState.store(kFreezeFrozen, std::memory_order_release);
-    hasFrozen = true;
-    replayPool.setSource(frozenBuffer.channels(), 1, taken);
-    return true;
-}
-
-void CPlug::announceHit() {
-    setParameter(kMsgFrozenReady, 1.0f);
-    setParameter(kMsgFrozenReady, 1.0f);
-}
-
-void CPlug::takePendingHit() {
-    // On the host's thread with the audio stopped (resume).
-    const int32_t before = claimHitStaging();
-    if (before == kHitWaiting && (!sampleRateSet || capacity < 1)) {
-        hitHandOver.store(kHitWaiting, std::memory_order_release);
-        return;
-    }
-    bool taken = false;
-    if (before == kHitWaiting && wholeHertz(sampleRateValue) == pendingHitRate) {
-        std::lock_guard<std::mutex> guard(exportGuard);
-        taken = takeHit(pendingHit.data(), static_cast<int64_t>(pendingHit.size()), pendingHitTempo);
-    }
-    pendingHit.clear();
-    pendingHit.shrink_to_fit();
-    hitHandOver.store(kHitNone, std::memory_order_release);
-    if (taken) announceHit();
 }

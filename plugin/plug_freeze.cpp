@@ -1,6 +1,8 @@
-// Freezing a recorded hit, the reverse beat, the freeze buffers and the rendered beats for export.
+// Freezing a recorded hit, the reverse beat, the freeze storage and the rendered beats for export
+// (docs/architecture.md, "Threads": the freeze storage).
 
 #include "plugin/beat_render.h"
+#include "plugin/hit_resample.h"
 #include "plugin/plug.h"
 
 #include <algorithm>
@@ -8,73 +10,345 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+// The reverse beat of hit[0 .. length) at rate for a beat of beatSeconds, into reverse (resized to
+// the beat); false, with reverse empty, when no reverse beat can be made: a beat of at least two
+// 10 ms fades that a recording's storage holds. May throw std::bad_alloc.
+bool buildReverse(const float* hit, int64_t length, double rate, float beatSeconds, CBuffer& reverse,
+                  int64_t& reverseLength) {
+    reverseLength = 0;
+    const int64_t beat = beatSeconds > 0.0f ? checkedFrameCount(static_cast<double>(beatSeconds) * rate) : -1;
+    const int64_t fade = checkedFrameCount(rate * static_cast<double>(0.01f));
+    const int64_t room = checkedFrameCount(10.0 * rate);
+    if (!hit || length < 1 || fade < 1 || beat < 2 * fade || beat > room) return false;
+    reverse.resize(beat, 1);
+    clearSamples(reverse.channels()[0], beat);
+    buildReverseBeat(hit, length, beat, fade, reverse.channels()[0]);
+    reverseLength = beat;
+    return true;
+}
+
+} // namespace
+
+// --- reading the storage -----------------------------------------------------------------------------
+
+int64_t CPlug::getFrozenLength() const {
+    const CHitStore* f = frozenHit.load(std::memory_order_acquire);
+    return f ? f->length.load(std::memory_order_acquire) : 0;
+}
+
+int64_t CPlug::getRecordingLength() const {
+    const CHitStore* r = recordingHit.load(std::memory_order_acquire);
+    return r ? r->length.load(std::memory_order_acquire) : 0;
+}
+
+int64_t CPlug::getReverseLength() const {
+    const CHitStore* f = frozenHit.load(std::memory_order_acquire);
+    return f ? f->reverseLength : 0;
+}
+
+double CPlug::getFrozenRate() const {
+    const CHitStore* f = frozenHit.load(std::memory_order_acquire);
+    return f ? f->rate : 0.0;
+}
+
+double CPlug::getRecordedRate() const {
+    const CHitStore* f = frozenHit.load(std::memory_order_acquire);
+    return f ? f->hitRate() : 0.0;
+}
+
+const float* CPlug::getFrozenSamples() const {
+    const CHitStore* f = frozenHit.load(std::memory_order_acquire);
+    return f ? f->hit() : nullptr;
+}
+
+const float* CPlug::getReverseSamples() const {
+    const CHitStore* f = frozenHit.load(std::memory_order_acquire);
+    return f && f->reverse.channels() ? f->reverse.channels()[0] : nullptr;
+}
+
+const float* CPlug::getRecordingSamples() const {
+    const CHitStore* r = recordingHit.load(std::memory_order_acquire);
+    return r ? r->hit() : nullptr;
+}
+
+int64_t CPlug::recordingFrames() const {
+    if (!sampleRateSet) return 0;
+    const double frames = 10.0 * sampleRateValue;
+    return frames < kMaxFrameCount ? checkedFrameCount(frames) : 0;
+}
+
+// --- the freeze state ---------------------------------------------------------------------------------
+
+void CPlug::armRecording() {
+    if (insideBlock()) {
+        // No storage is made inside a block: only a storage made before can take the recording.
+        const CHitStore* r = recordingHit.load(std::memory_order_acquire);
+        if (r && r->capacity() >= capacity && capacity > 0) {
+            freezeWaiting.store(false, std::memory_order_release);
+            freezeState.store(kFreezeArmed, std::memory_order_release);
+        }
+        return;
+    }
+    std::lock_guard<std::mutex> guard(freezeGuard);
+    deleteRetiredStores(false);
+    const int64_t frames = recordingFrames();
+    if (frames < 1) return; // no rate yet, or one no storage could hold: nothing can be recorded
+    CHitStore* r = recordingHit.load(std::memory_order_acquire);
+    if (!r || r->capacity() < frames || r->rate != sampleRateValue) {
+        // The storage of a recording is made, and its pages touched, here: the audio thread meets
+        // none for the first time.
+        CHitStore* fresh = new (std::nothrow) CHitStore;
+        if (!fresh) return;
+        try {
+            fresh->samples.resize(frames, 1);
+        } catch (const std::bad_alloc&) {
+            delete fresh;
+            return;
+        }
+        fresh->samples.clear();
+        fresh->rate = sampleRateValue;
+        recordingHit.store(fresh, std::memory_order_release);
+        if (r) retireStore(r);
+    }
+    // From any state; a recording that ended but was not frozen yet is given up.
+    freezeWaiting.store(false, std::memory_order_release);
+    freezeState.store(kFreezeArmed, std::memory_order_release);
+}
+
+void CPlug::cancelRecording() {
+    // One step against the audio thread's: a recording it starts or ends meanwhile is cancelled too.
+    const int32_t back = hasFrozen.load(std::memory_order_acquire) ? kFreezeFrozen : kFreezeIdle;
+    int32_t state = freezeState.load(std::memory_order_acquire);
+    do {
+        if (state == kFreezeIdle || state == kFreezeFrozen) return;
+    } while (!freezeState.compare_exchange_weak(state, back, std::memory_order_acq_rel));
+    freezeWaiting.store(false, std::memory_order_release);
+    // The frozen hit was never touched; the host hears that it is the state again.
+    if (back == kFreezeFrozen && !insideBlock()) updateDisplay();
+}
+
 void CPlug::finishFreeze() {
-    // While the audio thread runs, it alone writes the hit, the reverse beat and their lengths.
-    bool enteredGate = false;
-    if (defersChange(enteredGate)) {
-        paramQueue.push(kFinishFreezeRequest, 1.0f, false);
-        return;
-    }
-    if (onAudioThread()) {
-        finishFreezeNow();
-        return;
-    }
+    // The audio thread has ended the recording when its envelope ended; what is left is done here.
+    // With no recording that ended, the editor is told what is frozen (64), and nothing changes.
+    const uint64_t before = hitSerial.load(std::memory_order_acquire);
+    serviceFreeze();
+    if (hitSerial.load(std::memory_order_acquire) == before) setParameter(kMsgFrozenReady, 1.0f);
+}
+
+void CPlug::serviceFreeze(bool tellHost) {
+    if (!freezeWaiting.load(std::memory_order_acquire) || insideBlock()) return;
+    bool froze = false;
     {
-        std::lock_guard<std::mutex> guard(exportGuard);
-        freezeRecording();
+        std::lock_guard<std::mutex> guard(freezeGuard);
+        froze = freezeRecordedHit();
+        deleteRetiredStores(false);
     }
+    if (!froze) return;
     setParameter(kMsgFrozenReady, 1.0f);
-    if (enteredGate) leaveGate();
+    // A save must keep the new hit: the host marks its project modified.
+    if (tellHost) updateDisplay();
 }
 
-void CPlug::setReverseLength(int64_t length) {
-    reverseLength = length;
-    reverseReady.store(length > 0, std::memory_order_release);
+bool CPlug::freezeRecordedHit() {
+    if (getFreezeState() != kFreezeRecorded) {
+        freezeWaiting.store(false, std::memory_order_release);
+        return false;
+    }
+    CHitStore* r = recordingHit.load(std::memory_order_acquire);
+    const int64_t length = r ? r->length.load(std::memory_order_acquire) : 0;
+    if (length < 1) {
+        // Nothing was recorded: the recording is given up.
+        int32_t expected = kFreezeRecorded;
+        freezeState.compare_exchange_strong(expected, hasFrozen.load() ? kFreezeFrozen : kFreezeIdle);
+        freezeWaiting.store(false, std::memory_order_release);
+        return false;
+    }
+    // The audio thread no longer writes the recording: its reverse beat is made here.
+    try {
+        buildReverse(r->hit(), length, r->rate, r->beat, r->reverse, r->reverseLength);
+    } catch (const std::bad_alloc&) {
+        r->reverse.release();
+        r->reverseLength = 0;
+    }
+    r->recorded.clear();
+    r->recorded.shrink_to_fit();
+    r->restored = false;
+    // Cancelled or armed anew meanwhile: not frozen.
+    int32_t expected = kFreezeRecorded;
+    if (!freezeState.compare_exchange_strong(expected, kFreezeFrozen, std::memory_order_acq_rel)) return false;
+    freezeWaiting.store(false, std::memory_order_release);
+    // The hit frozen before takes the next recording.
+    CHitStore* old = frozenHit.load(std::memory_order_acquire);
+    recordingHit.store(old, std::memory_order_release);
+    publishFrozen(r);
+    return true;
 }
 
-void CPlug::finishFreezeNow() {
-    freezeRecording();
-    setParameter(kMsgFrozenReady, 1.0f);
+void CPlug::publishFrozen(CHitStore* store) {
+    CHitStore* old = frozenHit.exchange(store);
+    tempoAtFreeze.store(store ? store->tempo : -1.0f, std::memory_order_relaxed);
+    reverseReady.store(store && store->reverseLength > 0, std::memory_order_release);
+    if (store) hasFrozen.store(true, std::memory_order_release);
+    // The audio thread takes the new hit at its next block, before it reads any hit; only then may
+    // the one before go.
+    hitSerial.fetch_add(1);
+    if (old && old != store && old != recordingHit.load(std::memory_order_acquire)) retireStore(old);
+    if (!handOver.isProcessing()) followFrozenHit();
 }
 
-void CPlug::freezeRecording() {
-    if (frozenLength.load(std::memory_order_acquire) == 0) {
-        setReverseLength(0);
+void CPlug::retireStore(CHitStore* store) {
+    retiredStores.push_back(Retired{store, blockCount.load()});
+    deleteRetiredStores(false);
+}
+
+void CPlug::deleteRetiredStores(bool noBlockRuns) {
+    // A block that began before a store was replaced may still read it; every later block looks at
+    // the freeze storage anew before it reads any of it.
+    const uint64_t now = blockCount.load();
+    auto quiet = [&](const Retired& r) { return noBlockRuns || r.atBlock % 2 == 0 || now != r.atBlock; };
+    for (std::size_t i = 0; i < retiredStores.size();) {
+        if (quiet(retiredStores[i])) {
+            delete retiredStores[i].store;
+            retiredStores[i] = retiredStores.back();
+            retiredStores.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void CPlug::followFrozenHit() {
+    // On the audio thread at the start of a block (or with none running): a new frozen hit stops
+    // every replay of the one before and becomes the replay's source.
+    // Ordered after this block's count (both sequentially consistent): a store replaced before it is
+    // seen replaced here.
+    const uint64_t serial = hitSerial.load();
+    if (serial == seenHitSerial) return;
+    seenHitSerial = serial;
+    replayPool.stopAll();
+    const CHitStore* f = frozenHit.load(std::memory_order_acquire);
+    if (f && f->restored && f->tempo >= 1.0f) {
+        // A restored hit brings its tempo; the next block compares the host's with it.
+        tempo = f->tempo;
+        beatLength.store(60.0f / f->tempo, std::memory_order_relaxed);
+    }
+    setReplaySourceFromState();
+}
+
+void CPlug::setReplaySourceFromState() {
+    const CHitStore* f = frozenHit.load(std::memory_order_acquire);
+    if (!f || !f->hit()) {
+        replayPool.setSource(nullptr, 1, 0);
         return;
     }
-    tempoAtFreeze.store(tempo, std::memory_order_relaxed);
-    freezeHit(true);
+    if (reverseOn && f->reverseLength > 0)
+        replayPool.setSource(f->reverse.channels(), 1, reverseReplayLength(*f));
+    else
+        replayPool.setSource(f->samples.channels(), 1, f->length.load(std::memory_order_acquire));
 }
 
-void CPlug::freezeHit(bool buildReverse) {
-    float* reverse = reverseBuffer.channels() ? reverseBuffer.channels()[0] : nullptr;
-    const int64_t room = reverse ? reverseBuffer.frameCount() : 0;
-    const float beatSeconds = getBeatLength();
-    const int64_t beat =
-        beatSeconds > 0.0f ? checkedFrameCount(static_cast<double>(beatSeconds) * sampleRateValue) : -1;
-    const int64_t fade = checkedFrameCount(sampleRateValue * static_cast<double>(0.01f));
-    // A reverse beat needs a known beat of at least two fades that fits the buffer.
-    const bool usable = buildReverse && reverse && fade >= 1 && beat >= 2 * fade && beat <= room;
+// --- a restored hit and the rate the session runs at -------------------------------------------------------
 
-    clearSamples(reverse, std::min(room, std::max(reverseLength, usable ? beat : int64_t{0})));
-    if (usable) {
-        buildReverseBeat(frozenBuffer.channels()[0], frozenLength.load(std::memory_order_acquire), beat, fade,
-                         reverse);
-        setReverseLength(beat);
+CHitStore* CPlug::makeRestoredStore(const float* samples, int64_t length, double rate, float savedTempo) {
+    std::unique_ptr<CHitStore> store(new CHitStore);
+    // Before the first rate the hit stays at its own; resume takes it to the running one.
+    const double running = sampleRateSet ? sampleRateValue : rate;
+    const bool tempoValid = std::isfinite(savedTempo) && savedTempo >= 1.0f;
+    store->tempo = tempoValid ? savedTempo : -1.0f;
+    store->beat = tempoValid ? 60.0f / savedTempo : 0.0f;
+    store->restored = true;
+    store->rate = running;
+    if (running == rate) {
+        store->samples.resize(length, 1);
+        std::memcpy(store->samples.channels()[0], samples, sizeof(float) * static_cast<std::size_t>(length));
+        store->length.store(length, std::memory_order_release);
     } else {
-        setReverseLength(0);
+        store->recorded.assign(samples, samples + length);
+        store->recordedRate = rate;
+        std::vector<float> resampled;
+        if (!resampleHit(samples, length, rate, running, resampled) || resampled.empty()) return nullptr;
+        store->samples.resize(static_cast<int64_t>(resampled.size()), 1);
+        float* out = store->samples.channels()[0];
+        for (std::size_t i = 0; i < resampled.size(); ++i) out[i] = boundHitSample(resampled[i]);
+        store->length.store(static_cast<int64_t>(resampled.size()), std::memory_order_release);
     }
-    hasFrozen = true;
-    freezeState.store(kFreezeFrozen, std::memory_order_release);
+    if (store->beat > 0.0f) {
+        // The reverse beat of the hit as recorded, at the running rate.
+        if (store->recorded.empty()) {
+            buildReverse(store->hit(), length, running, store->beat, store->reverse, store->reverseLength);
+        } else {
+            CBuffer atItsRate;
+            int64_t builtLength = 0;
+            if (buildReverse(samples, length, rate, store->beat, atItsRate, builtLength)) {
+                const int64_t beat = checkedFrameCount(static_cast<double>(store->beat) * running);
+                std::vector<float> resampled;
+                if (beat >= 1 && resampleHit(atItsRate.channels()[0], builtLength, rate, running, resampled, beat)) {
+                    store->reverse.resize(beat, 1);
+                    float* out = store->reverse.channels()[0];
+                    for (int64_t i = 0; i < beat; ++i) out[i] = boundHitSample(resampled[static_cast<std::size_t>(i)]);
+                    store->reverseLength = beat;
+                }
+            }
+        }
+    }
+    return store.release();
 }
+
+void CPlug::retuneFreezeStorage() {
+    // With no block running (resume).
+    bool rearm = false;
+    {
+        std::lock_guard<std::mutex> guard(freezeGuard);
+        deleteRetiredStores(true);
+        capacity = recordingFrames();
+        CHitStore* r = recordingHit.load(std::memory_order_acquire);
+        if (r && (r->rate != sampleRateValue || r->capacity() < capacity)) {
+            // A recording under way at the rate before is given up; an armed one gets storage anew.
+            const int32_t state = getFreezeState();
+            rearm = state == kFreezeArmed;
+            if (state == kFreezeArmed || state == kFreezeRecording || state == kFreezeRecorded)
+                freezeState.store(hasFrozen.load() ? kFreezeFrozen : kFreezeIdle, std::memory_order_release);
+            freezeWaiting.store(false, std::memory_order_release);
+            recordingHit.store(nullptr, std::memory_order_release);
+            delete r;
+        }
+        CHitStore* f = frozenHit.load(std::memory_order_acquire);
+        if (f && sampleRateSet && f->rate != sampleRateValue) {
+            int64_t frames = 0;
+            const float* atItsRate = f->hitAtItsRate(frames);
+            CHitStore* retuned = nullptr;
+            try {
+                retuned = makeRestoredStore(atItsRate, frames, f->hitRate(), f->tempo);
+            } catch (const std::bad_alloc&) {
+                retuned = nullptr;
+            }
+            if (retuned) {
+                retuned->restored = f->restored;
+                retuned->beat = f->beat;
+            }
+            frozenHit.store(retuned, std::memory_order_release);
+            delete f;
+            reverseReady.store(retuned && retuned->reverseLength > 0, std::memory_order_release);
+            hitSerial.fetch_add(1, std::memory_order_acq_rel);
+            if (!retuned && getFreezeState() == kFreezeFrozen)
+                freezeState.store(kFreezeIdle, std::memory_order_release);
+        }
+    }
+    followFrozenHit();
+    if (rearm) armRecording();
+}
+
+// --- the rendered beats ---------------------------------------------------------------------------------
 
 void CPlug::sizeExportStorage(int64_t frames) {
     // Only channel 0 of a rendered beat is ever used.
-    ExportStorage& current = *exportStorage;
-    if (current.forwards.channels() && frames <= current.forwards.frameCapacity()) {
+    ExportStorage* current = exportStorage.get();
+    if (current && current->forwards.channels() && frames <= current->forwards.frameCapacity()) {
         // The samples stay where they are; a reader of the last beat is not disturbed.
-        current.forwards.resize(frames, 1);
-        current.reversed.resize(frames, 1);
+        current->forwards.resize(frames, 1);
+        current->reversed.resize(frames, 1);
         return;
     }
     std::unique_ptr<ExportStorage> fresh(new ExportStorage);
@@ -88,98 +362,33 @@ void CPlug::sizeExportStorage(int64_t frames) {
     exportHandedOut = false;
 }
 
-bool CPlug::sizeFreezeBuffers(int64_t frames) {
-    if (frames < 1 || channelCount < 1) return true;
-    // No export reader may render from storage that is being replaced.
-    std::lock_guard<std::mutex> guard(exportGuard);
-    try {
-        resizeFreezeStorage(frames);
-        return true;
-    } catch (const std::bad_alloc&) {
-        // Without its storage the instance plays on without a freeze; the next resume tries again.
-        dropFreezeStorage();
-        return false;
-    }
-}
-
-void CPlug::dropFreezeStorage() {
-    replayPool.stopAll();
-    replayPool.setSource(nullptr, 1, 0);
-    frozenBuffer.release();
-    reverseBuffer.release();
-    capacity = 0;
-    frozenLength.store(0, std::memory_order_release);
-    setReverseLength(0);
-    const int32_t state = getFreezeState();
-    if (state == kFreezeRecording || state == kFreezeFrozen) freezeState.store(kFreezeIdle, std::memory_order_release);
-}
-
-void CPlug::resizeFreezeStorage(int64_t frames) {
-    storageRate = sampleRateValue;
-    sizeExportStorage(frames);
-    const int64_t length = frozenLength.load(std::memory_order_relaxed);
-    // The hit and the reverse beat are mono, whatever the channel count.
-    const bool moves = frames > frozenBuffer.frameCapacity() || !frozenBuffer.channels();
-    if (!moves) {
-        frozenBuffer.resize(frames, 1);
-        reverseBuffer.resize(frames, 1);
-        capacity = frozenBuffer.frameCount();
-        frozenLength.store(std::min(length, capacity), std::memory_order_release);
-        setReverseLength(std::min(reverseLength, capacity));
-        return;
-    }
-
-    // The storage is replaced: keep the hit and its reverse beat, and let no replay read the old one.
-    const int64_t keepFrozen = std::min(length, frames);
-    const int64_t keepReverse = reverseLength <= frames ? reverseLength : 0;
-    std::vector<float> oldFrozen, oldReverse;
-    if (keepFrozen > 0 && frozenBuffer.channels())
-        oldFrozen.assign(frozenBuffer.channels()[0], frozenBuffer.channels()[0] + keepFrozen);
-    if (keepReverse > 0 && reverseBuffer.channels())
-        oldReverse.assign(reverseBuffer.channels()[0], reverseBuffer.channels()[0] + keepReverse);
-    replayPool.stopAll();
-
-    frozenBuffer.resize(frames, 1);
-    reverseBuffer.resize(frames, 1);
-    frozenBuffer.clear();
-    reverseBuffer.clear();
-    capacity = frozenBuffer.frameCount();
-
-    if (!oldFrozen.empty()) std::memcpy(frozenBuffer.channels()[0], oldFrozen.data(), oldFrozen.size() * 4);
-    if (!oldReverse.empty())
-        std::memcpy(reverseBuffer.channels()[0], oldReverse.data(), oldReverse.size() * 4);
-    frozenLength.store(static_cast<int64_t>(oldFrozen.size()), std::memory_order_release);
-    setReverseLength(static_cast<int64_t>(oldReverse.size()));
-    setReplaySourceFromState();
-}
-
-void CPlug::setReplaySourceFromState() {
-    if (reverseOn && reverseLength > 0)
-        replayPool.setSource(reverseBuffer.channels(), 1, reverseReplayLength());
-    else
-        replayPool.setSource(frozenBuffer.channels(), 1, frozenLength.load(std::memory_order_relaxed));
-}
-
 float** CPlug::getExportBuffer(int64_t& frames, int64_t& channels, float& rate, bool fourBeats,
                                bool /*spare*/, bool reverse) {
-    std::lock_guard<std::mutex> guard(exportGuard);
+    serviceFreeze();
+    std::lock_guard<std::mutex> guard(freezeGuard);
     // The caller asks for the next beat: the one handed out before is no longer read.
     retiredExport.reset();
+    static float* none[1] = {nullptr};
+    frames = 0;
+    channels = 1;
+    const CHitStore* f = frozenHit.load(std::memory_order_acquire);
+    // The rate of the hit's samples, which the WAV file names.
+    rate = static_cast<float>(f ? f->rate : sampleRateValue);
+    const int64_t length = f ? f->length.load(std::memory_order_acquire) : 0;
+    const int64_t room = f ? std::max(checkedFrameCount(10.0 * f->rate), length) : 0;
+    if (!f || !f->hit() || room < 1) return exportStorage ? exportStorage->forwards.channels() : none;
+    try {
+        sizeExportStorage(room);
+    } catch (const std::bad_alloc&) {
+        exportStorage.reset();
+        return none;
+    }
     exportHandedOut = true;
     CBuffer& exportBuffer = exportStorage->forwards;
     CBuffer& reversedExportBuffer = exportStorage->reversed;
-    // The hit's samples up to its length are published before the length.
-    const int64_t length = frozenLength.load(std::memory_order_acquire);
     frames = length;
-    channels = 1;
-    // The rate of the storage, which a sample-rate change reaches at the next resume.
-    rate = static_cast<float>(storageRate);
-    if (!exportBuffer.channels() || !frozenBuffer.channels() || capacity < 1) {
-        frames = 0;
-        return exportBuffer.channels();
-    }
     float* out = exportBuffer.channels()[0];
-    const float* hit = frozenBuffer.channels()[0];
+    const float* hit = f->hit();
     const float beatProduct = rate * getBeatLength();
     const int64_t beat = checkedFrameCount(static_cast<double>(beatProduct));
 
@@ -189,19 +398,22 @@ float** CPlug::getExportBuffer(int64_t& frames, int64_t& channels, float& rate, 
         return exportBuffer.channels();
     }
     if (!fourBeats) {
-        if (beat < 1 || beat > capacity) {
+        if (beat < 1 || beat > room) {
             frames = 0;
             return exportBuffer.channels();
         }
         frames = beat;
-        // Beyond the reverse length the reverse buffer holds silence.
-        std::memcpy(out, reverseBuffer.channels()[0], sizeof(float) * static_cast<std::size_t>(beat));
+        // Beyond the reverse length the reverse beat is silence.
+        clearSamples(out, beat);
+        if (f->reverseLength > 0)
+            std::memcpy(out, f->reverse.channels()[0],
+                        sizeof(float) * static_cast<std::size_t>(std::min(beat, f->reverseLength)));
         normalizeBuffers(exportBuffer.channels(), beat, 1);
         return exportBuffer.channels();
     }
 
     const int64_t fade = checkedFrameCount(static_cast<double>(rate * 0.01f));
-    frames = renderFourBeats(hit, length, beat < 1 ? 0 : beat, fade, out, capacity);
+    frames = renderFourBeats(hit, length, beat < 1 ? 0 : beat, fade, out, room);
     normalizeBuffers(exportBuffer.channels(), frames, 1);
     if (!reverse) return exportBuffer.channels();
     float* backwards = reversedExportBuffer.channels()[0];
@@ -219,11 +431,17 @@ void CPlug::normalizeBuffers(float** channels, int64_t frames, int64_t channelCo
 }
 
 int64_t CPlug::getFreezeStorageBytes() {
-    std::lock_guard<std::mutex> guard(exportGuard);
+    std::lock_guard<std::mutex> guard(freezeGuard);
     auto bytes = [](const CBuffer& b) {
         return b.channels() ? b.frameCapacity() * b.channelCount() * static_cast<int64_t>(sizeof(float)) : 0;
     };
-    int64_t total = bytes(frozenBuffer) + bytes(reverseBuffer);
+    int64_t total = 0;
+    for (const CHitStore* s : {frozenHit.load(), recordingHit.load()})
+        if (s)
+            total += bytes(s->samples) + bytes(s->reverse) +
+                     static_cast<int64_t>(s->recorded.capacity() * sizeof(float));
+    for (const Retired& r : retiredStores)
+        total += bytes(r.store->samples) + bytes(r.store->reverse);
     for (const ExportStorage* e : {exportStorage.get(), retiredExport.get()})
         if (e) total += bytes(e->forwards) + bytes(e->reversed);
     return total;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void CPlug::tellEditor(VstInt32 index, float value) {
     if (editorParameters) editorParameters->setParameter(index, value);
@@ -16,167 +17,243 @@ void CPlug::storeValue(VstInt32 index, float value) {
     storeShared(currentProgramRef().values[index], value);
 }
 
-namespace {
-// The plug-in whose change this thread is making at once inside the first-block gate: the changes
-// that change makes in turn are made at once too, in their place.
-thread_local const void* changingInsideGate = nullptr;
-} // namespace
-
-bool CPlug::onAudioThread() const {
-    return processing.load(std::memory_order_acquire) &&
-           audioThread.load(std::memory_order_acquire) == std::this_thread::get_id();
-}
-
-bool CPlug::defersChange(bool& enteredGate) {
-    enteredGate = false;
-    if (!processing.load(std::memory_order_acquire)) return false;
-    if (audioThread.load(std::memory_order_acquire) == std::this_thread::get_id()) return false;
-    if (changingInsideGate == this) return false;
-    // Before the first block a change is made at once, unless that block has begun.
-    int32_t gate = firstBlockGate.load(std::memory_order_acquire);
-    while (!(gate & kGateClosed))
-        if (firstBlockGate.compare_exchange_weak(gate, gate + 1, std::memory_order_acquire)) {
-            enteredGate = true;
-            changingInsideGate = this;
-            return false;
-        }
-    return true;
-}
-
-void CPlug::leaveGate() {
-    changingInsideGate = nullptr;
-    firstBlockGate.fetch_sub(1, std::memory_order_release);
-}
-
-bool CPlug::closeFirstBlockGate() {
-    const int32_t before = firstBlockGate.fetch_or(kGateClosed, std::memory_order_acq_rel);
-    if ((before & ~kGateClosed) == 0) return true;
-    return (firstBlockGate.load(std::memory_order_acquire) & ~kGateClosed) == 0;
-}
-
 void CPlug::setParameter(VstInt32 index, float value) {
+    // A recording that has ended is frozen by the first call made off the audio thread, unless that
+    // call gives it up (a new arm or a cancel).
+    if (freezeWaiting.load(std::memory_order_acquire) && index != kMsgArmRecording &&
+        index != kMsgCancelRecording && !insideBlock())
+        serviceFreeze();
+
+    const bool loadingNow = loading.load(std::memory_order_relaxed);
+    // A parameter change of the open editor's thread, from its store to its showing: odd meanwhile.
+    const bool editorChange = index >= 0 && index < kNumParams && editorParameters &&
+                              editorParameters->isEditorThread();
+    struct EditorWindow {
+        std::atomic<uint64_t>* count;
+        explicit EditorWindow(std::atomic<uint64_t>* c) : count(c) {
+            if (count) count->fetch_add(1);
+        }
+        ~EditorWindow() {
+            if (count) count->fetch_add(1);
+        }
+    } window(editorChange ? &editorChanges : nullptr);
+    VstInt32 switchedOff = -1;
     if (index >= 0 && index < kNumParams) {
         // Step 1. Values come from hosts and project files: keep them finite and normalised.
         if (!std::isfinite(value)) value = kParamTable[index].defaultValue;
         value = std::min(1.0f, std::max(0.0f, value));
-        // Stored at once, whichever thread calls: getParameter, the texts and the chunk see it.
-        storeValue(index, value);
-    }
-
-    // The freeze state is an atomic that the audio thread reads once per block.
-    switch (index) {
-    case kMsgArmRecording:
-        freezeState.store(kFreezeArmed, std::memory_order_release);
-        return;
-    case kMsgCancelRecording:
-        freezeState.store(hasFrozen.load(std::memory_order_acquire) ? kFreezeFrozen : kFreezeIdle,
-                          std::memory_order_release);
-        return;
-    default:
-        break;
-    }
-
-    // Step 2: now, or queued for the audio thread.
-    const bool loadingNow = loading.load(std::memory_order_relaxed);
-    bool enteredGate = false;
-    if (defersChange(enteredGate)) {
-        // Indices beyond the messages are nobody's: they are not handed over.
-        if (index >= kFinishFreezeRequest) return;
-        if (editorParameters && editorParameters->isEditorThread())
-            showEditorChange(index, value, loadingNow);
-        else
-            queueChange(index, value, loadingNow);
-        return;
-    }
-    dispatchParameter(index, value, loadingNow);
-    if (enteredGate) leaveGate();
-}
-
-void CPlug::queueChange(VstInt32 index, float value, bool loadingNow) {
-    const uint64_t serial = changeSerial.fetch_add(1, std::memory_order_acq_rel) + 1;
-    paramQueue.push(index, value, loadingNow, false, serial);
-}
-
-void CPlug::showEditorChange(VstInt32 index, float value, bool loadingNow) {
-    // What the engine answers without the audio thread: the freeze state and the last beat ratio are
-    // published for every thread.
-    if (index == kMsgAskFrozen) {
-        if (getFreezeState() == kFreezeFrozen) tellEditor(kMsgFrozenReady, 1.0f);
-        return;
-    }
-    if (index == kMsgAskBeatRatio) {
-        const float ratio = lastBeatRatio.load(std::memory_order_acquire);
-        if (ratio >= 0.0f) tellEditor(kMsgBeatRatio, ratio);
-        queueChange(index, value, loadingNow); // the audio thread sends a newer one when it has it
-        return;
-    }
-    // Every other message only passes through to the editor.
-    if (index >= kNumParams) {
-        tellEditor(index, value);
-        return;
-    }
-
-    // The replay switches turn each other off, and a reverse replay without a reverse beat is refused;
-    // the editor hears of the switch turned off first, as the path sends it.
-    const uint64_t serial = changeSerial.fetch_add(1, std::memory_order_acq_rel) + 1;
-    float told = value;
-    VstInt32 other = -1;
-    if (index == kReplay && value > 0.5f) {
-        other = kReverseReplay;
-    } else if (index == kReverseReplay && value > 0.5f) {
-        if (reverseReady.load(std::memory_order_acquire)) {
-            other = kReplay;
+        // Stored at once, whichever thread calls: getParameter, the texts and the chunk see it. A
+        // load stores the replay pair as it comes and settles it as one state once it is loaded.
+        if ((index == kReplay || index == kReverseReplay) && !loadingNow) {
+            switchedOff = storeReplaySwitch(index, value);
+            value = loadShared(values[index]);
         } else {
-            told = 0.0f;
-            storeValue(index, told);
+            storeValue(index, value);
+            if (index == kReplay || index == kReverseReplay) return;
         }
     }
-    if (other >= 0) {
-        storeValue(other, 0.0f);
-        editorSerial[other].store(serial, std::memory_order_release);
-    }
-    editorSerial[index].store(serial, std::memory_order_release);
-    paramQueue.push(index, told, loadingNow, true, serial);
-    if (other >= 0) tellEditor(other, 0.0f);
-    tellEditor(index, told);
-}
 
-void CPlug::applyQueuedChanges() {
-    paramQueue.drain([this](const CParamQueue::Change& change) {
-        if (change.index == kFinishFreezeRequest)
-            finishFreezeNow();
-        else
-            dispatchQueued(change);
-    });
-}
-
-void CPlug::dispatchQueued(const CParamQueue::Change& change) {
-    if (change.shown || change.index < 0 || change.index >= kNumParams) {
-        dispatchParameter(change.index, change.value, change.loading, change.shown);
-        return;
-    }
-    // A change of another thread that the editor's thread has changed again since: the editor shows
-    // the newer value already and is not told the older one.
-    const bool superseded = editorSerial[change.index].load(std::memory_order_acquire) > change.serial;
-    dispatchParameter(change.index, change.value, change.loading, false, !superseded);
-}
-
-void CPlug::dispatchParameter(VstInt32 index, float value, bool loadingNow, bool shown, bool tell) {
-    // Step 3.
+    // The messages that the engine answers off the audio thread: the freeze state is one atomic
+    // step each, and the last beat ratio is published for every thread.
     switch (index) {
-    case kMsgAskFrozen:
-        if (getFreezeState() == kFreezeFrozen) setParameter(kMsgFrozenReady, 1.0f);
+    case kMsgArmRecording:
+        armRecording();
         return;
-    case kMsgAskBeatRatio:
-        updateBeatRatio();
+    case kMsgCancelRecording:
+        cancelRecording();
+        return;
+    case kMsgAskFrozen:
+        if (getFreezeState() == kFreezeFrozen) tellEditor(kMsgFrozenReady, 1.0f);
         return;
     default:
         break;
+    }
+
+    // Step 2: now, or marked for the audio thread.
+    const CParamHandOver::Route route = handOver.route();
+    if (route == CParamHandOver::Route::kAudioThread) {
+        if (index == kMsgAskBeatRatio) {
+            const float ratio = lastBeatRatio.load(std::memory_order_acquire);
+            if (ratio >= 0.0f) tellEditor(kMsgBeatRatio, ratio);
+            handOver.mark(index, false); // the audio thread sends a newer one when it has it
+            return;
+        }
+        // Every other message only passes through to the editor.
+        if (index < 0 || index >= kNumParams) {
+            tellEditor(index, value);
+            return;
+        }
+        if (editorChange) showEditorChange(index, switchedOff);
+        else if (index == kAttack || index == kHold || index == kRelease) tellStoredBeatRatio();
+        handOver.mark(index, loadingNow);
+        if (switchedOff >= 0) handOver.mark(switchedOff, loadingNow);
+        return;
+    }
+    if (index == kReplay || index == kReverseReplay)
+        applyReplayState((index == kReplay ? 1 : 2) | (switchedOff == kReplay ? 1 : switchedOff == kReverseReplay ? 2 : 0), 0);
+    else
+        dispatchParameter(index, value, Dispatch{loadingNow, true});
+    if (route == CParamHandOver::Route::kNowInGate) handOver.leaveGate();
+}
+
+VstInt32 CPlug::storeReplaySwitch(VstInt32 index, float value) {
+    const bool on = value > 0.5f;
+    if (index == kReplay) {
+        storeValue(kReplay, value);
+        if (!on) return -1;
+        storeValue(kReverseReplay, 0.0f);
+        return kReverseReplay;
+    }
+    if (on && !reverseReady.load(std::memory_order_acquire)) {
+        // No reverse beat to play: the request is answered with "off".
+        storeValue(kReverseReplay, 0.0f);
+        return -1;
+    }
+    storeValue(kReverseReplay, value);
+    if (!on) return -1;
+    storeValue(kReplay, 0.0f);
+    return kReplay;
+}
+
+CPlug::ReplayMode CPlug::replayModeOf(float replay, float reverse) {
+    if (reverse > 0.5f) return kReplayReversed;
+    return replay > 0.5f ? kReplayForwards : kReplayOff;
+}
+
+void CPlug::settleReplayAfterLoad() {
+    // The saved state comes back as one state: a reverse replay whose reverse beat exists stays
+    // reversed (and forwards off); without one it is stored as off and the forward switch counts.
+    if (loadShared(values[kReverseReplay]) > 0.5f) {
+        if (reverseReady.load(std::memory_order_acquire))
+            storeValue(kReplay, 0.0f);
+        else
+            storeValue(kReverseReplay, 0.0f);
+    }
+    const CParamHandOver::Route route = handOver.route();
+    if (route == CParamHandOver::Route::kAudioThread) {
+        handOver.mark(kReplay, false);
+        handOver.mark(kReverseReplay, false);
+        return;
+    }
+    applyReplayState(1 | 2, 0);
+    if (route == CParamHandOver::Route::kNowInGate) handOver.leaveGate();
+}
+
+void CPlug::applyReplayState(int told, int forced) {
+    const float replay = loadShared(values[kReplay]);
+    float reverse = loadShared(values[kReverseReplay]);
+    ReplayMode mode = replayModeOf(replay, reverse);
+    const CHitStore* hit = frozenHit.load(std::memory_order_acquire);
+    if (mode == kReplayReversed && !(hit && hit->reverseLength > 0)) {
+        // The reverse beat has gone since the request was stored: answered with "off".
+        reverse = 0.0f;
+        storeValue(kReverseReplay, reverse);
+        told |= 2;
+        mode = replayModeOf(replay, reverse);
+    }
+    replayMode = mode;
+    replayOn = mode != kReplayOff;
+    reverseOn = mode == kReplayReversed;
+    setReplaySourceFromState();
+    // The editor hears of the switch that is off first, so that its display ends with the one on.
+    const bool replayFirst = mode != kReplayForwards;
+    const VstInt32 order[2] = {replayFirst ? kReplay : kReverseReplay, replayFirst ? kReverseReplay : kReplay};
+    for (VstInt32 i : order) {
+        if (!(told & (i == kReplay ? 1 : 2))) continue;
+        const float v = i == kReplay ? replay : reverse;
+        // The shown mark is taken either way.
+        const bool tell = tellUnlessShown(i, v) || (forced & (i == kReplay ? 1 : 2));
+        if (tell) tellEditor(i, v);
+    }
+}
+
+void CPlug::markShown(VstInt32 index, float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    shownByEditor[index].store((uint64_t{1} << 32) | bits, std::memory_order_release);
+}
+
+bool CPlug::tellUnlessShown(VstInt32 index, float value) {
+    if (index < 0 || index >= kNumParams) return true;
+    const uint64_t shown = shownByEditor[index].exchange(0, std::memory_order_acq_rel);
+    if (!(shown >> 32)) return true;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return static_cast<uint32_t>(shown) != bits;
+}
+
+void CPlug::showEditorChange(VstInt32 index, VstInt32 switchedOff) {
+    // The stored values as they are now; the audio thread does not tell the editor the same value
+    // again (an echo of it would arrive after newer edits of a drag).
+    if (switchedOff >= 0) {
+        markShown(switchedOff, 0.0f);
+        tellEditor(switchedOff, 0.0f);
+    }
+    const float value = loadShared(values[index]);
+    markShown(index, value);
+    tellEditor(index, value);
+    if (index == kAttack || index == kHold || index == kRelease) tellStoredBeatRatio();
+}
+
+void CPlug::tellStoredBeatRatio() {
+    // The engine's own computation (updateBeatRatio) from the stored times, so that the marker
+    // follows while no block runs.
+    const float beat = getBeatLength();
+    if (!(beat > 0.0f) || sampleRateValue < 1.0) return;
+    const float times = paramToPlain(kAttack, loadShared(values[kAttack])) +
+                        paramToPlain(kHold, loadShared(values[kHold])) +
+                        paramToPlain(kRelease, loadShared(values[kRelease]));
+    const float length = static_cast<float>(static_cast<double>(times) / sampleRateValue);
+    if (length >= 0.0001f) tellEditor(kMsgBeatRatio, beat / length);
+}
+
+bool CPlug::overlapsEditorChange(uint64_t before) const {
+    return (before & 1) || editorChanges.load() != before;
+}
+
+void CPlug::applyMarkedChanges() {
+    int replayPair = 0;
+    handOver.take([this, &replayPair](int32_t index, bool loadingMark) {
+        if (index == kReplay || index == kReverseReplay) {
+            replayPair |= index == kReplay ? 1 : 2;
+        } else if (index == kMsgAskBeatRatio) {
+            updateBeatRatio();
+        } else if (index >= 0 && index < kNumParams) {
+            // The latest stored value: whatever the calls' interleaving, the engine ends where the store is.
+            const uint64_t before = editorChanges.load();
+            const float value = loadShared(values[index]);
+            const bool tell = tellUnlessShown(index, value) || forceTell[index];
+            forceTell[index] = false;
+            dispatchParameter(index, value, Dispatch{loadingMark, tell});
+            // An edit of the editor's thread made meanwhile may have been shown before this tell
+            // reached the editor: the next block tells the latest stored value again, whatever.
+            if (overlapsEditorChange(before)) {
+                forceTell[index] = true;
+                handOver.mark(index, false);
+            }
+        }
+    });
+    if (!replayPair) return;
+    const uint64_t before = editorChanges.load();
+    applyReplayState(replayPair, forceTell[kReplay] | (forceTell[kReverseReplay] << 1));
+    forceTell[kReplay] = forceTell[kReverseReplay] = false;
+    if (overlapsEditorChange(before)) {
+        forceTell[kReplay] = forceTell[kReverseReplay] = true;
+        handOver.mark(kReplay, false);
+        handOver.mark(kReverseReplay, false);
+    }
+}
+
+void CPlug::dispatchParameter(VstInt32 index, float value, Dispatch how) {
+    // Step 3.
+    if (index == kMsgAskBeatRatio) {
+        updateBeatRatio();
+        return;
     }
 
     // Steps 4 and 5.
     if (index >= 0 && index < kNumParams) {
-        const float told = applyParameter(index, value, loadingNow, shown);
+        applyParameter(index, value, how.loading);
         // Stored band states never reach the engine's equaliser: it keeps the states set with the rate.
         if (paramRoleBits(index) != kRoleEqState) equaliser.setParam(index, value);
         if (index == kAttack || index == kRelease || index == kHold) {
@@ -191,21 +268,13 @@ void CPlug::dispatchParameter(VstInt32 index, float value, bool loadingNow, bool
             liveEnvelopes.setParameter(index, value);
             recordEnvelope.setParameter(index, value);
         }
-        if (tell && !shown) tellEditor(index, told);
+        if (how.tellEditor) tellEditor(index, value);
         return;
     }
     tellEditor(index, value);
 }
 
-float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow, bool shown) {
-    // The switch that a replay switch turns off: stored and told by the thread that made a shown
-    // change, otherwise by the path itself.
-    auto switchOff = [&](VstInt32 other) {
-        if (shown)
-            dispatchParameter(other, 0.0f, loadingNow, true);
-        else
-            setParameter(other, 0.0f);
-    };
+void CPlug::applyParameter(VstInt32 index, float value, bool loadingNow) {
     switch (index) {
     case kThresh:
         threshold = value;
@@ -244,30 +313,6 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow, bool s
         outputGain = paramToPlain(kOutGain, value);
         outputGainGlide.setTarget(outputGain, std::llround(kOutputGainGlideMs * sampleRateValue / 1000.0));
         break;
-    case kReplay:
-        if (value > 0.5f) {
-            reverseOn = false;
-            switchOff(kReverseReplay);
-            replayPool.setSource(frozenBuffer.channels(), 1, frozenLength.load(std::memory_order_relaxed));
-        }
-        replayOn = value > 0.5f;
-        break;
-    case kReverseReplay:
-        if (value > 0.5f) {
-            if (reverseLength > 0) {
-                replayPool.setSource(reverseBuffer.channels(), 1, reverseReplayLength());
-                reverseOn = true;
-                switchOff(kReplay);
-                replayOn = true;
-            } else {
-                // No reverse beat to play: the request is answered with "off".
-                setParameter(kReverseReplay, 0.0f);
-                return 0.0f;
-            }
-        } else {
-            replayOn = false;
-        }
-        break;
     case kDistPost:
         distortionPosition = stepOf(value);
         distortionGlide.setPlace(distortionPosition);
@@ -279,13 +324,12 @@ float CPlug::applyParameter(VstInt32 index, float value, bool loadingNow, bool s
     default:
         break;
     }
-    return value;
 }
 
-int64_t CPlug::reverseReplayLength() const {
+int64_t CPlug::reverseReplayLength(const CHitStore& store) const {
     // The beat may have changed since the freeze; the buffer holds silence beyond the reverse beat.
-    const int64_t length = checkedFrameCount(static_cast<double>(getBeatLength()) * sampleRateValue);
-    return std::min(std::max<int64_t>(length, 0), reverseBuffer.frameCount());
+    const int64_t length = checkedFrameCount(static_cast<double>(getBeatLength()) * store.rate);
+    return std::min(std::max<int64_t>(length, 0), store.reverse.channels() ? store.reverse.frameCount() : 0);
 }
 
 float CPlug::getParameter(VstInt32 index) {

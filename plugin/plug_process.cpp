@@ -95,13 +95,12 @@ bool CPlug::setSpeakerArrangement(VstSpeakerArrangement* input, VstSpeakerArrang
 }
 
 void CPlug::resume() {
-    // The audio thread is stopped now: what it had not yet applied is applied here, first.
-    processing.store(false, std::memory_order_release);
-    // The host may process on another thread from now on: it is known again at its first block.
-    audioThread.store(std::thread::id(), std::memory_order_release);
-    firstBlockGate.store(0, std::memory_order_release);
+    // The audio thread is stopped now: what it had not yet applied is applied here, first, and a
+    // recording that has ended is frozen.
+    handOver.stopProcessing();
     settleGlidesFirst = true;
-    applyQueuedChanges();
+    applyMarkedChanges();
+    serviceFreeze();
     hostTimeInfo();
     if (sampleRateSet && sampleRateValue != rateAtLastResume) {
         rateAtLastResume = sampleRateValue;
@@ -114,30 +113,23 @@ void CPlug::resume() {
         } catch (const std::bad_alloc&) {
         }
     }
-    if (sampleRateSet) {
-        // Ten seconds at rates no storage could hold are not asked for at all.
-        const double frames = 10.0 * sampleRateValue;
-        if (frames < kMaxFreezeFrames) {
-            sizeFreezeBuffers(static_cast<int64_t>(frames));
-        } else {
-            std::lock_guard<std::mutex> guard(exportGuard);
-            dropFreezeStorage();
-        }
-    }
+    // The frozen hit at the running rate; storage is taken only when a recording is armed.
+    retuneFreezeStorage();
     reverb.setParam(CReverb::kWet, 1.0f);
     reverb.setParam(CReverb::kDry, 0.0f);
     reverb.setParam(CReverb::kDamping, 0.5f);
     reverb.setParam(CReverb::kEarly, 0.0f);
     reverb.setParam(CReverb::kInputLowpass, 0.5f);
     reverb.setParam(CReverb::kInputHighpass, 0.0f);
-    takePendingHit();
     AudioEffectX::resume();
-    processing.store(true, std::memory_order_release);
+    // The host may process on another thread from now on: it is known again at its first block.
+    handOver.startProcessing();
 }
 
 void CPlug::suspend() {
-    processing.store(false, std::memory_order_release);
-    applyQueuedChanges();
+    handOver.stopProcessing();
+    applyMarkedChanges();
+    serviceFreeze();
 }
 
 void CPlug::distort(float* samples, int64_t count) {
@@ -150,22 +142,41 @@ void CPlug::distort(float* samples, int64_t count) {
     }
 }
 
-void CPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
-    // Whatever other threads changed since the last block takes effect now, on this thread.
-    const std::thread::id self = std::this_thread::get_id();
-    if (audioThread.load(std::memory_order_relaxed) != self) {
-        if (!closeFirstBlockGate()) {
-            // Another thread is still changing the engine: this block neither waits nor reads it.
-            if (outputs && frames > 0) {
-                clearSamples(outputs[0], frames);
-                clearSamples(outputs[1], frames);
-            }
-            return;
-        }
-        audioThread.store(self, std::memory_order_release);
+namespace {
+// The plug-in whose block this thread is running, if any.
+thread_local const CPlug* blockOfThisThread = nullptr;
+// Counts a block's start and its end, on every way out of it, and marks the thread as inside it.
+struct BlockCounter {
+    BlockCounter(const CPlug* plug, std::atomic<uint64_t>& count) : count(count), outer(blockOfThisThread) {
+        count.fetch_add(1);
+        blockOfThisThread = plug;
     }
-    applyQueuedChanges();
-    takeHandedOverHit();
+    ~BlockCounter() {
+        blockOfThisThread = outer;
+        count.fetch_add(1);
+    }
+    std::atomic<uint64_t>& count;
+    const CPlug* outer;
+};
+} // namespace
+
+bool CPlug::insideBlock() const {
+    return blockOfThisThread == this;
+}
+
+void CPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
+    const BlockCounter counted(this, blockCount);
+    // Whatever other threads changed since the last block takes effect now, on this thread.
+    if (!handOver.beginBlock()) {
+        // Another thread is still changing the engine: this block neither waits nor reads it.
+        if (outputs && frames > 0) {
+            clearSamples(outputs[0], frames);
+            clearSamples(outputs[1], frames);
+        }
+        return;
+    }
+    applyMarkedChanges();
+    followFrozenHit();
     if (settleGlidesFirst) settleGlides();
     if (!outputs || frames <= 0) return;
     const bool ready = inputs && inputs[0] && outputs[0] && outputs[1] && sampleRateSet &&
@@ -467,10 +478,20 @@ void CPlug::followHostTempo() {
 }
 
 void CPlug::announceFinishedRecording() {
-    if (getFreezeState() == kFreezeRecording && recordEnvelope.isFinished()) {
-        setParameter(kMsgRecordingFinished, 1.0f);
-        replayPool.setSource(frozenBuffer.channels(), 1, frozenLength.load(std::memory_order_relaxed));
+    int32_t state = getFreezeState();
+    if (state == kFreezeRecording && recordEnvelope.isFinished()) {
+        // The recording's length is fixed now; the next call off this thread freezes it, at the beat
+        // of this moment.
+        if (CHitStore* r = recordingHit.load(std::memory_order_acquire)) {
+            r->tempo = tempo;
+            r->beat = getBeatLength();
+        }
+        if (freezeState.compare_exchange_strong(state, kFreezeRecorded, std::memory_order_acq_rel)) {
+            freezeWaiting.store(true, std::memory_order_release);
+            state = kFreezeRecorded;
+        }
     }
+    if (state == kFreezeRecorded) setParameter(kMsgRecordingFinished, 1.0f);
 }
 
 void CPlug::mixDownInputs(const float* const* in, int64_t channels, float* work, int64_t n) {
@@ -527,10 +548,12 @@ CPlug::BlockTrigger CPlug::latchTrigger(const float* detected, int64_t n, float 
                 replayLatched = replayOn;
                 latched = true;
                 trigger.fired = true;
-                if (getFreezeState() == kFreezeArmed) {
-                    freezeState.store(kFreezeRecording, std::memory_order_release);
+                // One step against a cancel or a new arm made meanwhile on another thread.
+                int32_t armed = kFreezeArmed;
+                CHitStore* r = recordingHit.load(std::memory_order_acquire);
+                if (r && freezeState.compare_exchange_strong(armed, kFreezeRecording, std::memory_order_acq_rel)) {
+                    r->length.store(0, std::memory_order_release);
                     setParameter(kMsgRecordingStarted, 1.0f);
-                    frozenLength.store(0, std::memory_order_release);
                     trigger.recordingStarted = true;
                 }
                 break;
@@ -598,17 +621,19 @@ void CPlug::mixLive(const float* x, const float* work, float* y, int64_t from, i
 }
 
 void CPlug::recordHit(const float* work, int64_t n, const BlockTrigger& trigger) {
-    if (getFreezeState() != kFreezeRecording || !frozenBuffer.channels()) return;
+    if (getFreezeState() != kFreezeRecording) return;
+    CHitStore* r = recordingHit.load(std::memory_order_acquire);
+    if (!r || !r->hit()) return;
     if (trigger.recordingStarted) recordEnvelope.reset();
     const int64_t c0 = trigger.recordingStarted ? trigger.at : 0;
     const float* env = recordEnvelope.render(n - c0);
-    // Never negative: a recording stops growing at the capacity and never shrinks.
-    const int64_t length = frozenLength.load(std::memory_order_relaxed);
-    const int64_t m = std::max<int64_t>(0, std::min(n - c0, capacity - length));
-    float* frozen = frozenBuffer.channels()[0] + length;
-    for (int64_t j = 0; j < m; ++j) frozen[j] = boundHitSample(work[c0 + j] * env[j]);
-    // The samples are written before the length that makes them part of the hit.
-    frozenLength.store(length + m, std::memory_order_release);
+    // Never negative: a recording stops growing at its storage's end and never shrinks.
+    const int64_t length = r->length.load(std::memory_order_relaxed);
+    const int64_t m = std::max<int64_t>(0, std::min(n - c0, r->capacity() - length));
+    float* into = r->samples.channels()[0] + length;
+    for (int64_t j = 0; j < m; ++j) into[j] = boundHitSample(work[c0 + j] * env[j]);
+    // The samples are written before the length that makes them part of the recording.
+    r->length.store(length + m, std::memory_order_release);
 }
 
 void CPlug::reportLevels(float inputPeak, float outputPeak) {

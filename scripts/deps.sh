@@ -9,7 +9,7 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 PACKAGES="build-essential cmake pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcairo2-dev libfreetype-dev libpng-dev libfontconfig-dev libx11-dev libxtst-dev
-  libstk-dev libjack-jackd2-dev fonts-liberation fonts-dejavu-core
+  libstk-dev libjack-jackd2-dev libsoxr-dev fonts-liberation fonts-dejavu-core
   xvfb xauth x11-utils"
 # STK's audio back ends take either JACK's development files; without a choice apt takes the JACK 1
 # ones, whose library conflicts with the JACK 2 library that Ardour and Qtractor need, and would remove

@@ -36,6 +36,12 @@ constexpr CColor kDistLabelLit(24, 42, 24, 255);
 
 // --- incoming -------------------------------------------------------------------------------------
 
+namespace {
+int32_t engineFreezeState(IPlugEditorLink* plug) {
+    return plug ? plug->getFreezeStateForEditor() : -1;
+}
+} // namespace
+
 void CGui::setParameter(int32_t index, float value) {
     if (!opened.load(std::memory_order_acquire)) return;
     if (index < 0 || index >= CPendingParameters::kCount) return;
@@ -65,11 +71,6 @@ void CGui::idle() {
     CZemEditor::idle();
 }
 
-namespace {
-int32_t engineFreezeState(IPlugEditorLink* plug) {
-    return plug ? plug->getFreezeStateForEditor() : -1;
-}
-} // namespace
 
 void CGui::applyStored(int32_t index, float value) {
     switch (index) {
@@ -123,7 +124,9 @@ void CGui::applyParameter(int32_t index, float value, bool recordUndo) {
     switch (index) {
     case kReplay:
     case kReverseReplay: {
-        const bool off = value < 0.5f;
+        // The replay is one state of the two switches: shown on while either is on.
+        const float other = getParameterValue(index == kReplay ? kReverseReplay : kReplay);
+        const bool off = value < 0.5f && other < 0.5f;
         setRowVisible(kRowFreeze, off);
         setRowVisible(kRowFreezeLabel, off);
         setKnobsEnabled(off);
@@ -158,6 +161,12 @@ void CGui::applyParameter(int32_t index, float value, bool recordUndo) {
     case kMsgFrozenReady:
         beatsAvailable.store(true, std::memory_order_release);
         for (int64_t row = kRowDropBeat; row <= kRowReverseReplay; ++row) setRowVisible(row, true);
+        // A hit the engine holds frozen (one restored from a chunk too) ends whatever recording the
+        // labels showed.
+        if (engineFreezeState(plug) == IPlugEditorLink::kLinkFrozen) {
+            showWaitingForTrigger(false);
+            setRowVisible(kRowRecordingLabel, false);
+        }
         frame->setDirty(true);
         return;
     case kMsgBeatRatio:

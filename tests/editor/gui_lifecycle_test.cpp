@@ -101,11 +101,12 @@ TEST_F(EditorLifecycle, ARecordingThatEndsWhileClosedIsFinishedByTheNextOpening)
     for (std::size_t i = 37; i < 101; ++i) hit[i] = i % 2 ? -0.9f : 0.9f;
     process(hit);
     process(std::vector<float>(512 * 120, 0.0f));
-    ASSERT_EQ(plug()->getFreezeState(), CPlug::kFreezeRecording);
+    // The recording ended with its envelope; the opening (a call off the audio thread) freezes it.
+    ASSERT_EQ(plug()->getFreezeState(), CPlug::kFreezeRecorded);
     EXPECT_FALSE(gui()->isFreezeDone()); // 63 is ignored while closed
     open();
-    process(std::vector<float>(512, 0.0f)); // the engine repeats 63
-    EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeRecording);
+    EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeFrozen);
+    process(std::vector<float>(512, 0.0f)); // no 63 any more
     idle();
     EXPECT_EQ(plug()->getFreezeState(), CPlug::kFreezeFrozen);
     EXPECT_FALSE(visible(kRowRecordingLabel));

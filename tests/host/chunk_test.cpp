@@ -66,17 +66,20 @@ TEST(Chunk, HitArrivingBeforeTheFirstResumeIsKept) {
     EXPECT_EQ(host.getChunk(), chunk);
 }
 
-TEST(Chunk, HitSavedAtAnotherRateIsDropped) {
+TEST(Chunk, HitSavedAtAnotherRateIsKeptWithItsRate) {
+    // Taken before and after the first resume: the hit replays at the running rate, and a save gives
+    // it back as it came, at its own rate.
     for (bool early : {false, true}) {
         TestHost host;
         ASSERT_NE(host.load(), nullptr);
         if (!early) host.start(44100.0f, 512);
         std::vector<float> values = defaults(host);
         values[3] = 0.9f;
-        EXPECT_EQ(host.setChunk(makeChunk(values, 48000, testHit(1000))), 4244);
+        const std::vector<uint8_t> chunk = makeChunk(values, 48000, testHit(1000));
+        EXPECT_EQ(host.setChunk(chunk), 4244);
         if (early) host.start(44100.0f, 512);
         EXPECT_EQ(host.getParameter(3), 0.9f);
-        EXPECT_EQ(host.getChunk().size(), 240u) << early;
+        EXPECT_EQ(host.getChunk(), chunk) << early;
     }
 }
 

@@ -38,17 +38,21 @@ protected:
 TEST_F(FreezeFixture, RecordFinishAndFreeze) {
     start();
     record();
-    const int64_t recorded = plug->getFrozenLength();
+    const int64_t recorded = plug->getRecordingLength();
     EXPECT_GT(recorded, 16000); // the recording envelope lasts about 0.38 s
-    EXPECT_EQ(plug->getFreezeState(), CPlug::kFreezeRecording);
-    run(silence(512)); // without an editor the recording goes on, silent, and 63 repeats
-    EXPECT_EQ(plug->getFrozenLength(), recorded + 512);
+    EXPECT_EQ(plug->getFrozenLength(), 0) << "a recording is no frozen hit until it is frozen";
+    // The recording ended with its envelope: its length is fixed, and 63 repeats until it is frozen.
+    EXPECT_EQ(plug->getFreezeState(), CPlug::kFreezeRecorded);
+    EXPECT_EQ(plug->getFreezeStateForEditor(), CPlug::kFreezeRecording);
+    run(silence(512));
+    EXPECT_EQ(plug->getRecordingLength(), recorded);
     EXPECT_GE(editor.only(kMsgRecordingFinished).size(), 2u);
 
     editor.received.clear();
     plug->finishFreeze();
     EXPECT_EQ(plug->getFreezeState(), CPlug::kFreezeFrozen);
     EXPECT_TRUE(plug->getHasFrozen());
+    EXPECT_EQ(plug->getFrozenLength(), recorded);
     EXPECT_EQ(editor.only(kMsgFrozenReady).size(), 1u);
     EXPECT_EQ(plug->getReverseLength(), 22050);
     EXPECT_FLOAT_EQ(plug->getTempoAtFreeze(), 120.0f);
@@ -65,11 +69,11 @@ TEST_F(FreezeFixture, ReArmingStopsARunningRecording) {
     plug->setParameter(kMsgArmRecording, 1.0f);
     run(hitAt(512, 0));
     ASSERT_EQ(plug->getFreezeState(), CPlug::kFreezeRecording);
-    const int64_t length = plug->getFrozenLength();
+    const int64_t length = plug->getRecordingLength();
     plug->setParameter(kMsgArmRecording, 1.0f);
     run(silence(4096));
     EXPECT_EQ(plug->getFreezeState(), CPlug::kFreezeArmed);
-    EXPECT_EQ(plug->getFrozenLength(), length);
+    EXPECT_EQ(plug->getRecordingLength(), length);
     plug->setParameter(kMsgCancelRecording, 1.0f);
     EXPECT_EQ(plug->getFreezeState(), CPlug::kFreezeIdle); // never frozen before
 }
@@ -284,7 +288,7 @@ TEST_F(FreezeFixture, NothingFrozenExportsNothing) {
     EXPECT_EQ(editor.only(kMsgFrozenReady).size(), 1u);
 }
 
-TEST_F(FreezeFixture, ANewSampleRateKeepsTheFrozenHit) {
+TEST_F(FreezeFixture, ANewSampleRateKeepsTheFrozenHitAtItsOwnRate) {
     start();
     recordAndFreeze();
     plug->setParameter(kReverseReplay, 1.0f);
@@ -293,14 +297,25 @@ TEST_F(FreezeFixture, ANewSampleRateKeepsTheFrozenHit) {
     const std::vector<float> reverse(plug->getReverseSamples(),
                                      plug->getReverseSamples() + plug->getReverseLength());
     plug->setSampleRate(96000.0f);
-    plug->resume(); // the freeze buffers grow and move
+    plug->resume(); // the hit and its reverse beat are resampled
     EXPECT_EQ(plug->getCapacity(), 960000);
-    ASSERT_EQ(plug->getFrozenLength(), static_cast<int64_t>(frozen.size()));
-    EXPECT_TRUE(std::equal(frozen.begin(), frozen.end(), plug->getFrozenSamples()));
-    ASSERT_EQ(plug->getReverseLength(), static_cast<int64_t>(reverse.size()));
-    EXPECT_TRUE(std::equal(reverse.begin(), reverse.end(), plug->getReverseSamples()));
+    EXPECT_EQ(plug->getFrozenRate(), 96000.0);
+    EXPECT_EQ(plug->getRecordedRate(), 44100.0);
+    // The same length in seconds, and the reverse beat still one beat.
+    EXPECT_NEAR(static_cast<double>(plug->getFrozenLength()) / 96000.0, frozen.size() / 44100.0, 1.0 / 44100);
+    EXPECT_EQ(plug->getReverseLength(), 48000);
+    EXPECT_TRUE(plug->isReverseOn());
     // Replaying afterwards reads the new storage (AddressSanitizer would catch the old one).
     unlatch();
     std::vector<float> out = run(hitAt(8192, 10));
     for (float s : out) ASSERT_TRUE(std::isfinite(s));
+
+    // Back at the rate it was recorded at: the hit and its reverse beat as they were.
+    plug->setSampleRate(44100.0f);
+    plug->resume();
+    ASSERT_EQ(plug->getFrozenLength(), static_cast<int64_t>(frozen.size()));
+    EXPECT_TRUE(std::equal(frozen.begin(), frozen.end(), plug->getFrozenSamples()));
+    ASSERT_EQ(plug->getReverseLength(), static_cast<int64_t>(reverse.size()));
+    EXPECT_TRUE(std::equal(reverse.begin(), reverse.end(), plug->getReverseSamples()));
+    EXPECT_TRUE(plug->isReverseOn());
 }

@@ -36,7 +36,8 @@ TEST_F(HostileInput, ABlockAppliesNoMoreThanWasQueuedWhenItBegan) {
     }
     stop = true;
     flood.join();
-    EXPECT_LE(most, CParamQueue::kCapacity + CParamQueue::kIndexCount);
+    // A block applies each changed index once, with its latest value, however many calls came.
+    EXPECT_LE(most, 1u);
     run(std::vector<float>(512, 0.0f));
     EXPECT_FLOAT_EQ(plug->getThreshold(), 0.75f);
     EXPECT_FLOAT_EQ(editor.only(kThresh).back().second, 0.75f);
@@ -62,17 +63,22 @@ TEST_F(HostileInput, ChangesKeepTheirOrderAcrossBlocks) {
 }
 THREADS_LABEL(HostileInput, ChangesKeepTheirOrderAcrossBlocks);
 
-TEST_F(HostileInput, TheFreezeBuffersAreMono) {
+TEST_F(HostileInput, TheFreezeStorageIsMonoAndTakenWhenUsed) {
     for (float rate : {44100.0f, 192000.0f}) {
         SCOPED_TRACE(rate);
         CPlug fresh(FakeHost::callback);
         fresh.setSampleRate(rate);
         fresh.setBlockSize(512);
         fresh.resume();
-        // The frozen hit, its reverse beat and the two rendered beats: ten seconds each, one channel.
+        EXPECT_EQ(fresh.getFreezeStorageBytes(), 0) << "nothing frozen, nothing armed";
+        // Arming takes the recording's storage: ten seconds, one channel.
+        fresh.setParameter(kMsgArmRecording, 1.0f);
         const int64_t frames = static_cast<int64_t>(10.0 * rate);
-        EXPECT_EQ(fresh.getFreezeStorageBytes(), 4 * frames * 4);
-        std::printf("[ memory ] %.0f Hz: %.2f MB of freeze and export buffers\n", rate,
+        EXPECT_EQ(fresh.getFreezeStorageBytes(), frames * 4);
+        // Arming again takes nothing more.
+        fresh.setParameter(kMsgArmRecording, 1.0f);
+        EXPECT_EQ(fresh.getFreezeStorageBytes(), frames * 4);
+        std::printf("[ memory ] %.0f Hz: %.2f MB of recording storage once armed\n", rate,
                     static_cast<double>(fresh.getFreezeStorageBytes()) / 1e6);
     }
 }

@@ -84,13 +84,16 @@ TEST_F(PlugFixture, EngineMessagesAreNotPassedOn) {
     EXPECT_TRUE(editor.received.empty());
 }
 
-TEST_F(PlugFixture, ProgramWithReplayButNoReverseLeavesReplayOff) {
+TEST_F(PlugFixture, ProgramWithReplayButNoReverseKeepsReplayingForwards) {
     start();
     plug->setParameter(kReplay, 1.0f);
     ASSERT_TRUE(plug->isReplayOn());
-    plug->setProgram(0); // kReplay = 1.0 then kReverseReplay = 0.0
-    EXPECT_FALSE(plug->isReplayOn());
+    // kReplay = 1.0 and kReverseReplay = 0.0 are one state: forwards, as stored and as the editor shows.
+    plug->setProgram(0);
+    EXPECT_TRUE(plug->isReplayOn());
+    EXPECT_FALSE(plug->isReverseOn());
     EXPECT_EQ(plug->getParameter(kReplay), 1.0f);
+    EXPECT_EQ(plug->getParameter(kReverseReplay), 0.0f);
 }
 
 TEST_F(PlugFixture, EqualiserStateIsStoredAndToldButNotApplied) {

@@ -1,7 +1,9 @@
 // Parameter changes reach the engine in the same order and with the same result whichever thread
 // makes them and whenever: before resume, between blocks, from another thread in the middle of a
 // block, or as part of a program or chunk load. What the engine holds after the next block, what
-// that block puts out and what the editor is told are those of the single-thread order.
+// that block puts out and what the editor shows at the end are those of the single-thread order (a
+// change another thread makes is applied with the latest value of its index, so the editor may not
+// hear of the values in between).
 
 #include "plug_fixture.h"
 #include "threads_label.h"
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <thread>
 
 namespace {
@@ -76,11 +79,11 @@ public:
         s.block = out;
         return s;
     }
-    // What the editor was told about parameters, in order (the level messages of each block left out).
-    std::vector<std::pair<int32_t, float>> parameterMessages() const {
-        std::vector<std::pair<int32_t, float>> out;
+    // The last value the editor was told of each parameter it heard of.
+    std::map<int32_t, float> parameterMessages() const {
+        std::map<int32_t, float> out;
         for (const auto& r : editor.received)
-            if (r.first < kNumParams) out.push_back(r);
+            if (r.first < kNumParams) out[r.first] = r.second;
         return out;
     }
     static void applyChanges(CPlug* p) {
@@ -342,9 +345,9 @@ TEST_F(ThreadOrder, AutomationRightAfterResumeNeverRacesTheFirstBlock) {
 }
 THREADS_LABEL(ThreadOrder, AutomationRightAfterResumeNeverRacesTheFirstBlock);
 
-// The editor finishes a recording on its own thread while the audio thread appends to it and
-// follows the host's tempo: the freeze is made by the audio thread at the start of its next block,
-// from the length and the beat of that moment.
+// The editor finishes a recording on its own thread while the audio thread runs and follows the
+// host's tempo: the recording ended with its envelope, at the beat of that moment, and the calling
+// thread makes the freeze at once; the audio thread replays the new hit from its next block.
 TEST_F(ThreadOrder, FinishFreezeFromTheEditorThreadIsMadeByTheAudioThread) {
     const std::vector<float> silence(512, 0.0f);
     auto record = [&] {
@@ -358,18 +361,19 @@ TEST_F(ThreadOrder, FinishFreezeFromTheEditorThreadIsMadeByTheAudioThread) {
     start();
     record();
 
-    // Asked for between blocks.
+    // Asked for between blocks, the tempo moved since the recording ended.
     editor.received.clear();
-    std::thread([this] { plug->finishFreeze(); }).join();
-    EXPECT_EQ(plug->getFreezeState(), CPlug::kFreezeRecording);
-    const int64_t length = plug->getFrozenLength();
-    host.time.tempo = 100.0; // seen by the next block after the freeze
+    const int64_t length = plug->getRecordingLength();
+    host.time.tempo = 100.0;
     run(silence);
+    std::thread([this] { plug->finishFreeze(); }).join();
     EXPECT_EQ(plug->getFreezeState(), CPlug::kFreezeFrozen);
     EXPECT_EQ(plug->getFrozenLength(), length);
     EXPECT_EQ(plug->getReverseLength(), 22050);
     EXPECT_FLOAT_EQ(plug->getTempoAtFreeze(), 120.0f);
     EXPECT_EQ(editor.only(kMsgFrozenReady).size(), 1u);
+    editor.received.clear();
+    run(silence);
     EXPECT_TRUE(editor.only(kMsgRecordingFinished).empty());
 
     // Asked for while blocks run, the tempo changing with every block.
