@@ -2,6 +2,7 @@
 // must stay finite and the instance usable, and the changes must not tear the engine's state.
 
 #include "chunk_util.h"
+#include "run_divisor.h"
 #include "test_host.h"
 #include "threads_label.h"
 
@@ -17,14 +18,6 @@
 
 namespace {
 
-// ThreadSanitizer slows every memory access many times over; under it these runs are a tenth as
-// long, which still gives it every kind of overlap to see (and keeps them within minutes on two
-// cores).
-#if defined(__SANITIZE_THREAD__)
-constexpr int kRunDivisor = 10;
-#else
-constexpr int kRunDivisor = 1;
-#endif
 
 // The automating threads pause briefly after every sixteen changes: some hundred thousand changes a
 // second, far more than any host sends, yet the queue does not stay full. Unpaced, a thread that gets

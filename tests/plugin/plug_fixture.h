@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -15,6 +16,8 @@
 struct FakeHost {
     VstTimeInfo time{};
     bool giveTime = true;
+    // The plug-in's requests to refresh the host's display (audioMasterUpdateDisplay).
+    std::atomic<int> displayUpdates{0};
     // Run once inside the next block (at its time query), on the audio thread.
     std::function<void()> duringBlock;
     static FakeHost*& current() {
@@ -24,6 +27,7 @@ struct FakeHost {
     static VstIntPtr callback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
         FakeHost* host = current();
         if (opcode == audioMasterVersion) return 2400;
+        if (opcode == audioMasterUpdateDisplay && host) host->displayUpdates.fetch_add(1);
         if (opcode == audioMasterGetTime && host && host->duringBlock) {
             std::function<void()> once;
             once.swap(host->duringBlock);

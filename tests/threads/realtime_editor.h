@@ -34,6 +34,8 @@ public:
         if (worker.joinable()) worker.join();
     }
     int64_t count() const { return blocks.load(std::memory_order_acquire); }
+    // A hit at the start of the next block; the blocks after it are silent again.
+    void hitOnce() { hitPending.store(true, std::memory_order_release); }
     std::chrono::microseconds period() const {
         return std::chrono::microseconds(static_cast<int64_t>(1e6 * frames / rate));
     }
@@ -45,6 +47,9 @@ private:
         float* out[2] = {outL.data(), outR.data()};
         auto next = std::chrono::steady_clock::now();
         while (running.load(std::memory_order_acquire)) {
+            const bool hit = hitPending.exchange(false, std::memory_order_acq_rel);
+            for (int i = 0; i < frames; ++i) inL[static_cast<size_t>(i)] = hit && i < 64 ? (i % 2 ? -0.9f : 0.9f) : 0.0f;
+            inR = inL;
             plug.processReplacing(in, out, frames);
             blocks.fetch_add(1, std::memory_order_acq_rel);
             next += period();
@@ -60,6 +65,7 @@ private:
     const int frames;
     std::atomic<bool> running{false};
     std::atomic<int64_t> blocks{0};
+    std::atomic<bool> hitPending{false};
     std::thread worker;
 };
 
