@@ -2,8 +2,7 @@
 // given rate: before each block (outside the timed part) a second thread queues the changes that
 // the rate gives in one block's time (11.6 ms), cycling through the eleven host parameters with
 // fresh values; the block then applies them and processes a hit train. Argument: changes a second
-// (0, 10,000 and 100,000; at 100,000 more changes come per block than the queue holds, and those
-// beyond it are taken as the latest value of their parameter).
+// (0, 10,000 and 100,000); a block applies each changed parameter once, with its latest value.
 //
 // BM_ParameterChange: the cost of one change of one parameter (each of the 55, by index), made on
 // the audio thread between blocks, where it is applied at once: stored, converted and handed to the
@@ -19,7 +18,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <thread>
@@ -85,6 +86,13 @@ struct StartedPlug {
         plug.setBlockSize(kBlock);
         plug.resume();
     }
+    // The next block of a hit train: one decaying hit every half second.
+    void fill() {
+        for (VstInt32 i = 0; i < kBlock; ++i, ++frame) {
+            const int64_t t = frame % 22050;
+            in[static_cast<std::size_t>(i)] = t < 441 ? 0.8f * std::exp(-static_cast<float>(t) / 100.0f) : 0.0f;
+        }
+    }
     void process() {
         float* inputs[2] = {in.data(), in.data()};
         float* outputs[2] = {outL.data(), outR.data()};
@@ -93,26 +101,19 @@ struct StartedPlug {
     CPlug plug;
     std::vector<float> in = std::vector<float>(kBlock), outL = std::vector<float>(kBlock),
                        outR = std::vector<float>(kBlock);
+    int64_t frame = 0;
 };
 
 void BM_BlockUnderAutomation(benchmark::State& state) {
     const int perBlock = static_cast<int>(std::lround(static_cast<double>(state.range(0)) * kBlock / kRate));
     StartedPlug started;
     CPlug& plug = started.plug;
-    std::vector<float>& in = started.in;
-    int64_t frame = 0;
-    auto fill = [&] {
-        for (VstInt32 i = 0; i < kBlock; ++i, ++frame) {
-            const int64_t t = frame % 22050;
-            in[static_cast<std::size_t>(i)] = t < 441 ? 0.8f * std::exp(-static_cast<float>(t) / 100.0f) : 0.0f;
-        }
-    };
-    fill();
+    started.fill();
     started.process(); // this thread is the audio thread from now on
     Automation automation(plug);
     for (auto _ : state) {
         state.PauseTiming();
-        fill();
+        started.fill();
         if (perBlock > 0) automation.queue(perBlock);
         state.ResumeTiming();
         started.process();
@@ -192,5 +193,54 @@ void BM_BlockWithGlide(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockWithGlide)->DenseRange(0, 3)->ArgName("rest_damping_band_gain")->Unit(benchmark::kMicrosecond)
     ->Iterations(3000)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A flood: a host thread calls setParameter without pause at a given rate (10,000 and 100,000 calls
+// a second, the host parameters in turn) while the blocks run in real time on the benchmark's
+// thread, 512 frames at 44.1 kHz each. Each block is timed alone; the counters give the 99th
+// percentile and the longest block, in microseconds.
+void BM_BlockUnderFlood(benchmark::State& state) {
+    const double perSecond = static_cast<double>(state.range(0));
+    StartedPlug started;
+    started.fill();
+    started.process(); // this thread is the audio thread from now on
+    CPlug& plug = started.plug;
+    using Clock = std::chrono::steady_clock;
+    std::atomic<bool> quit{false};
+    std::thread flood([&] {
+        const Clock::time_point start = Clock::now();
+        uint64_t made = 0;
+        unsigned step = 0;
+        while (!quit.load(std::memory_order_relaxed)) {
+            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            const uint64_t due = static_cast<uint64_t>(elapsed * perSecond);
+            for (; made < due; ++made, ++step)
+                plug.setParameter(static_cast<VstInt32>(step % 11u), static_cast<float>((step * 7919u) % 1000u) / 1000.0f);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    const auto period = std::chrono::microseconds(static_cast<int64_t>(1e6 * kBlock / kRate));
+    std::vector<double> seconds;
+    Clock::time_point next = Clock::now();
+    for (auto _ : state) {
+        started.fill();
+        const Clock::time_point begin = Clock::now();
+        started.process();
+        const double took = std::chrono::duration<double>(Clock::now() - begin).count();
+        benchmark::DoNotOptimize(started.outL.data());
+        state.SetIterationTime(took);
+        seconds.push_back(took);
+        next += period;
+        std::this_thread::sleep_until(next);
+    }
+    quit.store(true);
+    flood.join();
+    std::sort(seconds.begin(), seconds.end());
+    if (!seconds.empty()) {
+        state.counters["p99_us"] = 1e6 * seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)];
+        state.counters["max_us"] = 1e6 * seconds.back();
+    }
+}
+BENCHMARK(BM_BlockUnderFlood)->Arg(10000)->Arg(100000)->ArgName("calls_per_s")->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 } // namespace
