@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -162,16 +163,20 @@ TEST(AutomationThread, ChangesFromAnotherThreadDoNotTearTheEngine) {
         host.onGetTime = nullptr;
         ASSERT_FALSE(made.empty()) << "run " << run << ": the automating thread made no change";
 
-        // The same changes on the audio thread, each before the block after the one it was made
-        // during.
+        // The same changes on the audio thread before the block after the one they were made
+        // during, as a block takes them: each parameter changed once, to its latest value.
         TestHost replay;
         ASSERT_NE(replay.load(), nullptr);
         startWithOneBlock(replay);
         std::size_t next = 0;
         int64_t firstDifferent = -1;
         for (int64_t pos = 0, b = 0; pos < frames && firstDifferent < 0; pos += 512, ++b) {
+            std::array<float, 11> latest;
+            latest.fill(-1.0f);
             for (; next < made.size() && made[next].first < b; ++next)
-                replay.setParameter(made[next].second.index, made[next].second.value);
+                latest[static_cast<std::size_t>(made[next].second.index)] = made[next].second.value;
+            for (std::size_t index = 0; index < latest.size(); ++index)
+                if (latest[index] >= 0.0f) replay.setParameter(static_cast<int>(index), latest[index]);
             if (processHits(replay, pos) != outputs[static_cast<size_t>(b)]) firstDifferent = b;
         }
         EXPECT_EQ(firstDifferent, -1) << "run " << run << ", " << made.size() << " changes";
