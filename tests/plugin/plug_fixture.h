@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -39,10 +40,16 @@ struct FakeHost {
     }
 };
 
+// What the editor is told; the audio thread and an editor thread may tell it at the same time.
 struct EditorRecorder : IEditorParameters {
     std::vector<std::pair<int32_t, float>> received;
-    void setParameter(int32_t index, float value) override { received.emplace_back(index, value); }
+    mutable std::mutex lock;
+    void setParameter(int32_t index, float value) override {
+        const std::lock_guard<std::mutex> held(lock);
+        received.emplace_back(index, value);
+    }
     std::vector<std::pair<int32_t, float>> only(int32_t index) const {
+        const std::lock_guard<std::mutex> held(lock);
         std::vector<std::pair<int32_t, float>> out;
         for (const auto& r : received)
             if (r.first == index) out.push_back(r);
