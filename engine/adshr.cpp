@@ -47,7 +47,28 @@ CADSHR::~CADSHR() {
 bool CADSHR::setParameter(int64_t index, float value) {
     const int64_t k = index - baseIndex;
     if (baseIndex < 0 || k < 0 || k >= paramCount) return false;
-    return takeParameter(k, value);
+    const bool changed = !(value == paramCache[k]);
+    if (changed) dirty = true;
+    switch (k) {
+    case kParamAttackLength:
+        attack = static_cast<int64_t>(value);
+        break;
+    case kParamReleaseLength:
+        release = static_cast<int64_t>(value);
+        break;
+    case kParamHoldLength:
+        hold = static_cast<int64_t>(value);
+        break;
+    case kParamAttackSlope:
+        attackSlope = value;
+        break;
+    case kParamReleaseSlope:
+        releaseSlope = value;
+        break;
+    }
+    paramCache[k] = value;
+    if (dirty && immediateUpdate && !running) computeCoefficients();
+    return changed;
 }
 
 void CADSHR::setBaseIndex(int64_t index) {
@@ -85,6 +106,35 @@ void CADSHR::computeCoefficients() {
         releaseStep = c.step;
     }
     total = attack + hold + release;
+}
+
+void CADSHR::followSettings(const CADSHR& leader) {
+    const bool changed = std::memcmp(paramCache, leader.paramCache, sizeof(paramCache)) != 0;
+    attack = leader.attack;
+    hold = leader.hold;
+    release = leader.release;
+    attackSlope = leader.attackSlope;
+    releaseSlope = leader.releaseSlope;
+    std::memcpy(paramCache, leader.paramCache, sizeof(paramCache));
+    if (running) {
+        if (changed) dirty = true;
+        return;
+    }
+    if (leader.dirty) {
+        computeCoefficients();
+        return;
+    }
+    // The leader's values were computed for these settings: the same as computing them here. A
+    // stage of length 0 keeps values of older settings, which it never uses.
+    attackFactor = leader.attackFactor;
+    attackStep = leader.attackStep;
+    timeStep = leader.timeStep;
+    squareWeight = leader.squareWeight;
+    constantWeight = leader.constantWeight;
+    releaseFactor = leader.releaseFactor;
+    releaseStep = leader.releaseStep;
+    total = leader.total;
+    dirty = false;
 }
 
 void CADSHR::reset() {

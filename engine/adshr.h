@@ -34,9 +34,6 @@ public:
     // Returns whether the value differs from the one given before; false for a foreign index.
     virtual bool setParameter(int64_t index, float value);
     virtual void setBaseIndex(int64_t index);
-    // setParameter for parameter k (in Param order, 0 to 4), already found to be one of this
-    // envelope's.
-    bool takeParameter(int64_t k, float value);
 
     void setBlockSize(int64_t n);
     // Starts the envelope from the attack, with the current lengths and coefficients.
@@ -50,6 +47,11 @@ public:
     float* getCurve(int64_t& length);
 
     void computeCoefficients();
+    // Takes the settings of `leader` as though every change given to it since had been given to
+    // this envelope too: the lengths, slopes and given values at once and, while this envelope is
+    // idle, the coefficients for them (the leader's own when it holds them computed); a running
+    // envelope keeps its coefficients until its release ends. Both have the same base index.
+    void followSettings(const CADSHR& leader);
     // Takes the coefficients from `shared` (null: computes them itself), where envelopes that hold
     // the same settings find them computed once: the same values, so the same samples. Every
     // envelope that shares one is used by one thread at a time.
@@ -112,29 +114,3 @@ private:
     int64_t stage;
     CEnvelopeCoefficients* sharedCoefficients;
 };
-
-// Inline, so that an owner of many envelopes hands a change to each without a call.
-inline bool CADSHR::takeParameter(int64_t k, float value) {
-    const bool changed = !(value == paramCache[k]);
-    if (changed) dirty = true;
-    switch (k) {
-    case kParamAttackLength:
-        attack = static_cast<int64_t>(value);
-        break;
-    case kParamReleaseLength:
-        release = static_cast<int64_t>(value);
-        break;
-    case kParamHoldLength:
-        hold = static_cast<int64_t>(value);
-        break;
-    case kParamAttackSlope:
-        attackSlope = value;
-        break;
-    case kParamReleaseSlope:
-        releaseSlope = value;
-        break;
-    }
-    paramCache[k] = value;
-    if (dirty && immediateUpdate && !running) computeCoefficients();
-    return changed;
-}

@@ -7,13 +7,9 @@ CMetaAdshr::CMetaAdshr() : sum(nullptr) {
 }
 
 bool CMetaAdshr::setParameter(int64_t index, float value) {
-    // All of them have the same base index and count: the index is checked once.
-    const CADSHR& first = envelopes[0];
-    const int64_t k = index - first.getBaseIndex();
-    if (first.getBaseIndex() < 0 || k < 0 || k >= first.parameterCount()) return false;
-    bool changed = false;
-    for (CADSHR& e : envelopes) changed |= e.takeParameter(k, value);
-    return changed;
+    // Only the reference envelope takes the change (it is idle, so it computes the coefficients at
+    // once); the voices follow it when they start.
+    return envelopes[kVoices].setParameter(index, value);
 }
 
 void CMetaAdshr::setBaseIndex(int64_t index) {
@@ -30,6 +26,7 @@ void CMetaAdshr::setBlockSize(int64_t n) {
 void CMetaAdshr::restart() {
     for (int v = 0; v < kVoices; ++v) {
         if (envelopes[v].isFinished()) {
+            envelopes[v].followSettings(envelopes[kVoices]);
             envelopes[v].reset();
             return;
         }

@@ -6,8 +6,9 @@
 #include <cstdint>
 
 // kVoices overlapping envelope voices, so that quick hits each get their own envelope, summed into
-// one block. A reference envelope follows the settings and renders the whole curve on request. All
-// of them take their coefficients from one shared store, so that a change computes them once.
+// one block. A reference envelope takes every change of the settings and renders the whole curve on
+// request; a voice takes the settings from it when it starts, so that a change costs the same
+// however many voices there are. All of them take their coefficients from one shared store.
 class CMetaAdshr {
 public:
     static constexpr int kVoices = 20;
@@ -18,7 +19,7 @@ public:
     CMetaAdshr(const CMetaAdshr&) = delete;
     CMetaAdshr& operator=(const CMetaAdshr&) = delete;
 
-    // True when any envelope took the value as a change.
+    // True when the value is a change of the settings.
     virtual bool setParameter(int64_t index, float value);
     virtual void setBaseIndex(int64_t index);
 
@@ -29,11 +30,14 @@ public:
     float* render(int64_t n);
     bool allFinished() const;
     int firstIdle() const;
-    int64_t totalLength() const { return envelopes[0].totalLength(); }
+    int64_t totalLength() const { return envelopes[kVoices].totalLength(); }
     float* getCurve(int64_t& length) { return envelopes[kVoices].getCurve(length); }
 
-    // Voice i, or the reference envelope at kVoices.
-    const CADSHR& envelope(int i) const { return envelopes[i]; }
+    // Voice i, or the reference envelope at kVoices, with the settings given so far.
+    const CADSHR& envelope(int i) {
+        if (i != kVoices) envelopes[i].followSettings(envelopes[kVoices]);
+        return envelopes[i];
+    }
 
     // Lets another envelope that is given the same settings, on the same thread, take its
     // coefficients from the voices' store (for as long as this object lives).

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -118,4 +121,94 @@ TEST_F(MetaAdshrTest, VoicesAreReusedInOrder) {
     EXPECT_EQ(env.firstIdle(), 0);
     env.restart();
     EXPECT_FALSE(env.envelope(0).isFinished());
+}
+
+// The voices against twenty envelopes that are each told every change and summed as the voices are:
+// a script of changes while voices rise, hold and fall (taken by the next hit, not the running
+// one), hits with different settings overlapping, zero lengths that later grow, a NaN and a -0
+// slope, curves asked for between blocks. Every sample, every answer and every length must match.
+TEST(MetaAdshr, VoicesPlayAsThoughEachWasToldEveryChange) {
+    enum Kind { kSet, kHit, kRender, kCurve };
+    struct Step {
+        Kind kind;
+        int64_t index; // kSet: the parameter; kRender: blocks
+        float value;
+    };
+    const float nan = std::nanf("");
+    const Step steps[] = {
+        {kSet, 2, 300.0f}, {kSet, 3, 500.0f}, {kSet, 4, 20.0f}, {kSet, 5, 0.5f}, {kSet, 6, 0.5f},
+        {kHit, 0, 0}, {kRender, 2, 0}, {kSet, 5, 0.9f}, {kSet, 3, 200.0f}, {kHit, 0, 0}, {kRender, 3, 0},
+        {kSet, 2, 0.0f}, {kSet, 6, 0.95f}, {kCurve, 0, 0}, {kHit, 0, 0}, {kRender, 1, 0}, {kSet, 2, 90.0f},
+        {kSet, 2, 90.0f}, {kHit, 0, 0}, {kRender, 6, 0}, {kSet, 3, 0.0f}, {kSet, 4, 0.0f}, {kHit, 0, 0},
+        {kRender, 2, 0}, {kSet, 3, 150.0f}, {kSet, 5, -0.0f}, {kSet, 5, 0.0f}, {kSet, 6, nan},
+        {kHit, 0, 0}, {kRender, 4, 0}, {kSet, 6, 0.2f}, {kSet, 4, 64.0f}, {kHit, 0, 0}, {kRender, 1, 0},
+        {kSet, 7, 1.0f}, {kSet, 2, 40.0f}, {kHit, 0, 0}, {kRender, 1, 0}, {kHit, 0, 0}, {kCurve, 0, 0},
+        {kRender, 12, 0}, {kSet, 2, 500.0f}, {kSet, 5, 0.3f}, {kCurve, 0, 0}, {kHit, 0, 0}, {kRender, 12, 0},
+    };
+    constexpr int64_t kBlock = 64;
+    CMetaAdshr voices;
+    voices.setBaseIndex(2);
+    voices.setBlockSize(kBlock);
+    CADSHR told[CMetaAdshr::kVoices + 1];
+    for (CADSHR& e : told) e.setBaseIndex(2);
+    for (int v = 0; v < CMetaAdshr::kVoices; ++v) told[v].setBlockSize(kBlock);
+    std::vector<float> sum(kBlock);
+    size_t compared = 0;
+    for (size_t s = 0; s < sizeof(steps) / sizeof(steps[0]); ++s) {
+        const Step& step = steps[s];
+        if (step.kind == kSet) {
+            bool changed = false;
+            for (CADSHR& e : told) changed |= e.setParameter(step.index, step.value);
+            ASSERT_EQ(voices.setParameter(step.index, step.value), changed) << "step " << s;
+            ASSERT_EQ(voices.totalLength(), told[0].totalLength()) << "step " << s;
+        } else if (step.kind == kHit) {
+            voices.restart();
+            for (int v = 0; v < CMetaAdshr::kVoices; ++v) {
+                if (!told[v].isFinished()) continue;
+                told[v].reset();
+                break;
+            }
+        } else if (step.kind == kCurve) {
+            int64_t length = -1, toldLength = -2;
+            const float* curve = voices.getCurve(length);
+            const float* toldCurve = told[CMetaAdshr::kVoices].getCurve(toldLength);
+            ASSERT_EQ(length, toldLength) << "step " << s;
+            if (length > 0) {
+                ASSERT_EQ(std::memcmp(curve, toldCurve, sizeof(float) * static_cast<size_t>(length)), 0)
+                    << "step " << s;
+            }
+        } else {
+            for (int64_t b = 0; b < step.index; ++b) {
+                int contributors = 0;
+                std::fill(sum.begin(), sum.end(), 0.0f);
+                for (int v = 0; v < CMetaAdshr::kVoices; ++v) {
+                    if (told[v].isFinished()) continue;
+                    const float* p = told[v].render(kBlock);
+                    for (int64_t i = 0; i < kBlock; ++i) sum[i] = contributors ? sum[i] + p[i] : p[i];
+                    ++contributors;
+                }
+                if (contributors >= 2)
+                    for (float& x : sum) x = std::min(x, 1.0f);
+                const float* p = voices.render(kBlock);
+                for (int64_t i = 0; i < kBlock; ++i, ++compared)
+                    ASSERT_EQ(std::memcmp(&p[i], &sum[i], sizeof(float)), 0)
+                        << "step " << s << ", block " << b << ", sample " << i << ": " << p[i] << " against " << sum[i];
+                for (int v = 0; v < CMetaAdshr::kVoices; ++v)
+                    ASSERT_EQ(voices.envelope(v).isFinished(), told[v].isFinished()) << "step " << s << ", voice " << v;
+            }
+        }
+    }
+    EXPECT_GT(compared, 0u);
+    // What a voice shows of its settings: the latest, running or not.
+    for (int v = 0; v <= CMetaAdshr::kVoices; ++v) {
+        const CADSHR& e = voices.envelope(v);
+        EXPECT_EQ(e.attackLength(), told[v].attackLength()) << v;
+        EXPECT_EQ(e.releaseLength(), told[v].releaseLength()) << v;
+        EXPECT_EQ(e.holdLength(), told[v].holdLength()) << v;
+        EXPECT_EQ(e.computedLength(), told[v].computedLength()) << v;
+        for (int64_t k = 0; k < 5; ++k) {
+            const float mine = e.cachedParameter(k), theirs = told[v].cachedParameter(k);
+            EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof(float)), 0) << v << " " << k;
+        }
+    }
 }
