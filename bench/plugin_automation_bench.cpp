@@ -6,8 +6,8 @@
 //
 // BM_ParameterChange: the cost of one change of one parameter (each of the 55, by index), made on
 // the audio thread between blocks, where it is applied at once: stored, converted and handed to the
-// engine. Every call alternates between two values, so each is a change; no hit runs, so every
-// envelope takes a change at once.
+// engine. Every call alternates between two values, so each is a change; no hit runs, so the
+// envelopes compute their coefficients at once.
 //
 // BM_BlockWithGlide: the block with every setting at rest, and with one setting on its glide to a
 // new value: before each block the setting is moved again (between two values), so that every block
