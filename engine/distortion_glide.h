@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/param_scale.h"
 #include "engine/value_glide.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ public:
             const float a = share.at(i);
             const float k = drive.at(i);
             if (!(a > 0.0f) || !(k > 1e-6f)) continue;
-            const float norm = 1.0f / (1.0f - std::exp(-k));
+            const float norm = distortionNormalisation(k);
             const float x = samples[i];
             const float y = x > 0.0f ? norm * (1.0f - std::exp(-k * x)) : norm * (std::exp(k * x) - 1.0f);
             samples[i] = x + a * (y - x);

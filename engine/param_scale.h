@@ -82,6 +82,26 @@ inline float outputGainFactor(float v) {
     return std::pow(4.0f, (v - 0.5f) + (v - 0.5f));
 }
 
+// --- distortion and mix ----------------------------------------------------------------------------
+// Distortion drive, the k of the shaping curve: 15 v.
+inline float distortionDrive(float v) {
+    return 15.0f * v;
+}
+// The factor that takes the shaping curve 1 - e^(-k x) to 1 at full scale: 1 / (1 - e^(-k)).
+inline float distortionNormalisation(float k) {
+    return 1.0f / (1.0f - std::exp(-k));
+}
+// Dry and wet gains of the mix: below the middle the dry signal whole and the wet rising as 2v;
+// from the middle on the wet whole and the dry falling as 2 (1 - v).
+struct DryWetGains {
+    float dry;
+    float wet;
+};
+inline DryWetGains dryWetGains(float v) {
+    if (v < 0.5f) return {1.0f, 2.0f * v};
+    return {2.0f * (1.0f - v), 1.0f};
+}
+
 // Exponential gain mapping with base 4 (0.25 .. 4 for a normalised 0 .. 1) shared by the
 // plain-value conversion, the engine equaliser and the equaliser view, plus the view's
 // mapping between a gain and a vertical screen position.

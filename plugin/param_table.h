@@ -29,6 +29,8 @@ enum ParamCurve : int32_t {
     kCurveEqFrequency = 6, // frequencyCurve from kEqMinFrequency, in Hz
     kCurveEqGain = 7,      // eqGain, as a factor
     kCurveEqBandwidth = 8, // eqBandwidth
+    kCurveDrive = 9,       // distortionDrive
+    kCurveDryWet = 10,     // dryWetGains: a pair of gains, so the plain value is the value itself
 };
 
 // How the display text shows a row's value.

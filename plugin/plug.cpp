@@ -16,6 +16,8 @@ namespace {
 constexpr VstInt32 kNumPrograms = 1;
 constexpr char kEffectName[] = "bongrove";
 constexpr char kVendorName[] = BONGROVE_VENDOR;
+// The cutoff of the output's dry and wet smoothers and of the detector's fall.
+constexpr float kSmoothingHz = 1.0f;
 } // namespace
 
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
@@ -41,9 +43,7 @@ CPlug::CPlug(audioMasterCallback audioMaster)
     liveEnvelopes.setBaseIndex(kAttack);
     // Both are given every envelope setting, on the same thread: the coefficients are computed once.
     liveEnvelopes.shareCoefficientsWith(recordEnvelope);
-    drySmoother.setCutoff(1.0f);
-    wetSmoother.setCutoff(1.0f);
-    detector.setCutoff(1.0f);
+    tuneSmoothers(sampleRate); // the host's default rate until it sets one
     dcHighpass.setType(CButterFilter::kHighpass);
     equaliser.setGliding(true);
 
@@ -65,6 +65,13 @@ CPlug::CPlug(audioMasterCallback audioMaster)
     if (EditorFactory createEditor = getEditorFactory()) createEditor(this);
 
     setProgram(0);
+}
+
+void CPlug::tuneSmoothers(float rate) {
+    for (COnePoleFilter* smoother : {&drySmoother, &wetSmoother, &detector}) {
+        smoother->setSampleRate(rate);
+        smoother->setCutoff(kSmoothingHz);
+    }
 }
 
 CPlug::~CPlug() {

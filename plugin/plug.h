@@ -286,6 +286,8 @@ private:
     bool runEffectChain(float* work, int64_t n, float* prefiltered, bool silentIn, CPeakFollowerRun* follower);
     // True when neither output smoother would change over a block.
     bool smoothersSettled() const;
+    // The dry and wet smoothers and the detector's fall: 1 Hz lowpasses at the rate.
+    void tuneSmoothers(float rate);
     // Whether any control's glide is under way (the damping lowpass, the equaliser, the distortion);
     // the chain then runs stage by stage, each stage as its glide stands.
     bool glidesRunning() const;

@@ -61,6 +61,8 @@ float CPlugBase::paramToPlain(int32_t index, float v) const {
         return static_cast<float>(holdSamples(v, sr));
     case kCurveOutGain:
         return outputGainFactor(v);
+    case kCurveDrive:
+        return distortionDrive(v);
     default:
         return v;
     }

@@ -12,6 +12,13 @@
 
 namespace {
 
+// The fades at the beats' cuts, about 10 ms: the integer part of rate × 0.01, with 0.01 as the
+// nearest float and the product formed in Product: double for the reverse beat (440 frames at
+// 44.1 kHz), float for the exported four-beat loop (441). -1 where no frame count comes of it.
+template <typename Product> int64_t fadeFrames(double rate) {
+    return checkedFrameCount(static_cast<double>(static_cast<Product>(rate) * static_cast<Product>(0.01f)));
+}
+
 // The reverse beat of hit[0 .. length) at rate for a beat of beatSeconds, into reverse (resized to
 // the beat); false, with reverse empty, when no reverse beat can be made: a beat of at least two
 // 10 ms fades that a recording's storage holds. May throw std::bad_alloc.
@@ -19,7 +26,7 @@ bool buildReverse(const float* hit, int64_t length, double rate, float beatSecon
                   int64_t& reverseLength) {
     reverseLength = 0;
     const int64_t beat = beatSeconds > 0.0f ? checkedFrameCount(static_cast<double>(beatSeconds) * rate) : -1;
-    const int64_t fade = checkedFrameCount(rate * static_cast<double>(0.01f));
+    const int64_t fade = fadeFrames<double>(rate);
     const int64_t room = checkedFrameCount(10.0 * rate);
     if (!hit || length < 1 || fade < 1 || beat < 2 * fade || beat > room) return false;
     reverse.resize(beat, 1);
@@ -412,7 +419,7 @@ float** CPlug::getExportBuffer(int64_t& frames, int64_t& channels, float& rate, 
         return exportBuffer.channels();
     }
 
-    const int64_t fade = checkedFrameCount(static_cast<double>(rate * 0.01f));
+    const int64_t fade = fadeFrames<float>(rate);
     frames = renderFourBeats(hit, length, beat < 1 ? 0 : beat, fade, out, room);
     normalizeBuffers(exportBuffer.channels(), frames, 1);
     if (!reverse) return exportBuffer.channels();

@@ -289,26 +289,23 @@ void CPlug::applyParameter(VstInt32 index, float value, bool loadingNow) {
     }
     case kDistortion:
         distortionOn = value > 0.01f;
-        drive = 15.0f * value;
-        driveNormalisation = 1.0f / (1.0f - std::exp(-drive));
+        drive = paramToPlain(kDistortion, value);
+        driveNormalisation = distortionNormalisation(drive);
         distortionGlide.setDrive(distortionOn ? drive : 0.0f);
         break;
     case kDensity:
         reverb.setParam(CReverb::kFeedback, value);
         break;
-    case kDryWet:
-        if (value < 0.5f) {
-            dryTarget = 1.0f;
-            wetTarget = 2.0f * value;
-        } else {
-            dryTarget = 2.0f * (1.0f - value);
-            wetTarget = 1.0f;
-        }
+    case kDryWet: {
+        const DryWetGains gains = dryWetGains(value);
+        dryTarget = gains.dry;
+        wetTarget = gains.wet;
         if (loadingNow) {
             drySmoother.setState(dryTarget);
             wetSmoother.setState(wetTarget);
         }
         break;
+    }
     case kOutGain:
         outputGain = paramToPlain(kOutGain, value);
         outputGainGlide.setTarget(outputGain, std::llround(kOutputGainGlideMs * sampleRateValue / 1000.0));

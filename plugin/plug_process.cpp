@@ -21,10 +21,7 @@ void CPlug::setSampleRate(float rate) {
         }
         sampleRateSet = true;
         sampleRateValue = rate;
-        drySmoother.setSampleRate(rate);
-        drySmoother.setCutoff(1.0f);
-        wetSmoother.setSampleRate(rate);
-        wetSmoother.setCutoff(1.0f);
+        tuneSmoothers(rate);
         equaliser.setSampleRate(rate);
         equaliser.init(kNumEqBands, kFirstEqParam, kEqMinFrequency, kEqMaxFrequency);
         // Band 1 in state 3 (the editor's low shelf, off in the engine), bands 2 to 5 peaks (state 1).
@@ -49,8 +46,6 @@ void CPlug::setSampleRate(float rate) {
     dcHighpass.setType(CButterFilter::kHighpass);
     dcHighpass.setSampleRate(rate);
     dcHighpass.setCutoff(5.0f);
-    detector.setSampleRate(rate);
-    detector.setCutoff(1.0f);
     sampleRateValue = rate;
     // A glide of the old rate does not carry into the new one.
     dampingGlide.setSampleRate(rate);

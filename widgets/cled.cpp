@@ -18,7 +18,6 @@ using widgets::kIndexStep;
 namespace {
 constexpr float kChildScale = 127.99f;
 constexpr float kPerCountOffset = 0.01f;
-constexpr float kTwoPi = 6.2831855f;
 
 // Frames of a strip that is `viewHeight` high per frame; a missing or low picture and a view less
 // than a pixel high count as one frame.
@@ -77,7 +76,7 @@ CLed* CLed::createChild(const CRect& r, CBitmap* background, int64_t i, CLed* p,
 }
 
 void CLed::layoutStep(float& dx, float& dy) const {
-    const float a = static_cast<float>(angle) * kTwoPi / 360.f;
+    const float a = static_cast<float>(angle) * kTwoPiFloat / 360.f;
     const int64_t w = checkedTrunc(size.getWidth());
     const int64_t h = checkedTrunc(size.getHeight());
     dx = static_cast<float>(std::cos(static_cast<double>(a)) * static_cast<double>(w + spacing));

@@ -8,8 +8,6 @@
 namespace VSTGUI {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
 void retain(CFontRef f) {
     if (f) f->remember();
 }

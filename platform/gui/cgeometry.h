@@ -7,6 +7,12 @@
 namespace VSTGUI {
 
 using CCoord = double;
+
+// Pi, for the kit's arcs and angles and for those who draw with it; twice pi also as the float
+// nearest to it, for angles in single precision.
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kTwoPiFloat = static_cast<float>(2.0 * kPi);
+static_assert(kTwoPiFloat == 6.2831855f, "the float nearest to twice pi");
 using int32 = int32_t;
 using uint32 = uint32_t;
 

@@ -7,7 +7,6 @@
 namespace VSTGUI {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 double rad(double deg) {
     return deg * kPi / 180.0;
 }

@@ -9,7 +9,6 @@
 namespace VSTGUI {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kStartAngle = 225.0; // degrees, counter-clockwise from the right, y up
 constexpr double kRangeAngle = 270.0; // clockwise
 constexpr float kLinearRange = 200.f;

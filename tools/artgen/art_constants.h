@@ -6,10 +6,11 @@
 // exactly where the editor puts them.
 
 #include "editor/gui/gui_layout.h"
+#include "platform/gui/cgeometry.h"
 
 namespace artgen {
 
-constexpr double kPi = 3.14159265358979323846;
+using VSTGUI::kPi; // the kit's, for the arcs and angles drawn with cairo
 
 struct Rgb {
     int r, g, b;
