@@ -12,16 +12,69 @@ constexpr float kSingleQ = 0.7071f;
 constexpr float kCascadeQFirst = 0.54118f; // 1 / (2 cos(pi/8))
 constexpr float kCascadeQSecond = 1.3065f; // 1 / (2 cos(3 pi/8))
 
-// One direct-form-I step through the double-precision recursion, the input flushed in the buffer.
-inline void stepPrecise(CBiquad& s, float& sample) {
-    const float in = flushDenormal(sample);
-    s.x2 = s.x1;
-    s.x1 = s.x0;
-    s.x0 = in;
-    const float y = static_cast<float>(s.section.step(s.x0, s.x1, s.x2));
-    sample = y;
-    s.y2 = s.y1;
-    s.y1 = y;
+// The RBJ design of a type from A (the square root of the linear gain), alpha and cos omega, every
+// step in T; false, with c as it was, for a type without a design (off or not designed).
+template <typename T> bool designSection(int64_t type, T root, T al, T co, SectionCoefficients<T>& c) {
+    switch (type) {
+    case CBiquad::kPeaking: {
+        const T norm = root + al;
+        c.a0 = (T(1) + al * root) * root / norm;
+        c.a1 = T(-2) * co * root / norm;
+        c.a2 = (T(1) - al * root) * root / norm;
+        c.b1 = c.a1;
+        c.b2 = (root - al) / norm;
+        return true;
+    }
+    case CBiquad::kHighShelf:
+    case CBiquad::kLowShelf: {
+        const T beta = static_cast<T>(2.0 * std::sqrt(static_cast<double>(root)) * static_cast<double>(al));
+        const T ap = root + T(1);
+        const T am = root - T(1);
+        T n0, n1, n2, d0, d1, d2;
+        if (type == CBiquad::kHighShelf) {
+            n0 = root * (ap + am * co + beta);
+            n1 = T(-2) * root * (am + ap * co);
+            n2 = root * (ap + am * co - beta);
+            d0 = ap - am * co + beta;
+            d1 = T(2) * (am - ap * co);
+            d2 = ap - am * co - beta;
+        } else {
+            n0 = root * (ap - am * co + beta);
+            n1 = T(2) * root * (am - ap * co);
+            n2 = root * (ap - am * co - beta);
+            d0 = ap + am * co + beta;
+            d1 = T(-2) * (am + ap * co);
+            d2 = ap + am * co - beta;
+        }
+        c.a0 = n0 / d0;
+        c.a1 = n1 / d0;
+        c.a2 = n2 / d0;
+        c.b1 = d1 / d0;
+        c.b2 = d2 / d0;
+        return true;
+    }
+    case CBiquad::kBandpass:
+    case CBiquad::kHighpass:
+    case CBiquad::kLowpass:
+        if (type == CBiquad::kBandpass) {
+            c.a0 = al / (T(1) + al);
+            c.a1 = T(0);
+            c.a2 = -c.a0;
+        } else if (type == CBiquad::kHighpass) {
+            c.a0 = T(0.5) * (T(1) + co) / (T(1) + al);
+            c.a1 = T(-2) * c.a0;
+            c.a2 = c.a0;
+        } else {
+            c.a0 = T(0.5) * (T(1) - co) / (T(1) + al);
+            c.a1 = T(2) * c.a0;
+            c.a2 = c.a0;
+        }
+        c.b1 = T(-2) * co / (T(1) + al);
+        c.b2 = (T(1) - al) / (T(1) + al);
+        return true;
+    default:
+        return false;
+    }
 }
 } // namespace
 
@@ -54,7 +107,7 @@ int CBiquad::init() {
 
 void CBiquad::process(float* buffer, int64_t count) {
     if (precise) {
-        for (int64_t i = 0; i < count; ++i) stepPrecise(*this, buffer[i]);
+        runPreciseSection(*this, buffer, count);
     } else {
         CFloatSectionRun run(*this);
         run.process(buffer, count);
@@ -80,76 +133,8 @@ void CBiquad::setFrequency(float hz) {
 }
 
 void CBiquad::computePreciseCoefficients() {
-    // The same formulas as the single-precision design, every step in double.
-    const double root = A;
-    const double al = preciseAlpha;
-    const double co = preciseCos;
-    CPreciseSection& p = section;
-    switch (type) {
-    case kPeaking: {
-        const double norm = root + al;
-        p.a0 = (1.0 + al * root) * root / norm;
-        p.a1 = -2.0 * co * root / norm;
-        p.a2 = (1.0 - al * root) * root / norm;
-        p.b1 = p.a1;
-        p.b2 = (root - al) / norm;
-        break;
-    }
-    case kHighShelf:
-    case kLowShelf: {
-        const double beta = 2.0 * std::sqrt(root) * al;
-        const double ap = root + 1.0;
-        const double am = root - 1.0;
-        double n0, n1, n2, d0, d1, d2;
-        if (type == kHighShelf) {
-            n0 = root * (ap + am * co + beta);
-            n1 = -2.0 * root * (am + ap * co);
-            n2 = root * (ap + am * co - beta);
-            d0 = ap - am * co + beta;
-            d1 = 2.0 * (am - ap * co);
-            d2 = ap - am * co - beta;
-        } else {
-            n0 = root * (ap - am * co + beta);
-            n1 = 2.0 * root * (am - ap * co);
-            n2 = root * (ap - am * co - beta);
-            d0 = ap + am * co + beta;
-            d1 = -2.0 * (am + ap * co);
-            d2 = ap + am * co - beta;
-        }
-        p.a0 = n0 / d0;
-        p.a1 = n1 / d0;
-        p.a2 = n2 / d0;
-        p.b1 = d1 / d0;
-        p.b2 = d2 / d0;
-        break;
-    }
-    case kBandpass:
-    case kHighpass:
-    case kLowpass:
-        if (type == kBandpass) {
-            p.a0 = al / (1.0 + al);
-            p.a1 = 0.0;
-            p.a2 = -p.a0;
-        } else if (type == kHighpass) {
-            p.a0 = 0.5 * (1.0 + co) / (1.0 + al);
-            p.a1 = -2.0 * p.a0;
-            p.a2 = p.a0;
-        } else {
-            p.a0 = 0.5 * (1.0 - co) / (1.0 + al);
-            p.a1 = 2.0 * p.a0;
-            p.a2 = p.a0;
-        }
-        p.b1 = -2.0 * co / (1.0 + al);
-        p.b2 = (1.0 - al) / (1.0 + al);
-        break;
-    default:
-        return; // off or not designed: the coefficients stay
-    }
-    a0 = static_cast<float>(p.a0);
-    a1 = static_cast<float>(p.a1);
-    a2 = static_cast<float>(p.a2);
-    b1 = static_cast<float>(p.b1);
-    b2 = static_cast<float>(p.b2);
+    SectionCoefficients<double> c;
+    if (designSection<double>(type, A, preciseAlpha, preciseCos, c)) takeCoefficients(*this, c);
 }
 
 void CBiquad::computeCoefficients() {
@@ -159,69 +144,8 @@ void CBiquad::computeCoefficients() {
         computePreciseCoefficients();
         return;
     }
-    const float co = cosOmega;
-    switch (type) {
-    case kPeaking: {
-        const float norm = A + alpha;
-        a0 = (1.0f + alpha * A) * A / norm;
-        a1 = -2.0f * co * A / norm;
-        a2 = (1.0f - alpha * A) * A / norm;
-        b1 = a1;
-        b2 = (A - alpha) / norm;
-        break;
-    }
-    case kHighShelf:
-    case kLowShelf: {
-        const float beta = static_cast<float>(2.0 * std::sqrt(static_cast<double>(A)) * double(alpha));
-        const float ap = A + 1.0f;
-        const float am = A - 1.0f;
-        float n0, n1, n2, d0, d1, d2;
-        if (type == kHighShelf) {
-            n0 = A * (ap + am * co + beta);
-            n1 = -2.0f * A * (am + ap * co);
-            n2 = A * (ap + am * co - beta);
-            d0 = ap - am * co + beta;
-            d1 = 2.0f * (am - ap * co);
-            d2 = ap - am * co - beta;
-        } else {
-            n0 = A * (ap - am * co + beta);
-            n1 = 2.0f * A * (am - ap * co);
-            n2 = A * (ap - am * co - beta);
-            d0 = ap + am * co + beta;
-            d1 = -2.0f * (am + ap * co);
-            d2 = ap + am * co - beta;
-        }
-        a0 = n0 / d0;
-        a1 = n1 / d0;
-        a2 = n2 / d0;
-        b1 = d1 / d0;
-        b2 = d2 / d0;
-        break;
-    }
-    case kBandpass:
-        a0 = alpha / (1.0f + alpha);
-        a1 = 0.0f;
-        a2 = -a0;
-        b1 = -2.0f * co / (1.0f + alpha);
-        b2 = (1.0f - alpha) / (1.0f + alpha);
-        break;
-    case kHighpass:
-        a0 = 0.5f * (1.0f + co) / (1.0f + alpha);
-        a1 = -2.0f * a0;
-        a2 = a0;
-        b1 = -2.0f * co / (1.0f + alpha);
-        b2 = (1.0f - alpha) / (1.0f + alpha);
-        break;
-    case kLowpass:
-        a0 = 0.5f * (1.0f - co) / (1.0f + alpha);
-        a1 = 2.0f * a0;
-        a2 = a0;
-        b1 = -2.0f * co / (1.0f + alpha);
-        b2 = (1.0f - alpha) / (1.0f + alpha);
-        break;
-    default:
-        break; // off or not designed: the coefficients stay
-    }
+    SectionCoefficients<float> c;
+    if (designSection<float>(type, A, alpha, cosOmega, c)) takeCoefficients(*this, c);
 }
 
 void CBiquad::design(int64_t newType, float rate, float lower, float upper, float gain, float q) {

@@ -12,6 +12,39 @@ namespace {
 constexpr float kSingleDamping = 1.41421f;
 constexpr float kFourPoleDampingFirst = 1.8478f;  // 2 cos(pi/8)
 constexpr float kFourPoleDampingSecond = 0.7654f; // 2 cos(3 pi/8)
+
+// The Butterworth design of a type from k = cot(pi fc / rate), the damping d (which multiplies k),
+// the square q (which multiplies k squared) and the bandpass's Q, every step in T. Any type but
+// highpass and bandpass is designed as a lowpass (a bypass never processes).
+template <typename T> SectionCoefficients<T> designSection(int64_t type, T k, T d, T q, T bandwidth) {
+    SectionCoefficients<T> c;
+    if (type == CButterFilter::kHighpass) {
+        const T n = T(1) / (k * d + T(1) + k * q * k);
+        const T k2 = k * k;
+        c.a0 = k2 * n;
+        c.a1 = T(-2) * c.a0;
+        c.a2 = c.a0;
+        c.b1 = T(2) * (q - k2) * n;
+        c.b2 = (k2 + q - k * d) * n;
+    } else if (type == CButterFilter::kBandpass) {
+        const T k2 = k * k;
+        const T g = k / bandwidth;
+        const T n = T(1) / (g + T(1) + k2);
+        c.a0 = g * n;
+        c.a1 = T(0);
+        c.a2 = -c.a0;
+        c.b1 = T(2) * (T(1) - k2) * n;
+        c.b2 = (k2 + T(1) - g) * n;
+    } else {
+        const T n = T(1) / (k * d + T(1) + k * q * k);
+        c.a0 = n;
+        c.a1 = T(2) * n;
+        c.a2 = n;
+        c.b1 = T(2) * (T(1) - k * q * k) * n;
+        c.b2 = (T(1) - k * d + k * q * k) * n;
+    }
+    return c;
+}
 } // namespace
 
 CButterFilter::CButterFilter()
@@ -59,71 +92,12 @@ void CButterFilter::computeCoefficients() {
     }
     const float arg = kPiFloat * fc / sampleRate;
     const float k = static_cast<float>(1.0 / std::tan(static_cast<double>(arg)));
-    const float d = damping;
-    const float q = square;
-    if (type == kHighpass) {
-        const float n = 1.0f / (k * d + 1.0f + k * q * k);
-        const float k2 = k * k;
-        a0 = k2 * n;
-        a1 = -2.0f * a0;
-        a2 = a0;
-        b1 = 2.0f * (q - k2) * n;
-        b2 = (k2 + q - k * d) * n;
-    } else if (type == kBandpass) {
-        const float k2 = k * k;
-        const float n = 1.0f / (k / bandwidth + 1.0f + k2);
-        const float g = k / bandwidth;
-        a0 = g * n;
-        a1 = 0.0f;
-        a2 = -a0;
-        b1 = 2.0f * (1.0f - k2) * n;
-        b2 = (k2 + 1.0f - g) * n;
-    } else {
-        // Lowpass, and also any other type (a bypass never processes).
-        const float n = 1.0f / (k * d + 1.0f + k * q * k);
-        a0 = n;
-        a1 = 2.0f * n;
-        a2 = n;
-        b1 = 2.0f * (1.0f - k * q * k) * n;
-        b2 = (1.0f - k * d + k * q * k) * n;
-    }
+    takeCoefficients(*this, designSection<float>(type, k, damping, square, bandwidth));
 }
 
 void CButterFilter::designPrecise(float fc) {
-    // The same formulas as the single-precision design, every step in double.
     const double k = 1.0 / std::tan(kPi * double(fc) / double(sampleRate));
-    const double d = damping;
-    const double q = square;
-    const double k2 = k * k;
-    CPreciseSection& p = section;
-    if (type == kHighpass) {
-        const double n = 1.0 / (k * d + 1.0 + k * q * k);
-        p.a0 = k2 * n;
-        p.a1 = -2.0 * p.a0;
-        p.a2 = p.a0;
-        p.b1 = 2.0 * (q - k2) * n;
-        p.b2 = (k2 + q - k * d) * n;
-    } else if (type == kBandpass) {
-        const double g = k / double(bandwidth);
-        const double n = 1.0 / (g + 1.0 + k2);
-        p.a0 = g * n;
-        p.a1 = 0.0;
-        p.a2 = -p.a0;
-        p.b1 = 2.0 * (1.0 - k2) * n;
-        p.b2 = (k2 + 1.0 - g) * n;
-    } else {
-        const double n = 1.0 / (k * d + 1.0 + k * q * k);
-        p.a0 = n;
-        p.a1 = 2.0 * n;
-        p.a2 = n;
-        p.b1 = 2.0 * (1.0 - k * q * k) * n;
-        p.b2 = (1.0 - k * d + k * q * k) * n;
-    }
-    a0 = static_cast<float>(p.a0);
-    a1 = static_cast<float>(p.a1);
-    a2 = static_cast<float>(p.a2);
-    b1 = static_cast<float>(p.b1);
-    b2 = static_cast<float>(p.b2);
+    takeCoefficients(*this, designSection<double>(type, k, damping, square, bandwidth));
 }
 
 void CButterFilter::reset() {
@@ -161,16 +135,7 @@ void CButterFilter::process(float* buffer, int64_t count) {
     if (type == kBypass) return;
     if (chained) chained->process(buffer, count);
     if (precise) {
-        for (int64_t i = 0; i < count; ++i) {
-            const float in = flushDenormal(buffer[i]);
-            x2 = x1;
-            x1 = x0;
-            x0 = in;
-            const float y = static_cast<float>(section.step(x0, x1, x2));
-            buffer[i] = y;
-            y2 = y1;
-            y1 = y;
-        }
+        runPreciseSection(*this, buffer, count);
         return;
     }
     CFloatSectionRun run(*this);

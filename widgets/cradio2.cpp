@@ -1,9 +1,6 @@
 #include "widgets/cradio2.h"
 
-#include "widgets/checked_trunc.h"
-
 using namespace VSTGUI;
-using widgets::checkedTrunc;
 
 CRadio2::CRadio2(int64_t type, const CRect& r, IControlListener* l, int32_t t, CBitmap* background,
                  int64_t count, int64_t a, int64_t s)
