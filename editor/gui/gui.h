@@ -6,7 +6,7 @@
 // parameter and message path, the controls' and views' reports and edits, undo and redo, the export
 // drop), gui_lifecycle.cpp (opening, closing, pages, bitmaps, attaching), gui_helpers.cpp (operations
 // the layout does not call), gui_layout.h (the tables), gui_factory.cpp and gui_factory_*.cpp (the
-// control factory), gui_fonts.cpp (the editor's colour and fonts), pending_parameters.cpp (values
+// control factory), gui_fonts.cpp (the editor's fonts), pending_parameters.cpp (values
 // handed over from other threads), undo_history.cpp (the undo ring).
 #pragma once
 
