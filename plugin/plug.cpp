@@ -55,7 +55,6 @@ CPlug::CPlug(audioMasterCallback audioMaster)
     curProgram = -1;
     setUniqueID(vstFourCC('k', 'u', 'B', 'B'));
 
-    for (int i = 0; i < kNumParams; ++i) values[i] = kParamTable[i].defaultValue;
     for (int p = 0; p < kNumPrograms; ++p) {
         std::snprintf(programs[p].name, sizeof(programs[p].name), "init%d", p + 1);
         for (int i = 0; i < kNumParams; ++i) programs[p].values[i] = kParamTable[i].defaultValue;

@@ -26,7 +26,6 @@ CPlugBase::CPlugBase(int numPrograms)
       loading(false), numProgramsInBlock(numPrograms > 0 ? numPrograms : 1),
       programs(new CProgram[numProgramsInBlock]()), programsSpare(new CProgram[numProgramsInBlock]()),
       sampleRateValue(0.0), rateAtLastResume(-1.0), currentProgram(0) {
-    std::memset(values, 0, sizeof(values));
     std::memset(secondaryValues, 0, sizeof(secondaryValues));
 }
 
@@ -39,6 +38,10 @@ CProgram& CPlugBase::currentProgramRef() {
     int64_t p = currentProgram;
     if (p < 0 || p >= numProgramsInBlock) p = 0;
     return programs[p];
+}
+
+const CProgram& CPlugBase::currentProgramRef() const {
+    return const_cast<CPlugBase*>(this)->currentProgramRef();
 }
 
 float CPlugBase::paramToPlain(int32_t index, float v) const {
@@ -120,7 +123,7 @@ void CPlugBase::getParameterDisplay(int32_t index, char* text) const {
         text[0] = 0;
         return;
     }
-    formatParameter(index, text, loadShared(values[index]));
+    formatParameter(index, text, loadShared(currentValues()[index]));
 }
 
 int32_t CPlugBase::readProgramBlock(const void* data, int32_t size, bool isPreset) {
@@ -128,7 +131,12 @@ int32_t CPlugBase::readProgramBlock(const void* data, int32_t size, bool isPrese
     std::size_t count = (static_cast<std::size_t>(size) - 8) / 4;
     if (count > static_cast<std::size_t>(kNumParams)) count = kNumParams;
     CProgram& target = isPreset ? currentProgramRef() : programs[0];
-    std::memcpy(target.values, static_cast<const unsigned char*>(data) + 8, count * 4);
+    // Value by value: other threads read the current program's values meanwhile.
+    for (std::size_t i = 0; i < count; ++i) {
+        float v;
+        std::memcpy(&v, static_cast<const unsigned char*>(data) + 8 + 4 * i, 4);
+        storeShared(target.values[i], v);
+    }
     return size;
 }
 

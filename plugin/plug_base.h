@@ -11,6 +11,8 @@
 #include <cstdint>
 
 struct CProgram {
+    // Written by whichever thread sets a parameter and read by any: accessed through loadShared and
+    // storeShared.
     float values[kNumParams];
     char name[28];
 };
@@ -29,6 +31,12 @@ public:
     float paramToFrequency(float value) const;
 
     CProgram& currentProgramRef();
+    const CProgram& currentProgramRef() const;
+    // The one store of the current values: the current program's own. getParameter, the chunk, the
+    // display texts and the engine all read it, so that two threads storing one index at once leave
+    // one value behind for all of them. Accessed through loadShared and storeShared.
+    float* currentValues() { return currentProgramRef().values; }
+    const float* currentValues() const { return currentProgramRef().values; }
 
 protected:
     float log2Of500;
@@ -36,9 +44,6 @@ protected:
     float octaveSpan; // eqOctaveSpan of kEqMinFrequency to kEqMaxFrequency
     bool sampleRateSet;
     std::atomic<bool> loading;
-    // Written by whichever thread sets a parameter and read by any: accessed through
-    // loadShared and storeShared.
-    float values[kNumParams];
     float secondaryValues[kNumParams]; // answered from kFirstSecondaryIndex on, never written
     int numProgramsInBlock;
     CProgram* programs;

@@ -27,7 +27,7 @@ VstInt32 CPlug::getChunk(void** data, bool /*isPreset*/) {
     // so it is not told of it.
     serviceFreeze(false);
     float stored[kNumParams];
-    for (int i = 0; i < kNumParams; ++i) stored[i] = loadShared(values[i]);
+    for (int i = 0; i < kNumParams; ++i) stored[i] = loadShared(currentValues()[i]);
 
     uint64_t size = 0;
     {

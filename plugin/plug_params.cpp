@@ -13,8 +13,7 @@ void CPlug::tellEditor(VstInt32 index, float value) {
 }
 
 void CPlug::storeValue(VstInt32 index, float value) {
-    storeShared(values[index], value);
-    storeShared(currentProgramRef().values[index], value);
+    storeShared(currentValues()[index], value);
 }
 
 void CPlug::setParameter(VstInt32 index, float value) {
@@ -46,7 +45,7 @@ void CPlug::setParameter(VstInt32 index, float value) {
         // load stores the replay pair as it comes and settles it as one state once it is loaded.
         if ((index == kReplay || index == kReverseReplay) && !loadingNow) {
             switchedOff = storeReplaySwitch(index, value);
-            value = loadShared(values[index]);
+            value = loadShared(currentValues()[index]);
         } else {
             storeValue(index, value);
             if (index == kReplay || index == kReverseReplay) return;
@@ -123,7 +122,7 @@ CPlug::ReplayMode CPlug::replayModeOf(float replay, float reverse) {
 void CPlug::settleReplayAfterLoad() {
     // The saved state comes back as one state: a reverse replay whose reverse beat exists stays
     // reversed (and forwards off); without one it is stored as off and the forward switch counts.
-    if (loadShared(values[kReverseReplay]) > 0.5f) {
+    if (loadShared(currentValues()[kReverseReplay]) > 0.5f) {
         if (reverseReady.load(std::memory_order_acquire))
             storeValue(kReplay, 0.0f);
         else
@@ -140,8 +139,8 @@ void CPlug::settleReplayAfterLoad() {
 }
 
 void CPlug::applyReplayState(int told, int forced) {
-    const float replay = loadShared(values[kReplay]);
-    float reverse = loadShared(values[kReverseReplay]);
+    const float replay = loadShared(currentValues()[kReplay]);
+    float reverse = loadShared(currentValues()[kReverseReplay]);
     ReplayMode mode = replayModeOf(replay, reverse);
     const CHitStore* hit = frozenHit.load(std::memory_order_acquire);
     if (mode == kReplayReversed && !(hit && hit->reverseLength > 0)) {
@@ -189,7 +188,7 @@ void CPlug::showEditorChange(VstInt32 index, VstInt32 switchedOff) {
         markShown(switchedOff, 0.0f);
         tellEditor(switchedOff, 0.0f);
     }
-    const float value = loadShared(values[index]);
+    const float value = loadShared(currentValues()[index]);
     markShown(index, value);
     tellEditor(index, value);
     if (index == kAttack || index == kHold || index == kRelease) tellStoredBeatRatio();
@@ -200,9 +199,9 @@ void CPlug::tellStoredBeatRatio() {
     // follows while no block runs.
     const float beat = getBeatLength();
     if (!(beat > 0.0f) || sampleRateValue < 1.0) return;
-    const float times = paramToPlain(kAttack, loadShared(values[kAttack])) +
-                        paramToPlain(kHold, loadShared(values[kHold])) +
-                        paramToPlain(kRelease, loadShared(values[kRelease]));
+    const float times = paramToPlain(kAttack, loadShared(currentValues()[kAttack])) +
+                        paramToPlain(kHold, loadShared(currentValues()[kHold])) +
+                        paramToPlain(kRelease, loadShared(currentValues()[kRelease]));
     const float length = static_cast<float>(static_cast<double>(times) / sampleRateValue);
     if (length >= 0.0001f) tellEditor(kMsgBeatRatio, beat / length);
 }
@@ -221,7 +220,7 @@ void CPlug::applyMarkedChanges() {
         } else if (index >= 0 && index < kNumParams) {
             // The latest stored value: whatever the calls' interleaving, the engine ends where the store is.
             const uint64_t before = editorChanges.load();
-            const float value = loadShared(values[index]);
+            const float value = loadShared(currentValues()[index]);
             const bool tell = tellUnlessShown(index, value) || forceTell[index];
             forceTell[index] = false;
             dispatchParameter(index, value, Dispatch{loadingMark, tell});
@@ -330,7 +329,7 @@ int64_t CPlug::reverseReplayLength(const CHitStore& store) const {
 }
 
 float CPlug::getParameter(VstInt32 index) {
-    if (index >= 0 && index < kNumParams) return loadShared(currentProgramRef().values[index]);
+    if (index >= 0 && index < kNumParams) return loadShared(currentValues()[index]);
     if (index >= kFirstSecondaryIndex && index < kFirstSecondaryIndex + kNumParams)
         return secondaryValues[index - kFirstSecondaryIndex];
     return 0.0f;

@@ -95,10 +95,7 @@ TEST_F(EditorFreeze, TheLabelsFollowARestoreWhileArmedOrRecording) {
 // A host thread and the editor set the same parameter within about a microsecond, in either order,
 // and a host thread switches replay then reverse replay within one block: once the calls have
 // returned and a block has run, the stored value, the engine and the editor agree.
-// Disabled while one window stays open: under a loaded ThreadSanitizer run about one round in 40
-// still leaves the editor's control apart from the stored value (the editor's echo of its own
-// change can land after the host's). Run it with --gtest_also_run_disabled_tests.
-TEST_F(EditorFreeze, DISABLED_AHostThreadAndTheEditorRacingOnOneIndexEndAgreeing) {
+TEST_F(EditorFreeze, AHostThreadAndTheEditorRacingOnOneIndexEndAgreeing) {
     ASSERT_TRUE(restoreHit(*plug(), testHit(24000), 120.0f));
     gui()->close();
     open();
