@@ -93,6 +93,8 @@ void CPlug::setProgram(VstInt32 program) {
     if (program < 0 || program >= kNumPrograms) return;
     currentProgram = program;
     curProgram = program;
+    // As for a chunk: a recording that has ended is frozen before the load, never in its middle.
+    serviceFreeze();
     loading = true;
     for (VstInt32 i = 0; i < kNumParams; ++i) setParameter(i, loadShared(programs[program].values[i]));
     loading = false;

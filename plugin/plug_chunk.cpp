@@ -55,6 +55,9 @@ VstInt32 CPlug::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
     ChunkReader reader(static_cast<const unsigned char*>(data), static_cast<uint64_t>(byteSize));
     if (!reader.readHeader()) return 0;
 
+    // A recording that has ended is frozen before the load (none is frozen during it); one that
+    // ends meanwhile is frozen by the next call.
+    serviceFreeze();
     loading = true;
     for (uint64_t i = 0; i < reader.count(); ++i) {
         float value;

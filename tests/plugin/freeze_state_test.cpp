@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -197,6 +199,86 @@ TEST_F(FreezeState, ArmAndCancelRacedAgainstTheLatchNeverRecordAfterTheCancel) {
     EXPECT_EQ(late, 0);
 }
 THREADS_LABEL(FreezeState, ArmAndCancelRacedAgainstTheLatchNeverRecordAfterTheCancel);
+
+namespace {
+
+// The parameters of a chunk of the plug-in.
+std::vector<float> chunkValues(CPlug& plug) {
+    void* data = nullptr;
+    const VstInt32 size = plug.getChunk(&data, false);
+    ChunkReader reader(static_cast<const unsigned char*>(data), static_cast<uint64_t>(size));
+    std::vector<float> values;
+    if (!reader.readHeader()) return values;
+    for (uint64_t i = 0; i < reader.count(); ++i) {
+        float v = 0.0f;
+        if (reader.value(i, v)) values.push_back(v);
+    }
+    return values;
+}
+
+// The editor's end of the path on the thread that runs the editor, as hosts load a preset from the
+// open editor's thread; a hook sees each change it is told.
+struct EditorThreadRecorder : EditorRecorder {
+    std::thread::id editorThread = std::this_thread::get_id();
+    std::function<void(int32_t)> onTell;
+    bool isEditorThread() const override { return std::this_thread::get_id() == editorThread; }
+    void setParameter(int32_t index, float value) override {
+        EditorRecorder::setParameter(index, value);
+        if (onTell) onTell(index);
+    }
+};
+
+} // namespace
+
+// A recording that ends on the audio thread while a chunk is being loaded is frozen after the load,
+// not in its middle: a host that saves at once when it is told of a change (effGetChunk inside
+// audioMasterUpdateDisplay) gets the state before the load or the state loaded, never a mix.
+TEST_F(FreezeState, ARecordingEndingDuringALoadIsFrozenAfterTheLoadNotInItsMiddle) {
+    EditorThreadRecorder ui;
+    plug->setEditorParameters(&ui);
+    start();
+    auto onAudioThread = [](const std::function<void()>& blocks) { std::thread(blocks).join(); };
+    plug->setParameter(kMsgArmRecording, 1.0f);
+    onAudioThread([&] { run(hitAt(512, 37, 0.9f)); });
+    ASSERT_EQ(plug->getFreezeState(), CPlug::kFreezeRecording);
+
+    const std::vector<float> before = chunkValues(*plug);
+    ASSERT_EQ(before.size(), static_cast<std::size_t>(kNumParams));
+    void* data = nullptr;
+    const VstInt32 size = plug->getChunk(&data, false);
+    std::vector<unsigned char> chunk(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    std::vector<float> loaded = before;
+    for (int32_t i : {kThresh, kDamping, kHold, kDensity, kDryWet, kOutGain}) {
+        loaded[i] = 0.5f * before[i] + 0.25f;
+        std::memcpy(&chunk[16 + 4 * i], &loaded[i], 4);
+    }
+
+    // The recording ends once the load has stored its first parameters.
+    std::atomic<bool> ended{false};
+    ui.onTell = [&](int32_t index) {
+        if (index != kDamping || ended.exchange(true)) return;
+        onAudioThread([&] {
+            for (int i = 0; i < 400 && plug->getFreezeState() == CPlug::kFreezeRecording; ++i) run(silence(512));
+        });
+    };
+    std::vector<std::vector<float>> savedWhenTold;
+    host.onUpdateDisplay = [&] { savedWhenTold.push_back(chunkValues(*plug)); };
+    ASSERT_EQ(plug->setChunk(chunk.data(), size, false), size);
+    ui.onTell = nullptr;
+    ASSERT_TRUE(ended.load());
+    for (const std::vector<float>& saved : savedWhenTold)
+        EXPECT_TRUE(saved == before || saved == loaded) << "a chunk saved in the middle of the load";
+
+    // The next call off the audio thread freezes the recording, with the loaded values.
+    savedWhenTold.clear();
+    plug->finishFreeze();
+    host.onUpdateDisplay = nullptr;
+    EXPECT_EQ(plug->getFreezeState(), CPlug::kFreezeFrozen);
+    ASSERT_EQ(savedWhenTold.size(), 1u);
+    EXPECT_EQ(savedWhenTold[0], loaded);
+    EXPECT_GT(plug->getFrozenLength(), 0);
+}
+THREADS_LABEL(FreezeState, ARecordingEndingDuringALoadIsFrozenAfterTheLoadNotInItsMiddle);
 
 // A hit of known content, restored at 44.1 kHz: moved to 48 and 96 kHz it keeps its length in
 // seconds and its pitch within the resampler's error, the export names the rate of its samples,

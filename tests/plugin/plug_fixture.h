@@ -21,6 +21,8 @@ struct FakeHost {
     std::atomic<int> displayUpdates{0};
     // Run once inside the next block (at its time query), on the audio thread.
     std::function<void()> duringBlock;
+    // Run on the calling thread at every audioMasterUpdateDisplay, as a host that reacts at once.
+    std::function<void()> onUpdateDisplay;
     static FakeHost*& current() {
         static FakeHost* host = nullptr;
         return host;
@@ -28,7 +30,10 @@ struct FakeHost {
     static VstIntPtr callback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
         FakeHost* host = current();
         if (opcode == audioMasterVersion) return 2400;
-        if (opcode == audioMasterUpdateDisplay && host) host->displayUpdates.fetch_add(1);
+        if (opcode == audioMasterUpdateDisplay && host) {
+            host->displayUpdates.fetch_add(1);
+            if (host->onUpdateDisplay) host->onUpdateDisplay();
+        }
         if (opcode == audioMasterGetTime && host && host->duringBlock) {
             std::function<void()> once;
             once.swap(host->duringBlock);
