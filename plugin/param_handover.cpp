@@ -6,7 +6,8 @@ namespace {
 thread_local const void* changingInsideGate = nullptr;
 } // namespace
 
-CParamHandOver::CParamHandOver() : audioThread(std::thread::id()), processing(false), firstBlockGate(0) {
+CParamHandOver::CParamHandOver()
+    : audioThread(std::thread::id()), processing(false), applying(false), firstBlockGate(0) {
     for (int32_t w = 0; w < kWords; ++w) {
         marked[w].store(0, std::memory_order_relaxed);
         loadingMarks[w].store(0, std::memory_order_relaxed);
@@ -24,15 +25,17 @@ void CParamHandOver::stopProcessing() {
 }
 
 CParamHandOver::Route CParamHandOver::route() {
-    if (!processing.load(std::memory_order_acquire)) return Route::kNow;
-    if (audioThread.load(std::memory_order_acquire) == std::this_thread::get_id()) return Route::kNow;
+    if (audioThread.load(std::memory_order_acquire) == std::this_thread::get_id() &&
+        processing.load(std::memory_order_acquire))
+        return Route::kNow;
     if (changingInsideGate == this) return Route::kNow;
+    if (!processing.load(std::memory_order_acquire)) return Route::kHere;
     // Before the first block a change is made at once, unless that block has begun.
     int32_t gate = firstBlockGate.load(std::memory_order_acquire);
     while (!(gate & kGateClosed))
         if (firstBlockGate.compare_exchange_weak(gate, gate + 1, std::memory_order_acquire)) {
             changingInsideGate = this;
-            return Route::kNowInGate;
+            return Route::kHereInGate;
         }
     return Route::kAudioThread;
 }
@@ -60,7 +63,13 @@ void CParamHandOver::mark(int32_t index, bool loading) {
         loadingMarks[index / 64].fetch_or(bit, std::memory_order_release);
     else
         loadingMarks[index / 64].fetch_and(~bit, std::memory_order_release);
-    marked[index / 64].fetch_or(bit, std::memory_order_release);
+    marked[index / 64].fetch_or(bit, std::memory_order_seq_cst);
+}
+
+bool CParamHandOver::anyMarked() const {
+    for (int32_t w = 0; w < kWords; ++w)
+        if (marked[w].load(std::memory_order_seq_cst)) return true;
+    return false;
 }
 
 bool CParamHandOver::empty() const {

@@ -19,8 +19,9 @@ public:
 
     // Where a change made now on the calling thread is made.
     enum class Route {
-        kNow,         // on this thread, at once (not processing, or the audio thread itself)
-        kNowInGate,   // at once, before the first block; leaveGate() once it is made
+        kNow,         // on this thread, at once (the audio thread itself, or a change made by one)
+        kHere,        // not processing: marked, then applied by one thread at a time (applyHere)
+        kHereInGate,  // as kHere, before the first block; leaveGate() once it is applied
         kAudioThread  // marked for the audio thread's next block
     };
 
@@ -58,14 +59,28 @@ public:
     }
     bool empty() const;
 
+    // While no block takes the marks (before the first block, not processing), the threads that
+    // mark apply them themselves, one at a time: a thread that finds another applying leaves its
+    // marks to that one, which looks for new marks once it is done. Nothing waits.
+    template <typename ApplyMarked> void applyHere(ApplyMarked&& applyMarked) {
+        while (anyMarked()) {
+            if (applying.exchange(true, std::memory_order_seq_cst)) return;
+            applyMarked();
+            applying.store(false, std::memory_order_seq_cst);
+        }
+    }
+
 private:
     static constexpr int32_t kWords = (kIndexCount + 63) / 64;
+    // Seen after a release of `applying` (both sequentially consistent, like the marks).
+    bool anyMarked() const;
     static constexpr int32_t kGateClosed = 1 << 30;
 
     std::atomic<uint64_t> marked[kWords];
     std::atomic<uint64_t> loadingMarks[kWords];
     std::atomic<std::thread::id> audioThread;
     std::atomic<bool> processing;
+    std::atomic<bool> applying;
     // Until the first block after resume the audio thread is not known: other threads still make
     // their changes at once, each counted in the gate while it does. The first block closes it.
     std::atomic<int32_t> firstBlockGate;

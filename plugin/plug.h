@@ -218,6 +218,9 @@ private:
     void tellStoredBeatRatio();
     // The audio thread's start of a block: the marked indices, then a new frozen hit.
     void applyMarkedChanges();
+    // The marked indices, applied by this thread unless another one is applying them (while no
+    // block takes them: before the first block, or not processing).
+    void applyMarkedHere();
     void followFrozenHit();
     // True inside a block of this plug-in on the calling thread: nothing there allocates, locks or
     // waits. The thread that runs the blocks may call in between them like any other.

@@ -32,8 +32,10 @@ void CPlug::setParameter(VstInt32 index, float value) {
         explicit EditorWindow(std::atomic<uint64_t>* c) : count(c) {
             if (count) count->fetch_add(1);
         }
-        ~EditorWindow() {
+        ~EditorWindow() { close(); }
+        void close() {
             if (count) count->fetch_add(1);
+            count = nullptr;
         }
     } window(editorChange ? &editorChanges : nullptr);
     VstInt32 switchedOff = -1;
@@ -68,8 +70,24 @@ void CPlug::setParameter(VstInt32 index, float value) {
         break;
     }
 
-    // Step 2: now, or marked for the audio thread.
+    // Step 2: now, marked for the audio thread, or marked and applied here.
     const CParamHandOver::Route route = handOver.route();
+    if (route == CParamHandOver::Route::kHere || route == CParamHandOver::Route::kHereInGate) {
+        if (index >= 0 && index < kNumParams) {
+            // Two threads applying at once would leave the engine with either value: each marks its
+            // index, and one at a time applies the latest stored values.
+            if (editorChange) showEditorChange(index, switchedOff);
+            handOver.mark(index, loadingNow);
+            if (switchedOff >= 0) handOver.mark(switchedOff, loadingNow);
+            // The editor's own change is over once shown: its thread may apply what others marked.
+            window.close();
+            applyMarkedHere();
+        } else {
+            dispatchParameter(index, value, Dispatch{loadingNow, true});
+        }
+        if (route == CParamHandOver::Route::kHereInGate) handOver.leaveGate();
+        return;
+    }
     if (route == CParamHandOver::Route::kAudioThread) {
         if (index == kMsgAskBeatRatio) {
             const float ratio = lastBeatRatio.load(std::memory_order_acquire);
@@ -88,11 +106,11 @@ void CPlug::setParameter(VstInt32 index, float value) {
         if (switchedOff >= 0) handOver.mark(switchedOff, loadingNow);
         return;
     }
+    // On the audio thread (or a change made by a change of this thread): at once.
     if (index == kReplay || index == kReverseReplay)
         applyReplayState((index == kReplay ? 1 : 2) | (switchedOff == kReplay ? 1 : switchedOff == kReverseReplay ? 2 : 0), 0);
     else
         dispatchParameter(index, value, Dispatch{loadingNow, true});
-    if (route == CParamHandOver::Route::kNowInGate) handOver.leaveGate();
 }
 
 VstInt32 CPlug::storeReplaySwitch(VstInt32 index, float value) {
@@ -129,13 +147,19 @@ void CPlug::settleReplayAfterLoad() {
             storeValue(kReverseReplay, 0.0f);
     }
     const CParamHandOver::Route route = handOver.route();
-    if (route == CParamHandOver::Route::kAudioThread) {
-        handOver.mark(kReplay, false);
-        handOver.mark(kReverseReplay, false);
+    if (route == CParamHandOver::Route::kNow) {
+        applyReplayState(1 | 2, 0);
         return;
     }
-    applyReplayState(1 | 2, 0);
-    if (route == CParamHandOver::Route::kNowInGate) handOver.leaveGate();
+    handOver.mark(kReplay, false);
+    handOver.mark(kReverseReplay, false);
+    if (route == CParamHandOver::Route::kAudioThread) return;
+    applyMarkedHere();
+    if (route == CParamHandOver::Route::kHereInGate) handOver.leaveGate();
+}
+
+void CPlug::applyMarkedHere() {
+    handOver.applyHere([this] { applyMarkedChanges(); });
 }
 
 void CPlug::applyReplayState(int told, int forced) {

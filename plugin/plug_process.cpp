@@ -94,7 +94,7 @@ void CPlug::resume() {
     // recording that has ended is frozen.
     handOver.stopProcessing();
     settleGlidesFirst = true;
-    applyMarkedChanges();
+    applyMarkedHere();
     serviceFreeze();
     hostTimeInfo();
     if (sampleRateSet && sampleRateValue != rateAtLastResume) {
@@ -123,7 +123,7 @@ void CPlug::resume() {
 
 void CPlug::suspend() {
     handOver.stopProcessing();
-    applyMarkedChanges();
+    applyMarkedHere();
     serviceFreeze();
 }
 

@@ -5,6 +5,7 @@
 
 #include "realtime_editor.h"
 
+#include <functional>
 #include <random>
 
 namespace editortest {
@@ -35,6 +36,31 @@ protected:
             idles(1);
         }
         return plug()->getFreezeState() == state;
+    }
+    // Rounds of a host thread and the editor setting "Thresh" within about a microsecond, in either
+    // order; settle() then runs what the host runs next. Answers the rounds that end with the stored
+    // value, the engine and the editor's control apart.
+    int racesApart(int rounds, const std::function<void()>& settle) {
+        std::mt19937 random(3);
+        int apart = 0;
+        for (int r = 0; r < rounds; ++r) {
+            const float host = static_cast<float>(random() % 1000) / 1000.0f;
+            const float user = static_cast<float>(random() % 1000) / 1000.0f;
+            std::atomic<bool> go{false};
+            std::thread other([&] {
+                while (!go.load()) {
+                }
+                plug()->setParameter(kThresh, host);
+            });
+            go.store(true);
+            plug()->setParameterFromEditor(kThresh, user);
+            other.join();
+            settle();
+            const float stored = plug()->getParameter(kThresh);
+            const bool agree = plug()->getThreshold() == stored && control(kRowThreshold)->getValue() == stored;
+            apart += agree ? 0 : 1;
+        }
+        return apart;
     }
 };
 
@@ -100,27 +126,11 @@ TEST_F(EditorFreeze, AHostThreadAndTheEditorRacingOnOneIndexEndAgreeing) {
     gui()->close();
     open();
     startBlocks(kIdleMs);
-    std::mt19937 random(3);
-    int apart = 0;
     const int rounds = 40;
-    for (int r = 0; r < rounds; ++r) {
-        const float host = static_cast<float>(random() % 1000) / 1000.0f;
-        const float user = static_cast<float>(random() % 1000) / 1000.0f;
-        std::atomic<bool> go{false};
-        std::thread other([&] {
-            while (!go.load()) {
-            }
-            plug()->setParameter(kThresh, host);
-        });
-        go.store(true);
-        plug()->setParameterFromEditor(kThresh, user);
-        other.join();
+    const int apart = racesApart(rounds, [&] {
         idleWhileBlocks(2, 2);
         idle();
-        const float stored = plug()->getParameter(kThresh);
-        const bool agree = plug()->getThreshold() == stored && control(kRowThreshold)->getValue() == stored;
-        apart += agree ? 0 : 1;
-    }
+    });
     EXPECT_EQ(apart, 0) << "of " << rounds;
 
     std::thread([&] {
@@ -136,6 +146,27 @@ TEST_F(EditorFreeze, AHostThreadAndTheEditorRacingOnOneIndexEndAgreeing) {
     EXPECT_FLOAT_EQ(control(kRowReplay)->getValue(), 0.0f);
     EXPECT_FLOAT_EQ(control(kRowReverseReplay)->getValue(), 1.0f);
     EXPECT_FALSE(visible(kRowFreeze));
+}
+
+// The same race while no block takes the changes: with the plug-in suspended, and resumed before its
+// first block. The changes are made at once, one thread at a time: after the calls and the editor's
+// idle, the stored value, the engine and the editor agree; so they do once blocks have run.
+TEST_F(EditorFreeze, AHostThreadAndTheEditorRacingWhileNoBlockRunsEndAgreeing) {
+    for (bool resumed : {false, true}) {
+        SCOPED_TRACE(resumed ? "resumed, before the first block" : "suspended");
+        plug()->suspend();
+        if (resumed) plug()->resume();
+        const int rounds = 200;
+        EXPECT_EQ(racesApart(rounds, [&] { idle(); }), 0) << "of " << rounds;
+        if (!resumed) plug()->resume();
+        audio.reset(new AudioBlocks(*plug(), 44100.0f, 512));
+        startBlocks(kIdleMs);
+        idle();
+        const float stored = plug()->getParameter(kThresh);
+        EXPECT_EQ(plug()->getThreshold(), stored);
+        EXPECT_EQ(control(kRowThreshold)->getValue(), stored);
+        stopBlocks();
+    }
 }
 
 // With the blocks stopped, the envelope view's beat marker follows an Attack, Hold or Release change
