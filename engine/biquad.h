@@ -70,7 +70,7 @@ public:
     // Marks this stage off, keeping its coefficients and history; an owner then skips it.
     void switchOff() { type = kOff; }
 
-    // Public: the filter row (filter_cascade.h) runs the section on its coefficients, history and
+    // Public: the filter row (filter_row.h) runs the section on its coefficients, history and
     // precision in place of process, and tests plant values in them.
     float a0, a1, a2; // feed-forward, normalised
     float b1, b2;     // feedback, normalised

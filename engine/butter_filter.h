@@ -65,7 +65,7 @@ public:
         float state[8];
     };
 
-    // Public: the filter row (filter_cascade.h) runs the section on its coefficients, history and
+    // Public: the filter row (filter_row.h) runs the section on its coefficients, history and
     // precision in place of process, and tests plant values in them.
     float a0, a1, a2, b1, b2;
     float x0, x1, x2;

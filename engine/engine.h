@@ -8,7 +8,7 @@
 //   filters         IFilter ifilter.h, COnePoleFilter one_pole_filter.h, CButterFilter butter_filter.h,
 //                   CBiquad biquad.h, CParamEq param_eq.h, CParamScale param_scale.h
 //   filter sections CPreciseSection precise_section.h, CFloatSectionRun float_section_run.h
-//   filter row      CFilterCascade filter_cascade.h, CFilterRowState filter_row_state.h,
+//   filter row      CFilterRow filter_row.h, CFilterRowState filter_row_state.h,
 //                   CNoSideWork no_side_work.h
 //   glides          CGlideSection glide_section.h, CDampingGlide damping_glide.h,
 //                   CDistortionGlide distortion_glide.h, CLinearGlide and CGainGlide value_glide.h
@@ -39,7 +39,7 @@
 #include "engine/delay.h"
 #include "engine/distortion_glide.h"
 #include "engine/denormal.h"
-#include "engine/filter_cascade.h"
+#include "engine/filter_row.h"
 #include "engine/filter_row_kernels.h"
 #include "engine/filter_row_state.h"
 #include "engine/float_section.h"

@@ -1,6 +1,7 @@
 #include "engine/param_eq.h"
 
 #include "engine/denormal.h"
+#include "engine/filter_row.h"
 #include "engine/nyquist_limit.h"
 #include "engine/pi.h"
 
@@ -167,30 +168,16 @@ void CParamEq::settleGlides() {
 }
 
 void CParamEq::process(float* samples, int64_t count) {
-    if (glidingBands > 0) {
+    if (glidingBands > 0 || referencePath) {
         processByBands(samples, count);
         return;
     }
-    constexpr int64_t kMaxStages = 16;
-    CBiquad* stages[kMaxStages];
-    int64_t n = 0;
-    for (int64_t b = 0; b < bandCount; ++b) {
-        if (bands[b].getType() == CBiquad::kOff) continue;
-        for (CBiquad* s = &bands[b]; s; s = s->chainedStage()) {
-            if (n == kMaxStages || referencePath) {
-                processByBands(samples, count);
-                return;
-            }
-            stages[n++] = s;
-        }
-    }
-    if (n == 0) return;
-    for (int64_t i = 0; i < count; ++i) {
-        float x = samples[i];
-        for (int64_t k = 0; k < n; ++k) x = stages[k]->processSample(x);
-        samples[i] = x;
-    }
-    for (int64_t k = 0; k < n; ++k) stages[k]->syncHistory();
+    CFilterRow row;
+    row.addEqualiser(*this);
+    if (row.overflows())
+        processByBands(samples, count);
+    else
+        row.process(samples, count);
 }
 
 void CParamEq::processByBands(float* samples, int64_t count) {

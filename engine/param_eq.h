@@ -48,9 +48,8 @@ public:
     bool isGliding() const { return glidingBands > 0; }
     // Every band that glides takes its new design now, with its history as it stands.
     void settleGlides();
-    // In place, through every band that is switched on. The bands run in one pass, sample by sample
-    // through each stage in turn, which gives the same samples as one pass per band (processByBands)
-    // with the bands' recursions overlapping.
+    // In place, through every band that is switched on, in a filter row (filter_row.h) of its own;
+    // the effect chain puts the bands into its row instead. While a band glides, band by band.
     void process(float* samples, int64_t count);
     // One pass over the block per band and chained stage: the reference for process.
     void processByBands(float* samples, int64_t count);

@@ -303,7 +303,7 @@ bool CReverb::takesFilteredInput() const {
            inputHighpass[0].getType() == CButterFilter::kBypass;
 }
 
-bool CReverb::processFiltered(float* samples, float* filtered, int64_t frames, CFilterCascade* after,
+bool CReverb::processFiltered(float* samples, float* filtered, int64_t frames, CFilterRow* after,
                               CPeakFollowerRun* follower) {
     if (!activeLines[0] || work.frameCount() <= 0) return false;
     if (after && !referencePath && blockLengths[0] > 0 && frames <= work.frameCount() &&
@@ -427,7 +427,7 @@ template <class Side> void runSideSteps(Side& side, int64_t n) {
 } // namespace
 
 void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_t frames, int k,
-                                   CFilterCascade* after, CPeakFollowerRun* follower, float* filterInto) {
+                                   CFilterRow* after, CPeakFollowerRun* follower, float* filterInto) {
     COnePoleFilter& damp = damping[k];
     DampedFeedback feedbackStep{nullptr, nullptr, nullptr, nullptr, damp.inputCoefficient(), damp.feedbackCoefficient(),
                                 damp.getState(), feedbackValues[k], feedback, damp.isHighpass()};
@@ -452,7 +452,7 @@ void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_
 }
 
 template <class Side>
-void CReverb::runChannelBlocks(float* samples, const float* filtered, int64_t frames, int k, CFilterCascade* after,
+void CReverb::runChannelBlocks(float* samples, const float* filtered, int64_t frames, int k, CFilterRow* after,
                                Side& side) {
     CRevProcessLine& line = *activeLines[k];
     CMultiTapDelay& reflections = early[k];

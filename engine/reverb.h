@@ -2,7 +2,7 @@
 
 #include "engine/buffer.h"
 #include "engine/butter_filter.h"
-#include "engine/filter_cascade.h"
+#include "engine/filter_row.h"
 #include "engine/one_pole_filter.h"
 #include "engine/multi_tap_delay.h"
 #include "engine/peak_follower_run.h"
@@ -49,12 +49,13 @@ public:
     // False until a network has been built (also after a build that could not get its storage).
     bool isBuilt() const { return activeLines[0] != nullptr; }
     // Channel 0's network on filtered, the band-limited input, in place of process.
-    // after (may be null): a filter row the network also runs on its output, beside its damped
-    // feedback; true tells it did, false leaves the row to the caller.
+    // after (may be null): the filter row that the effect chain runs next; the network runs it on
+    // each sub-block's output one sub-block behind, its steps beside those of its damped feedback.
+    // True tells it did, false leaves the row to the caller.
     // follower (may be null): the network then makes filtered itself, with the input lowpass's own
     // operations. When it answers true it has also taken every step of the follower and marked it
     // done. The follower must not read samples.
-    bool processFiltered(float* samples, float* filtered, int64_t frames, CFilterCascade* after,
+    bool processFiltered(float* samples, float* filtered, int64_t frames, CFilterRow* after,
                          CPeakFollowerRun* follower = nullptr);
 
     // True when channel k holds nothing but zeros (network, feedback, damping and input filters): a
@@ -112,9 +113,9 @@ private:
     void processChannel(float* samples, float* filtered, int64_t frames, int k);
     void runNetwork(float* samples, const float* filtered, int64_t frames, int k);
     void processChannelBlocks(float* samples, const float* filtered, int64_t frames, int k,
-                              CFilterCascade* after = nullptr, CPeakFollowerRun* follower = nullptr,
+                              CFilterRow* after = nullptr, CPeakFollowerRun* follower = nullptr,
                               float* filterInto = nullptr);
     template <class Side>
-    void runChannelBlocks(float* samples, const float* filtered, int64_t frames, int k, CFilterCascade* after,
+    void runChannelBlocks(float* samples, const float* filtered, int64_t frames, int k, CFilterRow* after,
                           Side& side);
 };

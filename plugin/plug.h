@@ -7,7 +7,7 @@
 #include "engine/butter_filter.h"
 #include "engine/damping_glide.h"
 #include "engine/distortion_glide.h"
-#include "engine/filter_cascade.h"
+#include "engine/filter_row.h"
 #include "engine/meta_adshr.h"
 #include "engine/one_pole_filter.h"
 #include "engine/param_eq.h"
@@ -16,6 +16,7 @@
 #include "engine/value_glide.h"
 #include "platform/vst/audio_effect_x.h"
 #include "plugin/editor_link.h"
+#include "plugin/effect_chain.h"
 #include "plugin/hit_store.h"
 #include "plugin/message_host.h"
 #include "plugin/param_handover.h"
@@ -282,17 +283,18 @@ private:
     [[gnu::cold, gnu::noinline]] void cleanInputs(const float** in, int64_t channels, float* work, int64_t n);
     // Silences every recursive state of the effect chain, allocating nothing.
     [[gnu::cold, gnu::noinline]] void clearChainState();
-    // prefiltered, when not null, is where the reverb makes its band-limited input as it goes, and
-    // follower then holds the detector's steps, which go with the reverb's filter pass when it runs one;
-    // silentIn tells that the block is silent (only ever true on the fast path).
-    // False when the chain was skipped (silence into a chain of zeros gives zeros).
-    bool runEffectChain(float* work, int64_t n, float* prefiltered, bool silentIn, CPeakFollowerRun* follower);
+    // The effect chain (plugin/effect_chain.h, plugin/plug_chain.cpp), in place on work.
+    // bandLimited, when not null, is where the reverb makes its band-limited input as it goes, and
+    // follower then holds the detector's steps, which go with the reverb's sub-blocks when it runs
+    // the filter row beside them; silentIn tells that the block is silent (only ever true on the
+    // fast path). False when the chain was skipped (silence into a chain of zeros gives zeros).
+    bool runEffectChain(float* work, int64_t n, float* bandLimited, bool silentIn, CPeakFollowerRun* follower);
     // True when neither output smoother would change over a block.
     bool smoothersSettled() const;
     // The dry and wet smoothers and the detector's fall: 1 Hz lowpasses at the rate.
     void tuneSmoothers(float rate);
     // Whether any control's glide is under way (the damping lowpass, the equaliser, the distortion);
-    // the chain then runs stage by stage, each stage as its glide stands.
+    // a stage that glides then runs in a pass of its own, as its glide stands.
     bool glidesRunning() const;
     // Every glide ends at once at its target: the first block after a resume does this first.
     void settleGlides();
@@ -301,18 +303,11 @@ private:
     bool distortsAt(int64_t position) const;
     // The output gain over the first channels outputs, as set or as its glide stands.
     void applyOutputGain(float* const* out, int64_t channels, int64_t n);
-    // The filters after the reverb, each in a pass of its own.
-    void runFilters(float* work, int64_t n);
-    void runDampingLowpass(float* work, int64_t n);
-    // The same while a glide is under way: the gliding stages in passes of their own, the others in
-    // rows, which give the same samples as their own passes.
-    void runFiltersGliding(float* work, int64_t n);
-    // The damping lowpass of the type set, added to the filter row.
-    void addDampingLowpass();
-    // The row of the filters after the reverb as the settings select them, with or without the DC
-    // highpass; and whether all of them hold nothing but zeros.
-    void fillFilterRow(bool withHighpass);
-    bool filtersAreSilent();
+    // A filter stage's filters into the filter row; flush runs the row when a filter finds no room.
+    template <class Flush>
+    void addFilterStage(EChainStage stage, Flush&& flush);
+    // Whether every filter of the chain holds nothing but zeros.
+    bool chainFiltersAreSilent();
     void sizeWorkBuffers();
     // Frames of a recording's storage at the running rate; 0 at rates no storage could hold.
     int64_t recordingFrames() const;
@@ -417,7 +412,7 @@ private:
     bool settleGlidesFirst = true;
     // The filters after the reverb, run in one pass per block; and whether each filter runs a pass of
     // its own instead (the reference).
-    CFilterCascade filterRow;
+    CFilterRow filterRow;
     bool referenceProcessing;
     // The effect chain held nothing but zeros after the last block (its reverb as built then); the
     // silent blocks until its reverb's rings are scanned again.

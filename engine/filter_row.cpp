@@ -1,4 +1,4 @@
-#include "engine/filter_cascade.h"
+#include "engine/filter_row.h"
 
 #include "engine/denormal.h"
 #include "engine/float_section_run.h"
@@ -54,33 +54,33 @@ void storeHistory(Section& s, const CFilterRowState& r, int in, int out) {
     s.y2 = r.h2[out];
 }
 
-float stepOne(CFilterCascade::Stage& stage, float x) {
+float stepOne(CFilterRow::Stage& stage, float x) {
     switch (stage.kind) {
-    case CFilterCascade::kOnePole:
+    case CFilterRow::kOnePole:
         return static_cast<COnePoleFilter*>(stage.filter)->process(x);
-    case CFilterCascade::kButter:
+    case CFilterRow::kButter:
         return static_cast<CButterFilter*>(stage.filter)->processSample(x);
     default:
         return static_cast<CBiquad*>(stage.filter)->processSample(x);
     }
 }
 
-void syncOne(CFilterCascade::Stage& stage) {
-    if (stage.kind == CFilterCascade::kButter)
+void syncOne(CFilterRow::Stage& stage) {
+    if (stage.kind == CFilterRow::kButter)
         static_cast<CButterFilter*>(stage.filter)->syncHistory();
-    else if (stage.kind == CFilterCascade::kBiquad)
+    else if (stage.kind == CFilterRow::kBiquad)
         static_cast<CBiquad*>(stage.filter)->syncHistory();
 }
 
 template <class F>
-auto withSection(CFilterCascade::Stage& stage, F&& f) {
-    if (stage.kind == CFilterCascade::kButter) return f(*static_cast<CButterFilter*>(stage.filter));
+auto withSection(CFilterRow::Stage& stage, F&& f) {
+    if (stage.kind == CFilterRow::kButter) return f(*static_cast<CButterFilter*>(stage.filter));
     return f(*static_cast<CBiquad*>(stage.filter));
 }
 
 } // namespace
 
-void CFilterCascade::add(Kind kind, void* filter) {
+void CFilterRow::add(Kind kind, void* filter) {
     if (count == kMaxStages) {
         overflow = true;
         return;
@@ -88,26 +88,37 @@ void CFilterCascade::add(Kind kind, void* filter) {
     stages[count++] = Stage{kind, filter};
 }
 
-void CFilterCascade::addOnePole(COnePoleFilter& filter) {
+void CFilterRow::addOnePole(COnePoleFilter& filter) {
     add(kOnePole, &filter);
 }
 
-void CFilterCascade::addButter(CButterFilter& filter) {
+void CFilterRow::addButter(CButterFilter& filter) {
     if (filter.getType() == CButterFilter::kBypass) return;
     if (filter.chainedStage()) addButter(*filter.chainedStage());
     add(kButter, &filter);
 }
 
-void CFilterCascade::addBiquad(CBiquad& filter) {
+int CFilterRow::sectionsOf(const CButterFilter& filter) {
+    if (filter.getType() == CButterFilter::kBypass) return 0;
+    return 1 + (filter.chainedStage() ? sectionsOf(*filter.chainedStage()) : 0);
+}
+
+int CFilterRow::sectionsOf(const CBiquad& filter) {
+    int sections = 0;
+    for (const CBiquad* s = &filter; s; s = s->chainedStage()) ++sections;
+    return sections;
+}
+
+void CFilterRow::addBiquad(CBiquad& filter) {
     for (CBiquad* s = &filter; s; s = s->chainedStage()) add(kBiquad, s);
 }
 
-void CFilterCascade::addEqualiser(CParamEq& equaliser) {
+void CFilterRow::addEqualiser(CParamEq& equaliser) {
     for (int64_t b = 0; b < equaliser.getBandCount(); ++b)
         if (equaliser.band(b).getType() != CBiquad::kOff) addBiquad(equaliser.band(b));
 }
 
-bool CFilterCascade::isSilent() const {
+bool CFilterRow::isSilent() const {
     for (int k = 0; k < count; ++k) {
         const Stage& stage = stages[k];
         if (stage.kind == kOnePole) {
@@ -125,14 +136,14 @@ bool CFilterCascade::isSilent() const {
     return true;
 }
 
-void CFilterCascade::processBySections(float* samples, int64_t n) {
+void CFilterRow::processBySections(float* samples, int64_t n) {
     for (int k = 0; k < count; ++k) {
         for (int64_t i = 0; i < n; ++i) samples[i] = stepOne(stages[k], samples[i]);
         syncOne(stages[k]);
     }
 }
 
-void CFilterCascade::process(float* samples, int64_t n) {
+void CFilterRow::process(float* samples, int64_t n) {
     if (count == 0 || n <= 0) return;
     if (!begin(n)) {
         processBySections(samples, n);
@@ -143,7 +154,7 @@ void CFilterCascade::process(float* samples, int64_t n) {
     finish(samples + n - 1);
 }
 
-bool CFilterCascade::begin(int64_t n) {
+bool CFilterRow::begin(int64_t n) {
     // The kernel takes a one-pole lowpass in front, single-precision sections, and one
     // double-precision section at the end; any other row, or a row whose sections' histories do
     // not follow on from each other (a band just switched on), runs one pass per section.
@@ -201,7 +212,7 @@ bool CFilterCascade::begin(int64_t n) {
     return true;
 }
 
-void CFilterCascade::finish(float* lastSample) {
+void CFilterRow::finish(float* lastSample) {
     // All samples but the last went through the kernel; the last one goes through each section's own
     // step, which also leaves the oldest input of every section where its own process leaves it.
     const CFilterRowState& r = rowState;

@@ -1,6 +1,6 @@
 // A row of filters run in one pass against each filter's own process, one after the other: the same
 // samples and the same states, bit for bit.
-#include "engine/filter_cascade.h"
+#include "engine/filter_row.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ struct Chain {
         eq.setParam(32, lowBand); // band 2's frequency: 0 is 20 Hz, a double-precision band
         eq.update(false);
     }
-    void fill(CFilterCascade& row) {
+    void fill(CFilterRow& row) {
         row.clear();
         if (lowpass == 0) row.addButter(twoPole);
         if (lowpass == 1) row.addButter(fourPole);
@@ -78,7 +78,7 @@ void expectSameState(const Section& a, const Section& b, const char* what) {
 
 } // namespace
 
-TEST(FilterCascade, OnePassGivesTheSamplesAndStatesOfEachFilterInTurn) {
+TEST(FilterRow, OnePassGivesTheSamplesAndStatesOfEachFilterInTurn) {
     struct Case {
         const char* name;
         float rate;
@@ -98,7 +98,7 @@ TEST(FilterCascade, OnePassGivesTheSamplesAndStatesOfEachFilterInTurn) {
     for (const Case& c : cases) {
         Chain fast(c.rate, c.lowpass, c.dampingHz, c.gains, c.lowBand);
         Chain each(c.rate, c.lowpass, c.dampingHz, c.gains, c.lowBand);
-        CFilterCascade row;
+        CFilterRow row;
         std::vector<float> a = input, b = input;
         // Blocks of changing length, down to one and two samples and through the lengths around the
         // row's depth; halfway, band 3 is switched off and on again, so that its history no longer
@@ -130,7 +130,7 @@ TEST(FilterCascade, OnePassGivesTheSamplesAndStatesOfEachFilterInTurn) {
     }
 }
 
-TEST(FilterCascade, RowsItCannotRunInOnePassRunAPassPerSection) {
+TEST(FilterRow, RowsItCannotRunInOnePassRunAPassPerSection) {
     // Two one-pole filters, the second one not in front, and a cascaded band: one pass per section,
     // with the samples of each filter's own process; a row longer than it holds says so.
     COnePoleFilter first, second, reference1, reference2;
@@ -143,7 +143,7 @@ TEST(FilterCascade, RowsItCannotRunInOnePassRunAPassPerSection) {
         b->design(CBiquad::kLowpass, 44100.0f, 100.0f, 2000.0f, 1.0f, 0.7071f);
         b->setCascade(true);
     }
-    CFilterCascade row;
+    CFilterRow row;
     row.addOnePole(first);
     row.addBiquad(band);
     row.addOnePole(second);
@@ -157,10 +157,10 @@ TEST(FilterCascade, RowsItCannotRunInOnePassRunAPassPerSection) {
     }
     EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(float) * a.size()), 0);
 
-    CFilterCascade full;
-    for (int i = 0; i < CFilterCascade::kMaxStages; ++i) full.addOnePole(first);
+    CFilterRow full;
+    for (int i = 0; i < CFilterRow::kMaxStages; ++i) full.addOnePole(first);
     EXPECT_FALSE(full.overflows());
     full.addOnePole(first);
     EXPECT_TRUE(full.overflows());
-    EXPECT_EQ(full.stageCount(), CFilterCascade::kMaxStages);
+    EXPECT_EQ(full.stageCount(), CFilterRow::kMaxStages);
 }

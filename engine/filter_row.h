@@ -9,18 +9,21 @@
 
 #include <cstdint>
 
-// A row of recursive filter sections run over a block in one pass: every sample goes through all
-// sections before the next one, so the recursions of the sections overlap instead of each taking a
-// pass of its own. Each section does the same operations on the same values as its own process, so
-// the samples and the states after the block are those of one pass per section in the row's order.
+// The filter row: recursive filter sections run over a block in one pass. Every sample goes
+// through all sections before the next one, so the recursions of the sections overlap instead of
+// each taking a pass of its own. Each section does the same operations on the same values as its
+// own process, so the samples and the states after the block are those of one pass per section in
+// the row's order.
 //
 // The row refers to the filters; it is filled afresh for each block (filling costs a few pointer
-// writes) and holds no state of its own.
-class CFilterCascade {
+// writes) and holds no state of its own. It holds kMaxStages sections, more than the effect chain's
+// longest run of filters (a four-pole lowpass, five cascaded bands and a highpass, 13); a filter
+// added to a full row is left out and marks the row as overflowing.
+class CFilterRow {
 public:
-    static constexpr int kMaxStages = 12;
+    static constexpr int kMaxStages = 16;
 
-    CFilterCascade() : count(0), overflow(false) {}
+    CFilterRow() : count(0), overflow(false) {}
 
     void clear() {
         count = 0;
@@ -36,6 +39,14 @@ public:
     // The equaliser's bands that are switched on, in band order.
     void addEqualiser(CParamEq& equaliser);
 
+    // The sections each add would take.
+    static int sectionsOf(const COnePoleFilter&) { return 1; }
+    static int sectionsOf(const CButterFilter& filter);
+    static int sectionsOf(const CBiquad& filter);
+    // Sections the row can still take.
+    int room() const { return kMaxStages - count; }
+    bool isEmpty() const { return count == 0; }
+
     // True when every section's history is zero: silence in then gives +0.0 out (each section
     // flushes its output) and leaves every history as it is.
     bool isSilent() const;
@@ -46,6 +57,9 @@ public:
     // block's length n (false: the row cannot run in parts, use process), then the block's first
     // n - 1 samples in order through runPart, in parts of any length, then finish with the last one.
     bool begin(int64_t n);
+    // Side is the caller's work run in the row's loop: an object with step (int64_t j), called for
+    // j = 0 to sideCount - 1 in order, one step beside each of the part's samples (those beyond m
+    // after them); the row copies it into locals and back. CNoSideWork is the one with none.
     template <class Side>
     void runPart(float* samples, int64_t m, Side& side, int64_t sideCount);
     void finish(float* lastSample);
@@ -78,7 +92,7 @@ private:
 };
 
 template <int NF, class Side>
-void CFilterCascade::runShape(float* samples, int64_t m, Side& side, int64_t sideCount) {
+void CFilterRow::runShape(float* samples, int64_t m, Side& side, int64_t sideCount) {
     if (shapeLead) {
         if (shapeTail) runFilterRow<NF, true, true>(samples, m, rowState, side, sideCount);
         else runFilterRow<NF, true, false>(samples, m, rowState, side, sideCount);
@@ -89,7 +103,7 @@ void CFilterCascade::runShape(float* samples, int64_t m, Side& side, int64_t sid
 }
 
 template <class Side>
-void CFilterCascade::runPart(float* samples, int64_t m, Side& side, int64_t sideCount) {
+void CFilterRow::runPart(float* samples, int64_t m, Side& side, int64_t sideCount) {
     switch (shapeLast - shapeFirst) {
     case 0: runShape<0>(samples, m, side, sideCount); break;
     case 1: runShape<1>(samples, m, side, sideCount); break;
