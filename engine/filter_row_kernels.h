@@ -17,7 +17,25 @@
 // the samples and the states it leaves are the same. m must exceed the row's depth.
 constexpr int kRowGap = 2;
 
-template <int NF, bool kLead, bool kTail, class Side>
+// Eight float lanes, in the compiler's vector form: each operation is the lanes' float operation,
+// built for the processor level of the function it runs in (one AVX register, or two SSE ones).
+typedef float CRowLanes8 __attribute__((vector_size(32)));
+typedef int32_t CRowMask8 __attribute__((vector_size(32)));
+
+// flushDenormal in every lane. The exponent field, taken as a float, is +0.0 exactly when the field
+// is zero, so a float comparison finds the lanes to clear whatever the processor's denormal modes.
+// (In place: a function that passed such a vector by value would take it in memory where AVX is not
+// the build's own level.)
+__attribute__((always_inline)) inline void flushDenormalLanes8(CRowLanes8& x) {
+    const CRowMask8 bits = reinterpret_cast<CRowMask8>(x);
+    const CRowLanes8 exponent = reinterpret_cast<CRowLanes8>(bits & 0x7f800000);
+    const CRowMask8 zero = exponent == 0.0f;
+    x = reinterpret_cast<CRowLanes8>(bits & ~zero);
+}
+
+// kLanes 8 packs five to eight float sections into one eight-lane vector; otherwise the first four
+// go into a four-lane one and the rest run one by one.
+template <int NF, bool kLead, bool kTail, int kLanes, class Side>
 __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, int64_t m, CFilterRowState& r,
                                                                    Side& side, int64_t sideCount) {
     static_assert(NF >= 1, "a staggered row has a single-precision section");
@@ -99,7 +117,46 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
         step(t, 0, static_cast<int>(t / kRowGap));
         if (t < both) work.step(t);
     }
-    if constexpr (NF >= 4) {
+    if constexpr (kLanes == 8 && NF >= 5) {
+        // Once the row is full, every section runs in a lane of its own: lane k takes its input from
+        // lane k - 1 two steps before, lane 0 the row's input. Every lane does its section's float
+        // operations in the same order; the lanes beyond the row's sections take no part.
+        CRowLanes8 c0{}, c1{}, c2{}, c3{}, c4{}, vx1{}, vx2{}, vy1{}, vy2{};
+        for (int k = 0; k < NF; ++k) {
+            c0[k] = c[k][0];
+            c1[k] = c[k][1];
+            c2[k] = c[k][2];
+            c3[k] = c[k][3];
+            c4[k] = c[k][4];
+            vx1[k] = x1[k];
+            vx2[k] = x2[k];
+            vy1[k] = y1[k];
+            vy2[k] = y2[k];
+        }
+        auto vstep = [&](int64_t t) __attribute__((always_inline)) {
+            if (kTail) tailStep(t, vy2[NF - 1]);
+            const CRowLanes8 in = {rowInput(t)};
+            const CRowLanes8 x = __builtin_shuffle(vy2, in, CRowMask8{8, 0, 1, 2, 3, 4, 5, 6});
+            CRowLanes8 y = c0 * x + c1 * vx1 + c2 * vx2 - c3 * vy1 - c4 * vy2;
+            flushDenormalLanes8(y);
+            vx2 = vx1;
+            vx1 = x;
+            vy2 = vy1;
+            vy1 = y;
+            if (!kTail) buf[t - kRowGap * (NF - 1)] = y[NF - 1];
+        };
+        for (; t < both; ++t) {
+            vstep(t);
+            work.step(t);
+        }
+        for (; t < m; ++t) vstep(t);
+        for (int k = 0; k < NF; ++k) {
+            x1[k] = vx1[k];
+            x2[k] = vx2[k];
+            y1[k] = vy1[k];
+            y2[k] = vy2[k];
+        }
+    } else if constexpr (NF >= 4) {
         // Once the row is full, the first four sections run side by side, one per lane of a vector:
         // lane k takes its input from lane k - 1 two steps before. Every lane does its section's
         // float operations in the same order.
@@ -165,7 +222,14 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
 
 template <int NF, bool kLead, bool kTail, class Side>
 void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side, int64_t sideCount) {
-    filterRowStaggeredSteps<NF, kLead, kTail>(buf, m, r, side, sideCount);
+    filterRowStaggeredSteps<NF, kLead, kTail, 4>(buf, m, r, side, sideCount);
+}
+
+// The same steps built for AVX: VEX-encoded, the float sections in one eight-lane register.
+template <int NF, bool kLead, bool kTail, class Side>
+__attribute__((target("avx"))) void runFilterRowStaggeredAvx(float* buf, int64_t m, CFilterRowState& r, Side& side,
+                                                             int64_t sideCount) {
+    filterRowStaggeredSteps<NF, kLead, kTail, 8>(buf, m, r, side, sideCount);
 }
 
 // The same steps built for AVX-512: with its 32 vector registers the row's state and the side
@@ -174,7 +238,7 @@ template <int NF, bool kLead, bool kTail, class Side>
 __attribute__((target("avx512f,avx512vl"))) void runFilterRowStaggeredWide(float* buf, int64_t m,
                                                                           CFilterRowState& r, Side& side,
                                                                           int64_t sideCount) {
-    filterRowStaggeredSteps<NF, kLead, kTail>(buf, m, r, side, sideCount);
+    filterRowStaggeredSteps<NF, kLead, kTail, 8>(buf, m, r, side, sideCount);
 }
 
 // m samples through the row, and the side work's first sideCount steps. Every section computes
@@ -184,6 +248,7 @@ void runFilterRow(float* buf, int64_t m, CFilterRowState& r, Side& side, int64_t
     if constexpr (NF >= 1 && NF - 1 + (kTail ? 1 : 0) >= 1) {
         if (m > kRowGap * (NF - 1 + (kTail ? 1 : 0))) {
             if (kernelsUseAvx512()) runFilterRowStaggeredWide<NF, kLead, kTail>(buf, m, r, side, sideCount);
+            else if (kernelsUseAvx()) runFilterRowStaggeredAvx<NF, kLead, kTail>(buf, m, r, side, sideCount);
             else runFilterRowStaggered<NF, kLead, kTail>(buf, m, r, side, sideCount);
             return;
         }

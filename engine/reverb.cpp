@@ -414,6 +414,9 @@ template <class Side> __attribute__((always_inline)) inline void sideStepsBody(S
 template <class Side> void sideSteps(Side& side, int64_t n) {
     sideStepsBody(side, n);
 }
+template <class Side> __attribute__((target("avx"))) void sideStepsAvx(Side& side, int64_t n) {
+    sideStepsBody(side, n);
+}
 template <class Side> __attribute__((target("avx512f,avx512vl"))) void sideStepsWide(Side& side, int64_t n) {
     sideStepsBody(side, n);
 }
@@ -421,6 +424,7 @@ template <class Side> __attribute__((target("avx512f,avx512vl"))) void sideSteps
 // The side work's steps on their own, in the build for the processor as the filter row takes it.
 template <class Side> void runSideSteps(Side& side, int64_t n) {
     if (kernelsUseAvx512()) sideStepsWide(side, n);
+    else if (kernelsUseAvx()) sideStepsAvx(side, n);
     else sideSteps(side, n);
 }
 
