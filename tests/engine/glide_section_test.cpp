@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct Design {
     bool peak;      // an RBJ peaking band, else a two-pole Butterworth lowpass
     float hz, q, gain;
 };
+
+// gtest prints a parameter into the test's listed name; the design's own name keeps it stable.
+void PrintTo(const Design& design, std::ostream* os) { *os << design.name; }
 
 class GlideSectionHandOver : public ::testing::TestWithParam<Design> {};
 
