@@ -192,6 +192,7 @@ bool CFilterRow::begin(int64_t n) {
     shapeTail = tail;
 
     CFilterRowState& r = rowState;
+    r.staggered = false;
     if (lead) {
         const COnePoleFilter& f = *static_cast<COnePoleFilter*>(stages[0].filter);
         r.leadA0 = f.inputCoefficient();
@@ -212,7 +213,31 @@ bool CFilterRow::begin(int64_t n) {
     return true;
 }
 
+template <int NF>
+void CFilterRow::landShape(float* end) {
+    if (shapeLead) {
+        if (shapeTail) landFilterRow<NF, true, true>(end, rowState);
+        else landFilterRow<NF, true, false>(end, rowState);
+    } else {
+        if (shapeTail) landFilterRow<NF, false, true>(end, rowState);
+        else landFilterRow<NF, false, false>(end, rowState);
+    }
+}
+
 void CFilterRow::finish(float* lastSample) {
+    // The stages still staggered after the last part catch up with the first one.
+    if (rowState.staggered) {
+        switch (shapeLast - shapeFirst) {
+        case 1: landShape<1>(lastSample); break;
+        case 2: landShape<2>(lastSample); break;
+        case 3: landShape<3>(lastSample); break;
+        case 4: landShape<4>(lastSample); break;
+        case 5: landShape<5>(lastSample); break;
+        case 6: landShape<6>(lastSample); break;
+        case 7: landShape<7>(lastSample); break;
+        default: landShape<8>(lastSample); break;
+        }
+    }
     // All samples but the last went through the kernel; the last one goes through each section's own
     // step, which also leaves the oldest input of every section where its own process leaves it.
     const CFilterRowState& r = rowState;

@@ -55,7 +55,9 @@ public:
     void process(float* samples, int64_t n);
     // The same in parts, for a caller that has work of its own to run beside the row: begin with the
     // block's length n (false: the row cannot run in parts, use process), then the block's first
-    // n - 1 samples in order through runPart, in parts of any length, then finish with the last one.
+    // n - 1 samples in order through runPart, in parts of any length that lie one after the other in
+    // one buffer (the row carries its stages' stagger from one part into the next), then finish with
+    // the last one.
     bool begin(int64_t n);
     // Side is the caller's work run in the row's loop: an object with step (int64_t j), called for
     // j = 0 to sideCount - 1 in order, one step beside each of the part's samples (those beyond m
@@ -84,6 +86,8 @@ private:
     void add(Kind kind, void* filter);
     template <int NF, class Side>
     void runShape(float* samples, int64_t m, Side& side, int64_t sideCount);
+    template <int NF>
+    void landShape(float* end);
 
     // The row's shape and state between begin and finish.
     int shapeFirst = 0, shapeLast = 0;

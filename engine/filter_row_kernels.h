@@ -33,9 +33,16 @@ __attribute__((always_inline)) inline void flushDenormalLanes8(CRowLanes8& x) {
     x = reinterpret_cast<CRowLanes8>(bits & ~zero);
 }
 
+// The staggered row over the parts of a block: the first part fills it (kRowStart), the stages stay
+// staggered from one part to the next (kRowGoOn), and once the parts are done the stages drain
+// (kRowEnd: no new samples, m is 0 and buf points just past the last part). While staggered the
+// stages are behind stage 0, so the parts must lie one after the other in one buffer: a part's
+// first steps finish the samples at the end of the part before it.
+enum RowMode { kRowStart, kRowGoOn, kRowEnd };
+
 // kLanes 8 packs five to eight float sections into one eight-lane vector; otherwise the first four
 // go into a four-lane one and the rest run one by one.
-template <int NF, bool kLead, bool kTail, int kLanes, class Side>
+template <int NF, bool kLead, bool kTail, int kLanes, int kMode, class Side>
 __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, int64_t m, CFilterRowState& r,
                                                                    Side& side, int64_t sideCount) {
     static_assert(NF >= 1, "a staggered row has a single-precision section");
@@ -44,14 +51,28 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
     static_assert(kRowGap == 2, "a stage's input is its predecessor's output before last");
     float c[NF][5];
     float x1[NF], x2[NF], y1[NF], y2[NF]; // each section's input and output history
-    for (int k = 0; k < NF; ++k) {
+    float tx1, tx2;                       // the double-precision section's input history
+    for (int k = 0; k < NF; ++k)
         for (int j = 0; j < 5; ++j) c[k][j] = r.c[k][j];
-        x1[k] = r.h1[k];
-        x2[k] = r.h2[k];
-        y1[k] = r.h1[k + 1];
-        y2[k] = r.h2[k + 1];
+    if constexpr (kMode == kRowStart) {
+        for (int k = 0; k < NF; ++k) {
+            x1[k] = r.h1[k];
+            x2[k] = r.h2[k];
+            y1[k] = r.h1[k + 1];
+            y2[k] = r.h2[k + 1];
+        }
+        tx1 = r.h1[NF];
+        tx2 = r.h2[NF];
+    } else {
+        for (int k = 0; k < NF; ++k) {
+            x1[k] = r.sx1[k];
+            x2[k] = r.sx2[k];
+            y1[k] = r.sy1[k];
+            y2[k] = r.sy2[k];
+        }
+        tx1 = r.stx1;
+        tx2 = r.stx2;
     }
-    float tx1 = r.h1[NF], tx2 = r.h2[NF]; // the double-precision section's input history
     const double la0 = r.leadA0, lb1 = r.leadB1;
     float lead = r.leadState;
     const double pa0 = r.p[0], pa1 = r.p[1], pa2 = r.p[2], pb1 = r.p[3], pb2 = r.p[4];
@@ -113,11 +134,18 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
     };
     const int64_t both = sideCount < m ? sideCount : m;
     int64_t t = 0;
-    for (; t < kDepth; ++t) { // filling: stages 0 to t / kRowGap hold a sample
-        step(t, 0, static_cast<int>(t / kRowGap));
-        if (t < both) work.step(t);
+    if constexpr (kMode == kRowStart) {
+        for (; t < kDepth; ++t) { // filling: stages 0 to t / kRowGap hold a sample
+            step(t, 0, static_cast<int>(t / kRowGap));
+            if (t < both) work.step(t);
+        }
     }
-    if constexpr (kLanes == 8 && NF >= 5) {
+    if constexpr (kMode == kRowEnd) {
+        // draining: the stages that still have a sample of the block
+        for (; t < kDepth; ++t) step(t, static_cast<int>((t + kRowGap) / kRowGap), kLastStage);
+        (void)fullStep;
+        (void)both;
+    } else if constexpr (kLanes == 8 && NF >= 5) {
         // Once the row is full, every section runs in a lane of its own: lane k takes its input from
         // lane k - 1 two steps before, lane 0 the row's input. Every lane does its section's float
         // operations in the same order; the lanes beyond the row's sections take no part.
@@ -196,23 +224,30 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
         _mm_storeu_ps(y1, vy1);
         _mm_storeu_ps(y2, vy2);
     }
-    for (; t < both; ++t) {
-        fullStep(t);
-        work.step(t);
+    if constexpr (kMode != kRowEnd) {
+        for (; t < both; ++t) {
+            fullStep(t);
+            work.step(t);
+        }
+        for (; t < m; ++t) fullStep(t);
+        for (int64_t j = m; j < sideCount; ++j) work.step(j);
+        side = work;
+        for (int k = 0; k < NF; ++k) { // still staggered
+            r.sx1[k] = x1[k];
+            r.sx2[k] = x2[k];
+            r.sy1[k] = y1[k];
+            r.sy2[k] = y2[k];
+        }
+        r.stx1 = tx1;
+        r.stx2 = tx2;
+    } else {
+        for (int k = 0; k < NF; ++k) { // in step again: each section's inputs are its predecessor's outputs
+            r.h1[k + 1] = y1[k];
+            r.h2[k + 1] = y2[k];
+        }
+        r.h1[0] = x1[0];
+        r.h2[0] = x2[0];
     }
-    for (; t < m; ++t) fullStep(t);
-    for (; t < m + kDepth; ++t) { // draining: the stages that still have a sample of the block
-        const int64_t lo = t - m + 1 > 0 ? (t - m + 1 + kRowGap - 1) / kRowGap : 0;
-        step(t, static_cast<int>(lo), kLastStage);
-    }
-    for (int64_t j = m; j < sideCount; ++j) work.step(j);
-    side = work;
-    for (int k = 0; k < NF; ++k) { // in step again: each section's inputs are its predecessor's outputs
-        r.h1[k + 1] = y1[k];
-        r.h2[k + 1] = y2[k];
-    }
-    r.h1[0] = x1[0];
-    r.h2[0] = x2[0];
     r.leadState = lead;
     r.yd1 = yd1;
     r.yd2 = yd2;
@@ -220,36 +255,62 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
     r.ty2 = ty2;
 }
 
-template <int NF, bool kLead, bool kTail, class Side>
+template <int NF, bool kLead, bool kTail, int kMode, class Side>
 void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side, int64_t sideCount) {
-    filterRowStaggeredSteps<NF, kLead, kTail, 4>(buf, m, r, side, sideCount);
+    filterRowStaggeredSteps<NF, kLead, kTail, 4, kMode>(buf, m, r, side, sideCount);
 }
 
 // The same steps built for AVX: VEX-encoded, the float sections in one eight-lane register.
-template <int NF, bool kLead, bool kTail, class Side>
+template <int NF, bool kLead, bool kTail, int kMode, class Side>
 __attribute__((target("avx"))) void runFilterRowStaggeredAvx(float* buf, int64_t m, CFilterRowState& r, Side& side,
                                                              int64_t sideCount) {
-    filterRowStaggeredSteps<NF, kLead, kTail, 8>(buf, m, r, side, sideCount);
+    filterRowStaggeredSteps<NF, kLead, kTail, 8, kMode>(buf, m, r, side, sideCount);
 }
 
 // The same steps built for AVX-512: with its 32 vector registers the row's state and the side
 // work's stay in registers instead of going to memory at every step. It takes the same operations.
-template <int NF, bool kLead, bool kTail, class Side>
+template <int NF, bool kLead, bool kTail, int kMode, class Side>
 __attribute__((target("avx512f,avx512vl"))) void runFilterRowStaggeredWide(float* buf, int64_t m,
                                                                           CFilterRowState& r, Side& side,
                                                                           int64_t sideCount) {
-    filterRowStaggeredSteps<NF, kLead, kTail, 8>(buf, m, r, side, sideCount);
+    filterRowStaggeredSteps<NF, kLead, kTail, 8, kMode>(buf, m, r, side, sideCount);
+}
+
+// The staggered steps in the build for the kernel level.
+template <int NF, bool kLead, bool kTail, int kMode, class Side>
+void runFilterRowStaggeredAtLevel(float* buf, int64_t m, CFilterRowState& r, Side& side, int64_t sideCount) {
+    if (kernelsUseAvx512()) runFilterRowStaggeredWide<NF, kLead, kTail, kMode>(buf, m, r, side, sideCount);
+    else if (kernelsUseAvx()) runFilterRowStaggeredAvx<NF, kLead, kTail, kMode>(buf, m, r, side, sideCount);
+    else runFilterRowStaggered<NF, kLead, kTail, kMode>(buf, m, r, side, sideCount);
+}
+
+// A row left staggered by runFilterRow drains: end points just past the last part.
+template <int NF, bool kLead, bool kTail>
+void landFilterRow(float* end, CFilterRowState& r) {
+    if constexpr (NF >= 1 && NF - 1 + (kTail ? 1 : 0) >= 1) {
+        if (!r.staggered) return;
+        struct {
+            void step(int64_t) {}
+        } none;
+        runFilterRowStaggeredAtLevel<NF, kLead, kTail, kRowEnd>(end, 0, r, none, 0);
+        r.staggered = false;
+    }
 }
 
 // m samples through the row, and the side work's first sideCount steps. Every section computes
-// what its own per-sample step computes, with the same operations in the same order.
+// what its own per-sample step computes, with the same operations in the same order. A part long
+// enough for it leaves the row staggered (r.staggered): the next part goes on from there, and
+// landFilterRow brings it back in step once the parts are done.
 template <int NF, bool kLead, bool kTail, class Side>
 void runFilterRow(float* buf, int64_t m, CFilterRowState& r, Side& side, int64_t sideCount) {
     if constexpr (NF >= 1 && NF - 1 + (kTail ? 1 : 0) >= 1) {
+        if (r.staggered) {
+            runFilterRowStaggeredAtLevel<NF, kLead, kTail, kRowGoOn>(buf, m, r, side, sideCount);
+            return;
+        }
         if (m > kRowGap * (NF - 1 + (kTail ? 1 : 0))) {
-            if (kernelsUseAvx512()) runFilterRowStaggeredWide<NF, kLead, kTail>(buf, m, r, side, sideCount);
-            else if (kernelsUseAvx()) runFilterRowStaggeredAvx<NF, kLead, kTail>(buf, m, r, side, sideCount);
-            else runFilterRowStaggered<NF, kLead, kTail>(buf, m, r, side, sideCount);
+            runFilterRowStaggeredAtLevel<NF, kLead, kTail, kRowStart>(buf, m, r, side, sideCount);
+            r.staggered = true;
             return;
         }
     }

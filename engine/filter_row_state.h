@@ -16,4 +16,9 @@ struct CFilterRowState {
     double p[5];
     double yd1, yd2; // the double-precision section's output history
     float ty1, ty2;  // and its outputs as floats
+    // Between the parts of a block the stages may stay staggered (filter_row_kernels.h): each
+    // section's own input and output history then, and the double-precision section's input history.
+    bool staggered;
+    float sx1[kMaxFloatSections], sx2[kMaxFloatSections], sy1[kMaxFloatSections], sy2[kMaxFloatSections];
+    float stx1, stx2;
 };

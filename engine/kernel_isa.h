@@ -2,7 +2,8 @@
 
 // Which loops the block kernels take. Each kernel has a loop in SSE2, which every x86-64
 // processor runs; some have an eight-lane AVX loop besides, the allpass a sixteen-lane AVX-512
-// one, and the filter row a build for AVX-512, whose 32 vector registers hold all of its state.
+// one, and the filter row builds for AVX (VEX-encoded, its float sections in one eight-lane
+// vector) and for AVX-512, whose 32 vector registers hold all of its state.
 // Every variant does the same float operations in the same order (none is ever contracted into a
 // fused multiply-add), so all give the same bits.
 enum class KernelLevel { kSse2 = 0, kAvx = 1, kAvx512 = 2 };
