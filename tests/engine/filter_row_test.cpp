@@ -2,6 +2,8 @@
 // samples and the same states, bit for bit.
 #include "engine/filter_row.h"
 
+#include "kernel_samples.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,17 +12,7 @@
 
 namespace {
 
-// Noise, then the same noise scaled into the denormal range, then silence, in turns.
-std::vector<float> signal(size_t n) {
-    std::vector<float> x(n, 0.0f);
-    uint32_t noise = 11;
-    for (size_t i = 0; i < n; ++i) {
-        noise = noise * 1664525u + 1013904223u;
-        const float v = float(noise >> 8) / float(1u << 24) - 0.5f;
-        x[i] = (i / 1500) % 3 == 0 ? v : (i / 1500) % 3 == 1 ? v * 1e-39f : 0.0f;
-    }
-    return x;
-}
+std::vector<float> signal(size_t n) { return noiseDenormalsSilence(n, 11, 1500, 1e-39f); }
 
 // The filters of the plug-in's chain after the reverb, in one of its set-ups.
 struct Chain {

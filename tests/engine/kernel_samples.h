@@ -26,6 +26,18 @@ inline std::vector<float> kernelSamples(size_t n, uint32_t seed) {
     return v;
 }
 
+// Noise, then the same noise scaled by `tiny` (into the denormal range), then silence, in turns of
+// `turn` samples each: what a filter meets when a sound dies away and comes back.
+inline std::vector<float> noiseDenormalsSilence(size_t n, uint32_t seed, size_t turn, float tiny) {
+    std::vector<float> x(n, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float v = float(seed >> 8) / float(1u << 24) - 0.5f;
+        x[i] = (i / turn) % 3 == 0 ? v : (i / turn) % 3 == 1 ? v * tiny : 0.0f;
+    }
+    return x;
+}
+
 inline bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof(float)) == 0;
 }

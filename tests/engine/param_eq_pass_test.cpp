@@ -1,6 +1,8 @@
 // The equaliser's one pass over all bands against one pass per band: the same samples, bit for bit.
 #include "engine/param_eq.h"
 
+#include "kernel_samples.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,16 +32,7 @@ void setUp(CParamEq& eq, float rate, const Band (&bands)[5], int cascade, bool r
     eq.setReferencePath(reference);
 }
 
-std::vector<float> signal(size_t n) {
-    std::vector<float> x(n, 0.0f);
-    uint32_t noise = 5;
-    for (size_t i = 0; i < n; ++i) {
-        noise = noise * 1664525u + 1013904223u;
-        const float v = float(noise >> 8) / float(1u << 24) - 0.5f;
-        x[i] = (i / 2000) % 3 == 0 ? v : (i / 2000) % 3 == 1 ? v * 1e-40f : 0.0f;
-    }
-    return x;
-}
+std::vector<float> signal(size_t n) { return noiseDenormalsSilence(n, 5, 2000, 1e-40f); }
 
 } // namespace
 
