@@ -24,10 +24,13 @@ void CParamHandOver::stopProcessing() {
     processing.store(false, std::memory_order_release);
 }
 
+bool CParamHandOver::onAudioThread() const {
+    return audioThread.load(std::memory_order_acquire) == std::this_thread::get_id() &&
+           processing.load(std::memory_order_acquire);
+}
+
 CParamHandOver::Route CParamHandOver::route() {
-    if (audioThread.load(std::memory_order_acquire) == std::this_thread::get_id() &&
-        processing.load(std::memory_order_acquire))
-        return Route::kNow;
+    if (onAudioThread()) return Route::kNow;
     if (changingInsideGate == this) return Route::kNow;
     if (!processing.load(std::memory_order_acquire)) return Route::kHere;
     // Before the first block a change is made at once, unless that block has begun.
@@ -48,9 +51,11 @@ void CParamHandOver::leaveGate() {
 bool CParamHandOver::beginBlock() {
     const std::thread::id self = std::this_thread::get_id();
     if (audioThread.load(std::memory_order_relaxed) == self) return true;
-    const int32_t before = firstBlockGate.fetch_or(kGateClosed, std::memory_order_acq_rel);
+    const int32_t before = firstBlockGate.fetch_or(kGateClosed, std::memory_order_seq_cst);
     if ((before & ~kGateClosed) != 0 && (firstBlockGate.load(std::memory_order_acquire) & ~kGateClosed) != 0)
         return false;
+    // A thread that began applying marks before the gate closed is still at it.
+    if (applying.load(std::memory_order_seq_cst)) return false;
     audioThread.store(self, std::memory_order_release);
     return true;
 }
@@ -64,6 +69,11 @@ void CParamHandOver::mark(int32_t index, bool loading) {
     else
         loadingMarks[index / 64].fetch_and(~bit, std::memory_order_release);
     marked[index / 64].fetch_or(bit, std::memory_order_seq_cst);
+}
+
+bool CParamHandOver::blockHasBegun() const {
+    return (firstBlockGate.load(std::memory_order_seq_cst) & kGateClosed) &&
+           processing.load(std::memory_order_acquire);
 }
 
 bool CParamHandOver::anyMarked() const {

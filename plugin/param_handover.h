@@ -34,12 +34,15 @@ public:
     void startProcessing();
     void stopProcessing();
     bool isProcessing() const { return processing.load(std::memory_order_acquire); }
+    // True on the thread that runs the blocks, once its first block made it known, while processing.
+    bool onAudioThread() const;
 
     Route route();
     void leaveGate();
 
     // The audio thread at the start of each block: false while a change is still being made inside
-    // the first-block gate (the block then renders silence instead of waiting).
+    // the first-block gate, or a thread is still applying marks it began to apply before the block
+    // (the block then renders silence instead of waiting).
     bool beginBlock();
 
     // Any thread: index changed; loading tells that a program or chunk load made the change.
@@ -61,10 +64,15 @@ public:
 
     // While no block takes the marks (before the first block, not processing), the threads that
     // mark apply them themselves, one at a time: a thread that finds another applying leaves its
-    // marks to that one, which looks for new marks once it is done. Nothing waits.
+    // marks to that one, which looks for new marks once it is done. Once the first block has begun
+    // the marks are its own. Nothing waits.
     template <typename ApplyMarked> void applyHere(ApplyMarked&& applyMarked) {
         while (anyMarked()) {
             if (applying.exchange(true, std::memory_order_seq_cst)) return;
+            if (blockHasBegun()) {
+                applying.store(false, std::memory_order_seq_cst);
+                return;
+            }
             applyMarked();
             applying.store(false, std::memory_order_seq_cst);
         }
@@ -74,6 +82,10 @@ private:
     static constexpr int32_t kWords = (kIndexCount + 63) / 64;
     // Seen after a release of `applying` (both sequentially consistent, like the marks).
     bool anyMarked() const;
+    // The first block after resume has closed the gate. Against beginBlock: each side sets its own
+    // flag (the closed gate, `applying`) and then reads the other's, all sequentially consistent,
+    // so a block and an applying thread never both go on.
+    bool blockHasBegun() const;
     static constexpr int32_t kGateClosed = 1 << 30;
 
     std::atomic<uint64_t> marked[kWords];

@@ -155,8 +155,8 @@ struct BlockCounter {
 };
 } // namespace
 
-bool CPlug::insideBlock() const {
-    return blockOfThisThread == this;
+bool CPlug::onAudioThread() const {
+    return blockOfThisThread == this || handOver.onAudioThread();
 }
 
 void CPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames) {

@@ -2,6 +2,7 @@
 // must stay finite and the instance usable, and the changes must not tear the engine's state.
 
 #include "chunk_util.h"
+#include "plugin/param_table.h"
 #include "run_divisor.h"
 #include "test_host.h"
 #include "threads_label.h"
@@ -243,3 +244,81 @@ TEST(AutomationThread, ChunksSavedAndRestoredDuringProcessing) {
     EXPECT_TRUE(last == hits[0] || last == hits[1]);
 }
 THREADS_LABEL(AutomationThread, ChunksSavedAndRestoredDuringProcessing);
+
+// While the plug-in is suspended the threads that change parameters apply them themselves, one at a
+// time: a host thread asking for the beat ratio, which reads the envelope's times, takes its turn
+// with one applying Attack, Hold and Release (a race for the ThreadSanitizer step otherwise).
+TEST(AutomationThread, WhileSuspendedTheBeatRatioTakesItsTurnWithEnvelopeChanges) {
+    TestHost host;
+    ASSERT_NE(host.load(), nullptr);
+    host.setTempo(120.0);
+    startWithOneBlock(host); // the tempo is known, so the ratio is computed
+    host.dispatch(effMainsChanged, 0, 0);
+    std::atomic<bool> go{false};
+    const int calls = 20000 / kRunDivisor;
+    std::thread envelope([&] {
+        while (!go.load()) {
+        }
+        const int times[3] = {kAttack, kHold, kRelease};
+        for (int i = 0; i < calls; ++i) host.setParameter(times[i % 3], static_cast<float>(i % 100) / 99.0f);
+    });
+    std::thread ask([&] {
+        while (!go.load()) {
+        }
+        for (int i = 0; i < calls; ++i) host.setParameter(kMsgAskBeatRatio, 1.0f);
+    });
+    go.store(true);
+    envelope.join();
+    ask.join();
+    host.dispatch(effMainsChanged, 0, 1);
+    bool finite = true;
+    std::thread([&] {
+        for (int64_t pos = 0; pos < 44100; pos += 512)
+            for (float x : processHits(host, pos)) finite = finite && std::isfinite(x);
+    }).join();
+    EXPECT_TRUE(finite);
+}
+THREADS_LABEL(AutomationThread, WhileSuspendedTheBeatRatioTakesItsTurnWithEnvelopeChanges);
+
+// A thread that began applying its changes while the plug-in was suspended may still be at it when
+// the host resumes and the first block begins at once: that block does not run beside it (it renders
+// silence instead of waiting), and the ThreadSanitizer step sees no race between the two.
+TEST(AutomationThread, TheFirstBlockAfterResumeDoesNotOverlapAThreadStillApplying) {
+    TestHost host;
+    ASSERT_NE(host.load(), nullptr);
+    startWithOneBlock(host);
+    // Parameters that resume itself leaves alone.
+    const int indices[5] = {kThresh, kDamping, kDistortion, kDryWet, kOutGain};
+    bool finite = true;
+    for (int round = 0; round < 200 / kRunDivisor; ++round) {
+        host.dispatch(effMainsChanged, 0, 0);
+        // Three threads, so that one of them applies what the others mark while it holds the turn.
+        std::atomic<int> started{0};
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> changes;
+        for (unsigned t = 0; t < 3; ++t)
+            changes.emplace_back([&, t] {
+                for (unsigned step = t; !stop.load(); ++step) {
+                    host.setParameter(indices[step % 5], static_cast<float>((step * 7919u + round) % 1000u) / 999.0f);
+                    if (step == t) started.fetch_add(1);
+                }
+            });
+        // The audio thread waits for the resume, and its first block begins as the resume returns.
+        std::atomic<bool> resumed{false};
+        std::thread audio([&] {
+            while (!resumed.load()) {
+            }
+            for (int64_t pos = 0; pos < 4 * 512; pos += 512)
+                for (float x : processHits(host, pos)) finite = finite && std::isfinite(x);
+        });
+        while (started.load() < 3) {
+        }
+        host.dispatch(effMainsChanged, 0, 1);
+        resumed.store(true);
+        audio.join();
+        stop.store(true);
+        for (std::thread& c : changes) c.join();
+    }
+    EXPECT_TRUE(finite);
+}
+THREADS_LABEL(AutomationThread, TheFirstBlockAfterResumeDoesNotOverlapAThreadStillApplying);

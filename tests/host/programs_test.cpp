@@ -1,5 +1,6 @@
 // Programs, program names and MIDI program changes.
 
+#include "midi_events.h"
 #include "test_host.h"
 #include "plugin/param_table.h"
 
@@ -8,36 +9,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-namespace {
-
-// A VstEvents list with room for n pointers.
-struct EventList {
-    explicit EventList(const std::vector<VstMidiEvent>& midi) : events(midi) {
-        storage.resize(sizeof(VstEvents) + sizeof(VstEvent*) * events.size());
-        VstEvents* list = reinterpret_cast<VstEvents*>(storage.data());
-        list->numEvents = static_cast<VstInt32>(events.size());
-        list->reserved = 0;
-        for (std::size_t i = 0; i < events.size(); ++i)
-            list->events[i] = reinterpret_cast<VstEvent*>(&events[i]);
-    }
-    VstEvents* get() { return reinterpret_cast<VstEvents*>(storage.data()); }
-    std::vector<VstMidiEvent> events;
-    std::vector<unsigned char> storage;
-};
-
-VstMidiEvent midi(unsigned char status, unsigned char data1, unsigned char data2 = 0) {
-    VstMidiEvent e;
-    std::memset(&e, 0, sizeof(e));
-    e.type = kVstMidiType;
-    e.byteSize = sizeof(e);
-    e.midiData[0] = static_cast<char>(status);
-    e.midiData[1] = static_cast<char>(data1);
-    e.midiData[2] = static_cast<char>(data2);
-    return e;
-}
-
-} // namespace
 
 TEST(Programs, NamesOfTheOneProgram) {
     TestHost host;

@@ -3,6 +3,7 @@
 #include "allocation_counter.h"
 #include "plugin/param_table.h"
 #include "chunk_util.h"
+#include "midi_events.h"
 #include "test_host.h"
 #include "threads_label.h"
 
@@ -94,3 +95,31 @@ TEST(Realtime, ApplyingQueuedChangesAllocatesNothing) {
     }
 }
 THREADS_LABEL(Realtime, ApplyingQueuedChangesAllocatesNothing);
+
+// Some hosts send MIDI on their audio thread between blocks. A program change to 0 there, after a
+// recording has ended, allocates nothing on that thread (no freeze, no reverse beat): the next call
+// off it freezes the hit, and the chunk saved then holds it.
+TEST(Realtime, AProgramChangeOnTheAudioThreadLeavesTheFreezeToTheNextCallOffIt) {
+    TestHost host;
+    ASSERT_NE(host.load(), nullptr);
+    host.setTempo(120.0);
+    host.start(44100.0f, 512);
+    host.recordCalls = false;
+    host.setParameter(kMsgArmRecording, 1.0f);
+    std::size_t allocations = 0;
+    std::thread([&] {
+        std::vector<float> in(512, 0.0f), outL(512), outR(512);
+        for (int b = 0; b < 52; ++b) { // the hit and its envelope
+            for (int i = 37; i < 101; ++i) in[static_cast<std::size_t>(i)] = b == 0 ? (i % 2 ? -0.9f : 0.9f) : 0.0f;
+            host.process(in.data(), in.data(), outL.data(), outR.data(), 512);
+        }
+        EventList change({midi(0xC0, 0)});
+        allocation_counter::startThisThread();
+        host.dispatch(effProcessEvents, 0, 0, change.get());
+        allocations = allocation_counter::stopThisThread();
+        host.process(in.data(), in.data(), outL.data(), outR.data(), 512);
+    }).join();
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_GT(host.getChunk().size(), 244u) << "the recorded hit is frozen and saved";
+}
+THREADS_LABEL(Realtime, AProgramChangeOnTheAudioThreadLeavesTheFreezeToTheNextCallOffIt);
