@@ -128,10 +128,9 @@ void CPlug::getParameterName(VstInt32 index, char* text) {
     vstCopyString(text, kParamTable[index].name, kMaxParamTextChars);
 }
 
-VstInt32 CPlug::processEvents(VstEvents* events) {
-    if (!events) return 1;
-    for (VstInt32 i = 0; i < events->numEvents; ++i) {
-        VstEvent* event = events->events[i];
+void CPlug::takeEvents(const VstEvents& events) {
+    for (VstInt32 i = 0; i < events.numEvents; ++i) {
+        VstEvent* event = events.events[i];
         if (!event || event->type != kVstMidiType) continue;
         const VstMidiEvent* midi = reinterpret_cast<const VstMidiEvent*>(event);
         const unsigned char status = static_cast<unsigned char>(midi->midiData[0]);
@@ -141,7 +140,6 @@ VstInt32 CPlug::processEvents(VstEvents* events) {
             updateDisplay();
         }
     }
-    return 1;
 }
 
 bool CPlug::canParameterBeAutomated(VstInt32 /*index*/) {

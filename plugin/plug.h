@@ -223,10 +223,11 @@ private:
     // block takes them: before the first block, or not processing).
     void applyMarkedHere();
     void followFrozenHit();
-    // True inside a block of this plug-in on the calling thread, and on the thread known to run the
-    // blocks also between them (a host may send its events there): nothing there allocates, locks or
-    // waits, and what must be done off it is left to the next call made elsewhere.
-    bool onAudioThread() const;
+    // True inside a block of this plug-in on the calling thread, and inside the events the audio
+    // thread is given between blocks: nothing there allocates, locks or waits. The thread that runs
+    // the blocks may make other calls in between them like any other thread.
+    bool insideBlock() const;
+    void takeEvents(const VstEvents& events);
     // The user's steps on the freeze state, one atomic step each: arming makes the recording's
     // storage first (under the freeze guard, never inside a block); a cancel only moves the state.
     void armRecording();

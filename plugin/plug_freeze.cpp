@@ -89,7 +89,7 @@ int64_t CPlug::recordingFrames() const {
 // --- the freeze state ---------------------------------------------------------------------------------
 
 void CPlug::armRecording() {
-    if (onAudioThread()) {
+    if (insideBlock()) {
         // No storage is made inside a block: only a storage made before can take the recording.
         const CHitStore* r = recordingHit.load(std::memory_order_acquire);
         if (r && r->capacity() >= capacity && capacity > 0) {
@@ -133,7 +133,7 @@ void CPlug::cancelRecording() {
     } while (!freezeState.compare_exchange_weak(state, back, std::memory_order_acq_rel));
     freezeWaiting.store(false, std::memory_order_release);
     // The frozen hit was never touched; the host hears that it is the state again.
-    if (back == kFreezeFrozen && !onAudioThread()) updateDisplay();
+    if (back == kFreezeFrozen && !insideBlock()) updateDisplay();
 }
 
 void CPlug::finishFreeze() {
@@ -145,7 +145,7 @@ void CPlug::finishFreeze() {
 }
 
 void CPlug::serviceFreeze(bool tellHost) {
-    if (!freezeWaiting.load(std::memory_order_acquire) || onAudioThread()) return;
+    if (!freezeWaiting.load(std::memory_order_acquire) || insideBlock()) return;
     bool froze = false;
     {
         std::lock_guard<std::mutex> guard(freezeGuard);

@@ -22,7 +22,7 @@ void CPlug::setParameter(VstInt32 index, float value) {
     // call gives it up (a new arm or a cancel). Not in the middle of a program or chunk load: the
     // host, told of the new hit, may save at once, and would save half the load.
     if (!loadingNow && freezeWaiting.load(std::memory_order_acquire) && index != kMsgArmRecording &&
-        index != kMsgCancelRecording && !onAudioThread())
+        index != kMsgCancelRecording && !insideBlock())
         serviceFreeze();
     // A parameter change of the open editor's thread, from its store to its showing: odd meanwhile.
     const bool editorChange = index >= 0 && index < kNumParams && editorParameters &&

@@ -155,8 +155,22 @@ struct BlockCounter {
 };
 } // namespace
 
-bool CPlug::onAudioThread() const {
-    return blockOfThisThread == this || handOver.onAudioThread();
+bool CPlug::insideBlock() const {
+    return blockOfThisThread == this;
+}
+
+VstInt32 CPlug::processEvents(VstEvents* events) {
+    if (!events) return 1;
+    // Some hosts send events on the audio thread between its blocks, in its real-time work: there
+    // they count as a block, and what must be done off that thread (freezing a recording that ended,
+    // telling the host of it) is left to the next call made elsewhere.
+    if (handOver.onAudioThread() && !insideBlock()) {
+        const BlockCounter counted(this, blockCount);
+        takeEvents(*events);
+    } else {
+        takeEvents(*events);
+    }
+    return 1;
 }
 
 void CPlug::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
