@@ -4,6 +4,7 @@
 #include "plugin/beat_render.h"
 #include "plugin/hit_resample.h"
 #include "plugin/plug.h"
+#include "plugin/state_chunk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ bool buildReverse(const float* hit, int64_t length, double rate, float beatSecon
     reverseLength = 0;
     const int64_t beat = beatSeconds > 0.0f ? checkedFrameCount(static_cast<double>(beatSeconds) * rate) : -1;
     const int64_t fade = fadeFrames<double>(rate);
-    const int64_t room = checkedFrameCount(10.0 * rate);
+    const int64_t room = checkedFrameCount(kFreezeSeconds * rate);
     if (!hit || length < 1 || fade < 1 || beat < 2 * fade || beat > room) return false;
     reverse.resize(beat, 1);
     clearSamples(reverse.channels()[0], beat);
@@ -82,7 +83,7 @@ const float* CPlug::getRecordingSamples() const {
 
 int64_t CPlug::recordingFrames() const {
     if (!sampleRateSet) return 0;
-    const double frames = 10.0 * sampleRateValue;
+    const double frames = kFreezeSeconds * sampleRateValue;
     return frames < kMaxFrameCount ? checkedFrameCount(frames) : 0;
 }
 
@@ -382,7 +383,7 @@ float** CPlug::getExportBuffer(int64_t& frames, int64_t& channels, float& rate, 
     // The rate of the hit's samples, which the WAV file names.
     rate = static_cast<float>(f ? f->rate : sampleRateValue);
     const int64_t length = f ? f->length.load(std::memory_order_acquire) : 0;
-    const int64_t room = f ? std::max(checkedFrameCount(10.0 * f->rate), length) : 0;
+    const int64_t room = f ? std::max(checkedFrameCount(kFreezeSeconds * f->rate), length) : 0;
     if (!f || !f->hit() || room < 1) return exportStorage ? exportStorage->forwards.channels() : none;
     try {
         sizeExportStorage(room);

@@ -19,8 +19,11 @@ uint64_t chunkByteSize(uint32_t count, int64_t frozenLength);
 // The longest hit whose chunk of kNumParams values still has a size that a signed 32-bit answer can give.
 constexpr int64_t kMaxChunkHitLength = (2147483647ll - (16 + 4 * kNumParams + 4 + 4)) / 4;
 
-// Frames of a 10-second frozen buffer at a whole-hertz rate.
-constexpr uint64_t freezeFramesAt(uint32_t rate) { return 10ull * rate; }
+// The frozen buffer's length in seconds: a recording holds at most this much, at any rate.
+constexpr int kFreezeSeconds = 10;
+
+// Frames of a frozen buffer at a whole-hertz rate.
+constexpr uint64_t freezeFramesAt(uint32_t rate) { return static_cast<uint64_t>(kFreezeSeconds) * rate; }
 
 // Writes a whole chunk into out, which holds chunkByteSize(count, frozenLength) bytes.
 void writeChunk(unsigned char* out, uint32_t sampleRate, const float* chunkValues, uint32_t count,
