@@ -135,11 +135,29 @@ void CPlug::takeEvents(const VstEvents& events) {
         const VstMidiEvent* midi = reinterpret_cast<const VstMidiEvent*>(event);
         const unsigned char status = static_cast<unsigned char>(midi->midiData[0]);
         const unsigned char number = static_cast<unsigned char>(midi->midiData[1]);
-        if ((status & 0xF0) == 0xC0 && number == 0) {
-            setProgram(0);
-            updateDisplay();
-        }
+        // The program load tells the host (one notice for one change).
+        if ((status & 0xF0) == 0xC0 && number == 0) setProgram(0);
     }
+}
+
+bool CPlug::updateDisplay() {
+    if (insideBlock()) {
+        displayNoticePending.store(true, std::memory_order_release);
+        return false;
+    }
+    // Cleared before the host is asked: a notice left meanwhile is sent by a later call.
+    displayNoticePending.store(false, std::memory_order_release);
+    return AudioEffectX::updateDisplay();
+}
+
+void CPlug::sendPendingNotice() {
+    if (displayNoticePending.load(std::memory_order_acquire) && !insideBlock()) updateDisplay();
+}
+
+VstIntPtr CPlug::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+    // The user-interface thread's regular call, while the editor is open.
+    if (opcode == effEditIdle) sendPendingNotice();
+    return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
 }
 
 bool CPlug::canParameterBeAutomated(VstInt32 /*index*/) {

@@ -110,7 +110,14 @@ public:
 
     bool beginEdit(VstInt32 index) override { return AudioEffectX::beginEdit(index); }
     bool endEdit(VstInt32 index) override { return AudioEffectX::endEdit(index); }
+    // Asks the host to update its display (audioMasterUpdateDisplay). Inside a block, and inside the
+    // events the audio thread is given between blocks, no host call is made (a host may lock or
+    // allocate in one): the notice is left pending, and the next call made off the audio thread
+    // sends it, once for all that were left (serviceFreeze, the editor's idle, a host call).
+    bool updateDisplay() override;
     void refreshDisplay() { updateDisplay(); }
+    // The editor's idle also sends a notice the audio thread left pending.
+    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
     void copyParameters(VstInt32 source, VstInt32 destination, VstInt32 count);
 
     // Freezing and the rendered beats. A recording goes into a storage of its own and becomes the
@@ -232,8 +239,11 @@ private:
     // storage first (under the freeze guard, never inside a block); a cancel only moves the state.
     void armRecording();
     void cancelRecording();
-    // Freezes a recording that has ended (kFreezeRecorded); tellHost: ask the host to note it.
+    // What the audio thread leaves to the next call made off it: freezes a recording that has ended
+    // (kFreezeRecorded) and sends the host the notice left pending; tellHost false (a save): the host
+    // is told of neither now, and a pending notice stays pending.
     void serviceFreeze(bool tellHost = true);
+    void sendPendingNotice();
     bool freezeRecordedHit();
     // The host's time information with every field asked for; null when the host gives none.
     const VstTimeInfo* hostTimeInfo() { return getTimeInfo(0xffff); }
@@ -384,6 +394,8 @@ private:
     std::atomic<uint64_t> blockCount;
     // Whether a recording waits for freezeRecordedHit (checked first by every call off the audio thread).
     std::atomic<bool> freezeWaiting;
+    // A notice for the host left by the audio thread (updateDisplay inside a block).
+    std::atomic<bool> displayNoticePending{false};
 
     // The rendered beats. The storage the next render writes into (made at the first render), and
     // the one that the last getDropBuffer handed out when a resume has replaced it since; both

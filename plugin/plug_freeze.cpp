@@ -133,8 +133,9 @@ void CPlug::cancelRecording() {
         if (state == kFreezeIdle || state == kFreezeFrozen) return;
     } while (!freezeState.compare_exchange_weak(state, back, std::memory_order_acq_rel));
     freezeWaiting.store(false, std::memory_order_release);
-    // The frozen hit was never touched; the host hears that it is the state again.
-    if (back == kFreezeFrozen && !insideBlock()) updateDisplay();
+    // The frozen hit was never touched; the host hears that it is the state again (inside a block, from
+    // the next call off the audio thread).
+    if (back == kFreezeFrozen) updateDisplay();
 }
 
 void CPlug::finishFreeze() {
@@ -146,17 +147,20 @@ void CPlug::finishFreeze() {
 }
 
 void CPlug::serviceFreeze(bool tellHost) {
-    if (!freezeWaiting.load(std::memory_order_acquire) || insideBlock()) return;
+    if (insideBlock()) return;
     bool froze = false;
-    {
-        std::lock_guard<std::mutex> guard(freezeGuard);
-        froze = freezeRecordedHit();
-        deleteRetiredStores(false);
+    if (freezeWaiting.load(std::memory_order_acquire)) {
+        {
+            std::lock_guard<std::mutex> guard(freezeGuard);
+            froze = freezeRecordedHit();
+            deleteRetiredStores(false);
+        }
+        // The editor's message, as the path passes it on.
+        if (froze) tellEditor(kMsgFrozenReady, 1.0f);
     }
-    if (!froze) return;
-    setParameter(kMsgFrozenReady, 1.0f);
-    // A save must keep the new hit: the host marks its project modified.
-    if (tellHost) updateDisplay();
+    // A save must keep the new hit: the host marks its project modified. The one notice also tells
+    // of what the audio thread left pending.
+    if (tellHost && (froze || displayNoticePending.load(std::memory_order_acquire))) updateDisplay();
 }
 
 bool CPlug::freezeRecordedHit() {

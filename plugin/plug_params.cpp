@@ -19,11 +19,16 @@ void CPlug::storeValue(VstInt32 index, float value) {
 void CPlug::setParameter(VstInt32 index, float value) {
     const bool loadingNow = loading.load(std::memory_order_relaxed);
     // A recording that has ended is frozen by the first call made off the audio thread, unless that
-    // call gives it up (a new arm or a cancel). Not in the middle of a program or chunk load: the
-    // host, told of the new hit, may save at once, and would save half the load.
-    if (!loadingNow && freezeWaiting.load(std::memory_order_acquire) && index != kMsgArmRecording &&
-        index != kMsgCancelRecording && !insideBlock())
-        serviceFreeze();
+    // call gives it up (a new arm or a cancel), and a notice the audio thread left for the host is
+    // sent. Not in the middle of a program or chunk load: the host, told of the new hit, may save at
+    // once, and would save half the load.
+    if (!loadingNow && !insideBlock()) {
+        if (freezeWaiting.load(std::memory_order_acquire) && index != kMsgArmRecording &&
+            index != kMsgCancelRecording)
+            serviceFreeze();
+        else
+            sendPendingNotice();
+    }
     // A parameter change of the open editor's thread, from its store to its showing: odd meanwhile.
     const bool editorChange = index >= 0 && index < kNumParams && editorParameters &&
                               editorParameters->isEditorThread();

@@ -2,12 +2,16 @@
 
 #include "midi_events.h"
 #include "test_host.h"
+#include "threads_label.h"
 #include "plugin/param_table.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 TEST(Programs, NamesOfTheOneProgram) {
@@ -63,8 +67,82 @@ TEST(Programs, MidiProgramChangeToZeroReappliesTheProgram) {
 
     EventList change({midi(0xC3, 0)}); // any channel
     EXPECT_EQ(host.dispatch(effProcessEvents, 0, 0, change.get()), 1);
-    EXPECT_EQ(host.callsWith(audioMasterUpdateDisplay).size(), 2u); // by the program load and by the change
+    EXPECT_EQ(host.callsWith(audioMasterUpdateDisplay).size(), 1u) << "one notice for one change";
 }
+
+namespace {
+
+// The plug-in's requests to update the host's display, on the thread that runs the blocks and on
+// any other.
+struct DisplayNotices {
+    std::atomic<std::thread::id> audioThread{std::thread::id()};
+    std::atomic<int> onAudioThread{0};
+    std::atomic<int> offAudioThread{0};
+    void attach(TestHost& host) {
+        host.onCall = [this](VstInt32 opcode) {
+            if (opcode != audioMasterUpdateDisplay) return;
+            (std::this_thread::get_id() == audioThread.load() ? onAudioThread : offAudioThread).fetch_add(1);
+        };
+    }
+};
+
+} // namespace
+
+// Some hosts send MIDI on their audio thread, between blocks or from inside their audio callback. A
+// program change there makes no host call on that thread (a host may lock or allocate in one): the
+// next call made off it tells the host, once, whichever call that is; a save is not told, and leaves
+// the notice to the call after it. A recording that ended before the change is frozen by that same
+// call, and one notice tells of both.
+TEST(Programs, AProgramChangeOnTheAudioThreadTellsTheHostOnceFromTheNextCallOffIt) {
+    struct Case {
+        const char* name;
+        bool recordingEnded;
+        std::function<void(TestHost&)> nextCall;
+        int toldByIt;
+    };
+    const Case cases[] = {
+        {"automation", false, [](TestHost& h) { h.setParameter(kThresh, 0.3f); }, 1},
+        {"the editor's idle", false, [](TestHost& h) { h.dispatch(effEditIdle); }, 1},
+        {"suspend and resume", false,
+         [](TestHost& h) {
+             h.dispatch(effMainsChanged, 0, 0);
+             h.dispatch(effMainsChanged, 0, 1);
+         },
+         1},
+        {"a save", false, [](TestHost& h) { h.getChunk(); }, 0},
+        {"automation after a recording ended", true, [](TestHost& h) { h.setParameter(kThresh, 0.3f); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHost host;
+        ASSERT_NE(host.load(), nullptr);
+        host.setTempo(120.0);
+        host.start(44100.0f, 512);
+        host.recordCalls = false; // the calls come from two threads
+        DisplayNotices notices;
+        notices.attach(host);
+        if (c.recordingEnded) host.setParameter(kMsgArmRecording, 1.0f);
+        std::thread([&] {
+            notices.audioThread.store(std::this_thread::get_id());
+            std::vector<float> in(512, 0.0f), outL(512), outR(512);
+            for (int b = 0; b < 52; ++b) { // a hit, and its recording's envelope
+                for (int i = 37; i < 101; ++i) in[static_cast<std::size_t>(i)] = b == 0 ? (i % 2 ? -0.9f : 0.9f) : 0.0f;
+                host.process(in.data(), in.data(), outL.data(), outR.data(), 512);
+            }
+            EventList change({midi(0xC0, 0)});
+            host.dispatch(effProcessEvents, 0, 0, change.get());
+            host.process(in.data(), in.data(), outL.data(), outR.data(), 512);
+        }).join();
+        EXPECT_EQ(notices.onAudioThread.load(), 0);
+        EXPECT_EQ(notices.offAudioThread.load(), 0);
+        c.nextCall(host);
+        EXPECT_EQ(notices.offAudioThread.load(), c.toldByIt);
+        host.setParameter(kDamping, 0.4f);
+        EXPECT_EQ(notices.offAudioThread.load(), 1) << "told once";
+        if (c.recordingEnded) EXPECT_GT(host.getChunk().size(), 244u) << "the recorded hit is frozen and saved";
+    }
+}
+THREADS_LABEL(Programs, AProgramChangeOnTheAudioThreadTellsTheHostOnceFromTheNextCallOffIt);
 
 TEST(Programs, EventListsWithHolesAreHarmless) {
     TestHost host;

@@ -161,6 +161,7 @@ std::vector<HostCall> TestHost::callsWith(VstInt32 opcode) const {
 
 VstIntPtr TestHost::callback(AEffect* /*effect*/, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                              float opt) {
+    if (onCall) onCall(opcode);
     if (recordCalls) {
         HostCall call{opcode, index, value, opt, {}};
         if (opcode == audioMasterCanDo && ptr) call.text = static_cast<const char*>(ptr);

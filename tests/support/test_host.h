@@ -60,6 +60,10 @@ public:
     void setTempo(double bpm);
     VstIntPtr canDoAnswer = 0;
 
+    // Called on the calling thread at every call the plug-in makes, before it is answered, whether the
+    // calls are recorded or not; it may be called from several threads at once.
+    std::function<void(VstInt32 opcode)> onCall;
+
     // What the plug-in asked of the host. Switch recording off around code that must not allocate.
     bool recordCalls = true;
     std::vector<HostCall> calls;
