@@ -91,8 +91,9 @@ CPlug::~CPlug() {
 
 void CPlug::setProgram(VstInt32 program) {
     if (program < 0 || program >= kNumPrograms) return;
-    currentProgram = program;
-    curProgram = program;
+    currentProgram.store(program, std::memory_order_relaxed);
+    // The host's threads read it; with one program it is written once.
+    if (curProgram != program) curProgram = program;
     // As for a chunk: a recording that has ended is frozen before the load, never in its middle.
     serviceFreeze();
     loading = true;

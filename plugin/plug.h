@@ -227,7 +227,8 @@ private:
     // The audio thread's start of a block: the marked indices, then a new frozen hit.
     void applyMarkedChanges();
     // The marked indices, applied by this thread unless another one is applying them (while no
-    // block takes them: before the first block, or not processing).
+    // block takes them: before the first block, or not processing). A new frozen hit is followed
+    // the same way (marked as kMsgFrozenReady), so that no two threads change the engine at once.
     void applyMarkedHere();
     void followFrozenHit();
     // True inside a block of this plug-in on the calling thread, and inside the events the audio
@@ -327,8 +328,10 @@ private:
     // given up when it was made at another rate.
     void retuneFreezeStorage();
     // Publishes store as the frozen hit (null: none) and retires the one before; under the guard.
+    // The engine follows it in turn: the caller applies the marks once it has let the guard go.
     void publishFrozen(CHitStore* store);
-    // A store no block may still read is deleted; others wait for the next call.
+    // A store no block, and no thread applying marks, may still read is deleted; others wait for the
+    // next call.
     void retireStore(CHitStore* store);
     void deleteRetiredStores(bool noBlockRuns);
     void setReplaySourceFromState();
@@ -381,17 +384,23 @@ private:
     // replaced only under the freeze guard; the audio thread reads them without it.
     std::atomic<CHitStore*> frozenHit;
     std::atomic<CHitStore*> recordingHit;
-    // Stores replaced while a block may still read them, with the block count at that moment.
+    // Stores replaced while a block or a thread applying marks may still read them, with both
+    // counts at that moment.
     struct Retired {
         CHitStore* store;
         uint64_t atBlock;
+        uint64_t atApply;
     };
     std::vector<Retired> retiredStores;
     // Counts each frozen hit published; the audio thread follows it at its next block.
     std::atomic<uint64_t> hitSerial;
     uint64_t seenHitSerial;
-    // Raised at the start and at the end of every block: odd while one runs.
+    // Raised at the start and at the end of every block: odd while one runs. The audio thread's own
+    // changes between blocks count as a block.
     std::atomic<uint64_t> blockCount;
+    // Raised when a thread other than the audio thread begins and ends applying marks in turn: odd
+    // while one does (one at a time).
+    std::atomic<uint64_t> applyCount{0};
     // Whether a recording waits for freezeRecordedHit (checked first by every call off the audio thread).
     std::atomic<bool> freezeWaiting;
     // A notice for the host left by the audio thread (updateDisplay inside a block).

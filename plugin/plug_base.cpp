@@ -35,7 +35,7 @@ CPlugBase::~CPlugBase() {
 }
 
 CProgram& CPlugBase::currentProgramRef() {
-    int64_t p = currentProgram;
+    int64_t p = currentProgram.load(std::memory_order_relaxed);
     if (p < 0 || p >= numProgramsInBlock) p = 0;
     return programs[p];
 }

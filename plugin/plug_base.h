@@ -50,7 +50,9 @@ protected:
     CProgram* programsSpare;
     double sampleRateValue;
     double rateAtLastResume;
-    int64_t currentProgram;
+    // Read by every thread that stores a value, while a program load (at resume, or a MIDI program
+    // change) sets it.
+    std::atomic<int64_t> currentProgram;
 };
 
 // A stored value that several threads share, read and written whole.

@@ -155,8 +155,12 @@ void CPlug::serviceFreeze(bool tellHost) {
             froze = freezeRecordedHit();
             deleteRetiredStores(false);
         }
-        // The editor's message, as the path passes it on.
-        if (froze) tellEditor(kMsgFrozenReady, 1.0f);
+        if (froze) {
+            // The engine takes the new hit in turn, then the editor hears of it (as the path passes
+            // the message on).
+            applyMarkedHere();
+            tellEditor(kMsgFrozenReady, 1.0f);
+        }
     }
     // A save must keep the new hit: the host marks its project modified. The one notice also tells
     // of what the audio thread left pending.
@@ -204,22 +208,30 @@ void CPlug::publishFrozen(CHitStore* store) {
     reverseReady.store(store && store->reverseLength > 0, std::memory_order_release);
     if (store) hasFrozen.store(true, std::memory_order_release);
     // The audio thread takes the new hit at its next block, before it reads any hit; only then may
-    // the one before go.
+    // the one before go. While no block takes the marks, the thread applying them in turn follows it
+    // (never this one beside it: both change the replay).
     hitSerial.fetch_add(1);
     if (old && old != store && old != recordingHit.load(std::memory_order_acquire)) retireStore(old);
-    if (!handOver.isProcessing()) followFrozenHit();
+    handOver.mark(kMsgFrozenReady, false);
 }
 
 void CPlug::retireStore(CHitStore* store) {
-    retiredStores.push_back(Retired{store, blockCount.load()});
+    // Both counts read after the store was replaced (sequentially consistent, like the counts' own
+    // steps and the readers' loads of the hit).
+    retiredStores.push_back(Retired{store, blockCount.load(), applyCount.load()});
     deleteRetiredStores(false);
 }
 
 void CPlug::deleteRetiredStores(bool noBlockRuns) {
-    // A block that began before a store was replaced may still read it; every later block looks at
-    // the freeze storage anew before it reads any of it.
+    // A block that began before a store was replaced may still read it, and so may a thread that was
+    // applying marks then; every later block or application looks at the freeze storage anew before
+    // it reads any of it.
     const uint64_t now = blockCount.load();
-    auto quiet = [&](const Retired& r) { return noBlockRuns || r.atBlock % 2 == 0 || now != r.atBlock; };
+    const uint64_t applying = applyCount.load();
+    auto quiet = [&](const Retired& r) {
+        const bool noBlock = noBlockRuns || r.atBlock % 2 == 0 || now != r.atBlock;
+        return noBlock && (r.atApply % 2 == 0 || applying != r.atApply);
+    };
     for (std::size_t i = 0; i < retiredStores.size();) {
         if (quiet(retiredStores[i])) {
             delete retiredStores[i].store;
@@ -232,15 +244,15 @@ void CPlug::deleteRetiredStores(bool noBlockRuns) {
 }
 
 void CPlug::followFrozenHit() {
-    // On the audio thread at the start of a block (or with none running): a new frozen hit stops
-    // every replay of the one before and becomes the replay's source.
-    // Ordered after this block's count (both sequentially consistent): a store replaced before it is
-    // seen replaced here.
+    // On the audio thread at the start of a block, or in turn while no block runs (applyMarkedHere):
+    // a new frozen hit stops every replay of the one before and becomes the replay's source.
+    // Ordered after this block's or application's count (both sequentially consistent): a store
+    // replaced before it is seen replaced here.
     const uint64_t serial = hitSerial.load();
     if (serial == seenHitSerial) return;
     seenHitSerial = serial;
     replayPool.stopAll();
-    const CHitStore* f = frozenHit.load(std::memory_order_acquire);
+    const CHitStore* f = frozenHit.load();
     if (f && f->restored && f->tempo >= 1.0f) {
         // A restored hit brings its tempo; the next block compares the host's with it.
         tempo = f->tempo;
@@ -250,7 +262,7 @@ void CPlug::followFrozenHit() {
 }
 
 void CPlug::setReplaySourceFromState() {
-    const CHitStore* f = frozenHit.load(std::memory_order_acquire);
+    const CHitStore* f = frozenHit.load();
     if (!f || !f->hit()) {
         replayPool.setSource(nullptr, 1, 0);
         return;
@@ -309,8 +321,9 @@ CHitStore* CPlug::makeRestoredStore(const float* samples, int64_t length, double
 }
 
 void CPlug::retuneFreezeStorage() {
-    // With no block running (resume).
+    // With no block running (resume); another thread may be applying marks meanwhile.
     bool rearm = false;
+    bool retuned = false;
     {
         std::lock_guard<std::mutex> guard(freezeGuard);
         deleteRetiredStores(true);
@@ -330,25 +343,29 @@ void CPlug::retuneFreezeStorage() {
         if (f && sampleRateSet && f->rate != sampleRateValue) {
             int64_t frames = 0;
             const float* atItsRate = f->hitAtItsRate(frames);
-            CHitStore* retuned = nullptr;
+            CHitStore* atRate = nullptr;
             try {
-                retuned = makeRestoredStore(atItsRate, frames, f->hitRate(), f->tempo);
+                atRate = makeRestoredStore(atItsRate, frames, f->hitRate(), f->tempo);
             } catch (const std::bad_alloc&) {
-                retuned = nullptr;
+                atRate = nullptr;
             }
-            if (retuned) {
-                retuned->restored = f->restored;
-                retuned->beat = f->beat;
+            if (atRate) {
+                atRate->restored = f->restored;
+                atRate->beat = f->beat;
             }
-            frozenHit.store(retuned, std::memory_order_release);
-            delete f;
-            reverseReady.store(retuned && retuned->reverseLength > 0, std::memory_order_release);
+            frozenHit.store(atRate);
+            reverseReady.store(atRate && atRate->reverseLength > 0, std::memory_order_release);
             hitSerial.fetch_add(1, std::memory_order_acq_rel);
-            if (!retuned && getFreezeState() == kFreezeFrozen)
+            // A thread applying marks may still read the one before.
+            retireStore(f);
+            handOver.mark(kMsgFrozenReady, false);
+            retuned = true;
+            if (!atRate && getFreezeState() == kFreezeFrozen)
                 freezeState.store(kFreezeIdle, std::memory_order_release);
         }
     }
-    followFrozenHit();
+    // The replay follows the hit at the running rate in turn.
+    if (retuned) applyMarkedHere();
     if (rearm) armRecording();
 }
 

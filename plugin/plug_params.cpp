@@ -168,14 +168,19 @@ void CPlug::settleReplayAfterLoad() {
 }
 
 void CPlug::applyMarkedHere() {
-    handOver.applyHere([this] { applyMarkedChanges(); });
+    handOver.applyHere([this] {
+        // Odd meanwhile: a hit store read here is not deleted until this is done (retireStore).
+        applyCount.fetch_add(1);
+        applyMarkedChanges();
+        applyCount.fetch_add(1);
+    });
 }
 
 void CPlug::applyReplayState(int told, int forced) {
     const float replay = loadShared(currentValues()[kReplay]);
     float reverse = loadShared(currentValues()[kReverseReplay]);
     ReplayMode mode = replayModeOf(replay, reverse);
-    const CHitStore* hit = frozenHit.load(std::memory_order_acquire);
+    const CHitStore* hit = frozenHit.load();
     if (mode == kReplayReversed && !(hit && hit->reverseLength > 0)) {
         // The reverse beat has gone since the request was stored: answered with "off".
         reverse = 0.0f;
@@ -250,6 +255,9 @@ void CPlug::applyMarkedChanges() {
             replayPair |= index == kReplay ? 1 : 2;
         } else if (index == kMsgAskBeatRatio) {
             updateBeatRatio();
+        } else if (index == kMsgFrozenReady) {
+            // A new frozen hit (publishFrozen): the replay takes it, before the replay state below.
+            followFrozenHit();
         } else if (index >= 0 && index < kNumParams) {
             // The latest stored value: whatever the calls' interleaving, the engine ends where the store is.
             const uint64_t before = editorChanges.load();

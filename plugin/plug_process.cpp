@@ -99,7 +99,7 @@ void CPlug::resume() {
     hostTimeInfo();
     if (sampleRateSet && sampleRateValue != rateAtLastResume) {
         rateAtLastResume = sampleRateValue;
-        setProgram(static_cast<VstInt32>(currentProgram));
+        setProgram(static_cast<VstInt32>(currentProgram.load(std::memory_order_relaxed)));
     }
     detectorLast = 0.0f;
     if (sampleRateSet && !reverb.isBuilt()) {

@@ -4,6 +4,7 @@
 
 #include "chunk_util.h"
 #include "plugin/param_table.h"
+#include "run_divisor.h"
 #include "test_host.h"
 #include "threads_label.h"
 
@@ -165,3 +166,81 @@ TEST(ReplayState, ComesBackAfterReloadProgramChangeAndRateChange) {
         }
 }
 THREADS_LABEL(ReplayState, ComesBackAfterReloadProgramChangeAndRateChange);
+
+// While no block runs, the user switching the replay and a host bringing a new frozen hit meanwhile
+// (a loaded chunk, or a resume at another rate, which resamples the hit) change the engine one at a
+// time: afterwards the replay heard is the one stored, and the ThreadSanitizer step sees no race
+// between them (nor a replay whose source is a hit that has gone).
+TEST(ReplayState, ASwitchMadeWhileANewHitArrivesIsTheOneHeard) {
+    struct Arrival {
+        const char* name;
+        // On the host's thread before each round, with the plug-in suspended and no switch under way.
+        std::function<void(TestHost&, int round)> prepare;
+        // On the host's thread while the user switches.
+        std::function<void(TestHost&, const std::vector<uint8_t>& chunk)> bring;
+    };
+    const Arrival arrivals[] = {
+        {"chunk load", [](TestHost&, int) {},
+         [](TestHost& host, const std::vector<uint8_t>& chunk) {
+             EXPECT_EQ(host.setChunk(chunk), static_cast<VstIntPtr>(chunk.size()));
+         }},
+        {"resume at another rate",
+         [](TestHost& host, int round) {
+             // The last round is odd: it ends at the rate it began with.
+             host.dispatch(effMainsChanged, 0, 0);
+             host.dispatch(effSetSampleRate, 0, 0, nullptr, round % 2 ? 44100.0f : 48000.0f);
+         },
+         [](TestHost& host, const std::vector<uint8_t>&) { host.dispatch(effMainsChanged, 0, 1); }},
+    };
+    const int rounds = 2 * (200 / kRunDivisor);
+    for (const Arrival& arrival : arrivals) {
+        SCOPED_TRACE(arrival.name);
+        TestHost host;
+        ASSERT_NE(host.load(), nullptr);
+        host.setTempo(120.0);
+        host.start(44100.0f, 512);
+        host.recordCalls = false; // the calls come from several threads
+        std::vector<float> values;
+        for (int i = 0; i < kNumParams; ++i) values.push_back(host.getParameter(i));
+        values[kThresh] = 0.5f;
+        values[kDryWet] = 1.0f; // the replayed hit alone
+        values[kReplay] = 1.0f;
+        const std::vector<uint8_t> chunk = makeChunk(values, 44100, testHit(), 120.0f);
+        ASSERT_EQ(host.setChunk(chunk), static_cast<VstIntPtr>(chunk.size()));
+        {
+            BlockThread blocks(host); // the audio thread is known, then stops
+        }
+        host.dispatch(effMainsChanged, 0, 0);
+
+        // Round by round: the host prepares, then brings the hit while the user switches.
+        std::atomic<int> begun{-1};
+        std::atomic<int> switched{-1};
+        std::thread user([&] {
+            for (int round = 0; round < rounds; ++round) {
+                while (begun.load() < round) std::this_thread::yield();
+                for (int step = 0; step < 8; ++step)
+                    host.setParameter((step + round) % 2 ? kReplay : kReverseReplay, 1.0f);
+                switched.store(round);
+            }
+        });
+        std::thread([&] {
+            for (int round = 0; round < rounds; ++round) {
+                arrival.prepare(host, round);
+                begun.store(round);
+                arrival.bring(host, chunk);
+                while (switched.load() < round) std::this_thread::yield();
+            }
+        }).join();
+        user.join();
+        host.dispatch(effMainsChanged, 0, 1);
+
+        const bool reversed = host.getParameter(kReverseReplay) > 0.5f;
+        ASSERT_NE(reversed, host.getParameter(kReplay) > 0.5f) << "one of the two is stored as on";
+        const Heard heard = hear(host, 44100.0);
+        if (reversed)
+            EXPECT_GT(heard.reversed, 0.99) << "forwards share " << heard.forwards;
+        else
+            EXPECT_GT(heard.forwards, 0.99) << "reversed share " << heard.reversed;
+    }
+}
+THREADS_LABEL(ReplayState, ASwitchMadeWhileANewHitArrivesIsTheOneHeard);
