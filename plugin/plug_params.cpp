@@ -8,6 +8,22 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+// Counts the audio thread's own change between its blocks as a block (odd meanwhile): it reads the
+// frozen hit as a block does, and the store is not deleted under it (CPlug::retireStore).
+struct CountedAsBlock {
+    explicit CountedAsBlock(std::atomic<uint64_t>* c) : count(c) {
+        if (count) count->fetch_add(1);
+    }
+    ~CountedAsBlock() {
+        if (count) count->fetch_add(1);
+    }
+    CountedAsBlock(const CountedAsBlock&) = delete;
+    CountedAsBlock& operator=(const CountedAsBlock&) = delete;
+    std::atomic<uint64_t>* count;
+};
+} // namespace
+
 void CPlug::tellEditor(VstInt32 index, float value) {
     if (editorParameters) editorParameters->setParameter(index, value);
 }
@@ -116,10 +132,12 @@ void CPlug::setParameter(VstInt32 index, float value) {
         return;
     }
     // On the audio thread (or a change made by a change of this thread): at once.
-    if (index == kReplay || index == kReverseReplay)
+    if (index == kReplay || index == kReverseReplay) {
+        const CountedAsBlock counted(handOver.onAudioThread() && !insideBlock() ? &blockCount : nullptr);
         applyReplayState((index == kReplay ? 1 : 2) | (switchedOff == kReplay ? 1 : switchedOff == kReverseReplay ? 2 : 0), 0);
-    else
+    } else {
         dispatchParameter(index, value, Dispatch{loadingNow, true});
+    }
 }
 
 VstInt32 CPlug::storeReplaySwitch(VstInt32 index, float value) {
@@ -157,6 +175,7 @@ void CPlug::settleReplayAfterLoad() {
     }
     const CParamHandOver::Route route = handOver.route();
     if (route == CParamHandOver::Route::kNow) {
+        const CountedAsBlock counted(handOver.onAudioThread() && !insideBlock() ? &blockCount : nullptr);
         applyReplayState(1 | 2, 0);
         return;
     }

@@ -244,3 +244,44 @@ TEST(ReplayState, ASwitchMadeWhileANewHitArrivesIsTheOneHeard) {
     }
 }
 THREADS_LABEL(ReplayState, ASwitchMadeWhileANewHitArrivesIsTheOneHeard);
+
+// Many hosts send their automation on the audio thread, right before each block. The replay switched
+// there while another thread loads a chunk with a hit: the hit replaced is not deleted while the
+// switch made between the blocks still reads it (the ThreadSanitizer step sees no race), and the
+// replay heard afterwards is the one stored.
+TEST(ReplayState, ASwitchMadeOnTheAudioThreadBetweenBlocksWhileAHitArrivesIsTheOneHeard) {
+    TestHost host;
+    ASSERT_NE(host.load(), nullptr);
+    host.setTempo(120.0);
+    host.start(44100.0f, 512);
+    host.recordCalls = false; // the calls come from two threads
+    std::vector<float> values;
+    for (int i = 0; i < kNumParams; ++i) values.push_back(host.getParameter(i));
+    values[kThresh] = 0.5f;
+    values[kDryWet] = 1.0f; // the replayed hit alone
+    values[kReplay] = 1.0f;
+    const std::vector<uint8_t> chunk = makeChunk(values, 44100, testHit(), 120.0f);
+    ASSERT_EQ(host.setChunk(chunk), static_cast<VstIntPtr>(chunk.size()));
+
+    std::atomic<bool> loaded{false};
+    std::thread audio([&] {
+        std::vector<float> in(512, 0.0f), outL(512), outR(512);
+        for (unsigned step = 0; !loaded.load(); ++step) {
+            host.setParameter(step % 2 ? kReplay : kReverseReplay, 1.0f);
+            host.process(in, in, outL, outR);
+        }
+    });
+    for (int i = 0; i < 2000 / kRunDivisor; ++i)
+        EXPECT_EQ(host.setChunk(chunk), static_cast<VstIntPtr>(chunk.size()));
+    loaded.store(true);
+    audio.join();
+
+    const bool reversed = host.getParameter(kReverseReplay) > 0.5f;
+    ASSERT_NE(reversed, host.getParameter(kReplay) > 0.5f) << "one of the two is stored as on";
+    const Heard heard = hear(host, 44100.0);
+    if (reversed)
+        EXPECT_GT(heard.reversed, 0.99) << "forwards share " << heard.forwards;
+    else
+        EXPECT_GT(heard.forwards, 0.99) << "reversed share " << heard.reversed;
+}
+THREADS_LABEL(ReplayState, ASwitchMadeOnTheAudioThreadBetweenBlocksWhileAHitArrivesIsTheOneHeard);
