@@ -132,7 +132,7 @@ TEST(AutomationThread, ChangesFromAnotherThreadDoNotTearTheEngine) {
         // until no change is under way. Both flags are sequentially consistent: a change either
         // sees the window closed, or the audio thread sees the change under way and waits for it.
         std::atomic<bool> open{false}, changing{false}, running{true};
-        std::atomic<int64_t> block{0};
+        std::atomic<int64_t> block{0}, madeCount{0};
         std::vector<std::pair<int64_t, RandomChange>> made; // with the block it was made during
         made.reserve(1u << 20);
         host.onGetTime = [&] { open.store(true); };
@@ -144,6 +144,7 @@ TEST(AutomationThread, ChangesFromAnotherThreadDoNotTearTheEngine) {
                     const RandomChange c = changes.next();
                     host.setParameter(c.index, c.value);
                     made.push_back({block.load(), c});
+                    madeCount.fetch_add(1);
                     changing.store(false);
                     pace(step++);
                 } else {
@@ -156,6 +157,11 @@ TEST(AutomationThread, ChangesFromAnotherThreadDoNotTearTheEngine) {
         for (int64_t pos = 0, b = 0; pos < frames; pos += 512, ++b) {
             block.store(b);
             outputs.push_back(processHits(host, pos));
+            // On a busy machine the automating thread may not run at all while the blocks do: the
+            // first block's window stays open until it has made a change, which still takes effect
+            // at the next block.
+            if (b == 0)
+                while (madeCount.load() == 0 && open.load()) std::this_thread::yield();
             open.store(false);
             while (changing.load()) std::this_thread::yield();
         }
