@@ -22,7 +22,8 @@ float capacitySeconds(const CDelay& delay) {
 } // namespace
 
 CApCore::CApCore()
-    : elements(), count(0), sampleRate(0.0f), blockSteps(), firstDelay(-1), lastDelay(-1), collectorInputs() {
+    : elements(), count(0), sampleRate(0.0f), blockSteps(), firstDelay(-1), lastDelay(-1), collectorInputs(),
+      collectorSources(), delayOutputs() {
     type = kApCore;
 }
 
@@ -237,43 +238,50 @@ int64_t CApCore::prepareBlocks(const float* collectorTarget) {
             return 0;
         }
     }
+    int64_t delays = 0;
+    for (int64_t i = 0; i < count; ++i)
+        if (blockSteps[i] == kStepDelay) ++delays;
+    delayStore.assign(static_cast<size_t>(delays * kReverbMaxBlock), 0.0f);
+    int64_t slot = 0;
+    for (int64_t i = 0; i < count; ++i)
+        delayOutputs[i] = blockSteps[i] == kStepDelay ? delayStore.data() + kReverbMaxBlock * slot++ : nullptr;
     return limit;
 }
 
 void CApCore::processBlockRange(int64_t from, int64_t to, const float* in, float* out, int64_t n) {
-    if (from >= to) {
-        if (in != out) std::memcpy(out, in, sizeof(float) * static_cast<size_t>(n));
-        return;
-    }
+    const float* y = runBlockRange(from, to, in, out, n);
+    if (y != out) std::memcpy(out, y, sizeof(float) * static_cast<size_t>(n));
+}
+
+const float* CApCore::runBlockRange(int64_t from, int64_t to, const float* in, float* out, int64_t n) {
+    // x is where the signal so far lies: in, out, the outputs of a delay in its ring or in the buffer
+    // it keeps for them. Delays, collectors and the nested allpasses read it there and copy nothing
+    // they need not.
     const float* x = in;
-    for (int64_t i = from; i < to; ++i, x = out) {
+    for (int64_t i = from; i < to; ++i) {
         IApCore* element = elements[i];
         switch (blockSteps[i]) {
         case kStepDelay: {
+            // Every output of the block is in the ring before the block's inputs go in; they are read
+            // there, unless they wrap or the inputs would land on them.
             auto* delay = static_cast<CDelay*>(element);
-            if (x != out) {
-                delay->readBlock(out, n);
+            const float* lying = delay->outputsInPlace(n);
+            if (lying && !delay->inputsMeetOutputs(n)) {
+                delay->skipRead(n);
                 delay->writeBlock(x, n);
-                break;
-            }
-            // In place: when the block's inputs land in the ring away from the outputs it is about to
-            // give, they go in first and need no copy of their own.
-            const int64_t length = delay->length();
-            if (n <= length && n <= delay->ringLength() - length) {
+                x = lying;
+            } else {
+                delay->readBlock(delayOutputs[i], n);
                 delay->writeBlock(x, n);
-                delay->readBlock(out, n);
-                break;
+                x = delayOutputs[i];
             }
-            float held[kReverbMaxBlock];
-            std::memcpy(held, x, sizeof(float) * static_cast<size_t>(n));
-            delay->readBlock(out, n);
-            delay->writeBlock(held, n);
             break;
         }
         case kStepAllpass:
             // After another allpass the input is that allpass's flushed output.
             static_cast<CAllpass*>(element)->processBlockOwnDelay(
                 x, out, n, i > from && (blockSteps[i - 1] == kStepAllpass || blockSteps[i - 1] == kStepNested));
+            x = out;
             break;
         case kStepNested: {
             // The sub-line's outputs for the block come from its first delay on; the allpass then
@@ -281,28 +289,52 @@ void CApCore::processBlockRange(int64_t from, int64_t to, const float* in, float
             auto* allpass = static_cast<CAllpass*>(element);
             auto* sub = static_cast<CApCore*>(allpass->inner);
             auto* cut = static_cast<CDelay*>(sub->elements[sub->firstDelay]);
-            float inner[kReverbMaxBlock];
-            float delayed[kReverbMaxBlock];
-            float w[kReverbMaxBlock];
-            cut->readBlock(inner, n);
-            sub->processBlockRange(sub->firstDelay + 1, sub->count, inner, inner, n);
+            // The allpass's delayed values: the held one, then the sub-line's outputs but the last.
+            float delayed[kReverbMaxBlock + 1];
+            float* inner = delayed + 1;
+            const float* lying = cut->outputsInPlace(n);
+            const float* subIn = lying ? lying : inner;
+            if (lying) cut->skipRead(n);
+            else cut->readBlock(inner, n);
+            const float* subOut = sub->runBlockRange(sub->firstDelay + 1, sub->count, subIn, inner, n);
+            if (subOut != inner) std::memcpy(inner, subOut, sizeof(float) * static_cast<size_t>(n));
             delayed[0] = allpass->d;
-            std::memcpy(delayed + 1, inner, sizeof(float) * static_cast<size_t>(n - 1));
+            // With nothing before the cut, the allpass's inputs to the sub-line go straight into it.
+            float own[kReverbMaxBlock];
+            float* straight = sub->firstDelay == 0 ? cut->inputsInPlace(n) : nullptr;
+            float* w = straight ? straight : own;
             allpassKernel(x, delayed, w, out, n, allpass->g, allpass->oneMinusG2);
-            allpass->d = flushDenormal(inner[n - 1]);
-            sub->processBlockRange(0, sub->firstDelay, w, w, n);
-            cut->writeBlock(w, n);
+            allpass->d = flushDenormal(delayed[n]);
+            if (straight) {
+                cut->skipWrite(n);
+            } else {
+                cut->writeBlock(sub->runBlockRange(0, sub->firstDelay, w, w, n), n);
+            }
+            x = out;
             break;
         }
         case kStepFactor:
             scaleKernel(x, out, n, static_cast<CRevFactor*>(element)->factor);
+            x = out;
             break;
-        case kStepCollector:
-            std::memcpy(collectorInputs[i], x, sizeof(float) * static_cast<size_t>(n));
-            if (x != out) std::memcpy(out, x, sizeof(float) * static_cast<size_t>(n));
+        case kStepCollector: {
+            // The input stays where it lies for the sum unless a later element of the range writes
+            // over it.
+            bool overwritten = false;
+            if (x == out)
+                for (int64_t k = i + 1; k < to && !overwritten; ++k)
+                    overwritten = blockSteps[k] != kStepDelay && blockSteps[k] != kStepCollector;
+            if (overwritten) {
+                std::memcpy(collectorInputs[i], x, sizeof(float) * static_cast<size_t>(n));
+                collectorSources[i] = collectorInputs[i];
+            } else {
+                collectorSources[i] = x;
+            }
             break;
+        }
         default:
             break;
         }
     }
+    return x;
 }

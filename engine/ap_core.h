@@ -64,6 +64,10 @@ public:
     void processBlock(const float* in, float* out, int64_t n) { processBlockRange(0, count, in, out, n); }
     // The elements [from, to) only.
     void processBlockRange(int64_t from, int64_t to, const float* in, float* out, int64_t n);
+    // As processBlockRange, but the outputs are left where they lie, which the return value tells: in
+    // out, or, when the last elements only pass the signal on, in in, in a delay's ring or in a buffer
+    // of the chain's own, each valid until the chain or the element that made it runs again.
+    const float* runBlockRange(int64_t from, int64_t to, const float* in, float* out, int64_t n);
 
     int64_t elementCount() const { return count; }
     IApCore* element(int64_t i) const { return elements[i]; }
@@ -85,8 +89,12 @@ protected:
     uint8_t blockSteps[kMaxElements];
     int64_t firstDelay;
     int64_t lastDelay;
-    // Where a collector keeps its input of the block, for the line to sum in order.
+    // Where a collector keeps a copy of its input of the block, when the input does not stay where it
+    // lies; and where the input of the block lies, for the line to sum in order.
     float* collectorInputs[kMaxElements];
+    const float* collectorSources[kMaxElements];
+    // Where a delay leaves its outputs of the block when they cannot be read in its ring.
+    float* delayOutputs[kMaxElements];
 
     // The block step of each element kind.
     enum BlockStep : uint8_t { kStepDelay, kStepAllpass, kStepNested, kStepFactor, kStepCollector };
@@ -95,5 +103,7 @@ protected:
     bool append(IApCore* element);
 
 private:
+    std::vector<float> delayStore; // kReverbMaxBlock samples per delay
+
     void describe(IApCore* element, int64_t depth);
 };

@@ -39,6 +39,16 @@ public:
         writeRing(ring, mask, write, in, n);
         write = (write + n) & mask;
     }
+    // The next n outputs where they lie in the ring, when they lie there in one run (else null); the
+    // caller then takes them with skipRead.
+    const float* outputsInPlace(int64_t n) const { return read + n <= mask + 1 ? ring + read : nullptr; }
+    void skipRead(int64_t n) { read = (read + n) & mask; }
+    // Where the next n inputs go, when they go there in one run (else null); the caller then writes
+    // them there itself and moves on with skipWrite.
+    float* inputsInPlace(int64_t n) const { return write + n <= mask + 1 ? ring + write : nullptr; }
+    void skipWrite(int64_t n) { write = (write + n) & mask; }
+    // True when the next n inputs land where some of the next n outputs lie.
+    bool inputsMeetOutputs(int64_t n) const { return length() + n > mask + 1; }
 
     // Public: the allpass's block form runs the ring of its own delay, the chain describes, checks and
     // clears it, and tests plant values in it.

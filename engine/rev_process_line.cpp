@@ -84,22 +84,32 @@ int64_t CRevProcessLine::prepareLineBlocks() {
 }
 
 void CRevProcessLine::processTail(float* out, int64_t n) {
+    // The outputs of the cut are read where they lie in its ring when the element after it takes
+    // them from there into out; the cut's inputs go over them only in processHead.
     auto* cut = static_cast<CDelay*>(elements[lastDelay]);
-    cut->readBlock(out, n);
-    processBlockRange(lastDelay + 1, count, out, out, n);
+    const float* lying = cut->outputsInPlace(n);
+    const bool takenAtOnce = lastDelay + 1 < count && (blockSteps[lastDelay + 1] == kStepAllpass ||
+                                                       blockSteps[lastDelay + 1] == kStepNested ||
+                                                       blockSteps[lastDelay + 1] == kStepFactor);
+    if (lying && takenAtOnce) {
+        cut->skipRead(n);
+        processBlockRange(lastDelay + 1, count, lying, out, n);
+    } else {
+        cut->readBlock(out, n);
+        processBlockRange(lastDelay + 1, count, out, out, n);
+    }
 }
 
 void CRevProcessLine::processHead(const float* in, int64_t n) {
     float x[kReverbMaxBlock];
-    processBlockRange(0, lastDelay, in, x, n);
-    static_cast<CDelay*>(elements[lastDelay])->writeBlock(x, n);
+    static_cast<CDelay*>(elements[lastDelay])->writeBlock(runBlockRange(0, lastDelay, in, x, n), n);
     // Each sample's wet sum starts from zero and takes the collectors in the line's order.
     const float* sources[kMaxElements];
     float gains[kMaxElements];
     int64_t collectors = 0;
     for (int64_t i = 0; i < count; ++i)
         if (blockSteps[i] == kStepCollector) {
-            sources[collectors] = collectorInputs[i];
+            sources[collectors] = collectorSources[i];
             gains[collectors++] = static_cast<COutputCollector*>(elements[i])->gain;
         }
     sumOfProductsKernel(sources, gains, collectors, collectedBlock, n);

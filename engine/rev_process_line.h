@@ -33,7 +33,8 @@ public:
     // the longest block, or 0 when the line has to run sample by sample.
     int64_t prepareLineBlocks();
     // The line's next n outputs, which the last delay already holds; then the n inputs, which may
-    // depend on those outputs. After the inputs, collectedSamples() holds the n wet samples.
+    // depend on those outputs. After the inputs, collectedSamples() holds the n wet samples. The
+    // wet sum may read the outputs where processTail left them, so out stays as it is until then.
     void processTail(float* out, int64_t n);
     void processHead(const float* in, int64_t n);
 

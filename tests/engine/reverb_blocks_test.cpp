@@ -125,34 +125,90 @@ TEST(ReverbBlocks, SubBlocksStayWithinTheShortestLoop) {
     EXPECT_EQ(tiny.blockLength(0), 0);
 }
 
+namespace {
+
+// The line's block halves, fed without the outer feedback, against the per-sample line: the same
+// outputs and wet sums.
+void expectBlocksMatchPerSample(void (*build)(CRevProcessLine&), float rate) {
+    CRevProcessLine a, b;
+    a.setSampleRate(rate);
+    b.setSampleRate(rate);
+    build(a);
+    build(b);
+    const int64_t limit = b.prepareLineBlocks();
+    ASSERT_GT(limit, 0);
+    const std::vector<float> x = hits(static_cast<size_t>(rate), rate);
+    for (size_t done = 0; done < x.size();) {
+        const int64_t n = std::min<int64_t>(limit, static_cast<int64_t>(x.size() - done));
+        float y[kReverbMaxBlock];
+        b.processTail(y, n);
+        b.processHead(x.data() + done, n);
+        for (int64_t j = 0; j < n; ++j) {
+            const float ya = a.process(x[done + j]);
+            ASSERT_EQ(std::memcmp(&ya, &y[j], sizeof ya), 0) << done + j;
+            ASSERT_EQ(std::memcmp(&a.collectedSum(), &b.collectedSamples()[j], sizeof ya), 0) << done + j;
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
+} // namespace
+
 TEST(ReverbBlocks, LayoutsNoRoomSelectsRunByBlocksToo) {
     // The nested and spread layouts, fed without the outer feedback: the line's block halves give the
     // outputs and wet sums of the per-sample line.
-    for (void (*build)(CRevProcessLine&) : {&CReverb::buildNestedLine, &CReverb::buildSpreadLine}) {
+    for (void (*build)(CRevProcessLine&) : {&CReverb::buildNestedLine, &CReverb::buildSpreadLine})
         for (float rate : {44100.0f, 96000.0f}) {
-            CRevProcessLine a, b;
-            a.setSampleRate(rate);
-            b.setSampleRate(rate);
-            build(a);
-            build(b);
-            const int64_t limit = b.prepareLineBlocks();
-            ASSERT_GT(limit, 0);
-            const std::vector<float> x = hits(static_cast<size_t>(rate), rate);
-            for (size_t done = 0; done < x.size();) {
-                const int64_t n = std::min<int64_t>(limit, static_cast<int64_t>(x.size() - done));
-                float y[kReverbMaxBlock];
-                b.processTail(y, n);
-                b.processHead(x.data() + done, n);
-                for (int64_t j = 0; j < n; ++j) {
-                    const float ya = a.process(x[done + j]);
-                    ASSERT_EQ(std::memcmp(&ya, &y[j], sizeof ya), 0) << done + j;
-                    ASSERT_EQ(std::memcmp(&a.collectedSum(), &b.collectedSamples()[j], sizeof ya), 0)
-                        << done + j;
-                }
-                done += static_cast<size_t>(n);
-            }
+            SCOPED_TRACE(rate);
+            expectBlocksMatchPerSample(build, rate);
         }
-    }
+}
+
+TEST(ReverbBlocks, SignalsReadWhereTheyLieGiveThePerSampleLine) {
+    // Lines whose elements take a delay's outputs in its ring: collectors right after a delay (also
+    // as the whole tail after the last one), delays in a row, a factor and a nested allpass taking
+    // the last delay's outputs, a delay whose inputs land on its outputs (6 ms on a ring of 8 at
+    // 1 kHz, in blocks of up to 6), a collector whose input the next allpass writes over, and a
+    // sub-line with elements before its first delay.
+    void (*const builds[])(CRevProcessLine&) = {
+        [](CRevProcessLine& line) {
+            line.addElement(kApAllpass, 0.011f, 0.6f, 0.0f, 0.0f);
+            line.addElement(kApDelay, 0.006f, 0.0f, 0.0f, 0.0f);
+            line.addElement(kApCollector, 0.0f, 0.0f, 0.64f, 0.0f);
+            line.addElement(kApDelay, 0.013f, 0.0f, 0.0f, 0.0f);
+            line.addElement(kApCollector, 0.0f, 0.0f, -0.3f, 0.0f);
+            line.addElement(kApDelay, 0.009f, 0.0f, 0.0f, 0.0f);
+            line.addElement(kApCollector, 0.0f, 0.0f, 0.28f, 0.0f);
+        },
+        [](CRevProcessLine& line) {
+            line.addElement(kApCollector, 0.0f, 0.0f, 0.5f, 0.0f);
+            line.addElement(kApDelay, 0.007f, 0.0f, 0.0f, 0.0f);
+            line.addElement(kApDelay, 0.021f, 0.0f, 0.0f, 0.0f);
+            line.addElement(kApFactor, 0.0f, 0.0f, 0.9f, 0.0f);
+            line.addElement(kApCollector, 0.0f, 0.0f, 0.25f, 0.0f);
+            line.addElement(kApDelay, 0.012f, 0.0f, 0.0f, 0.0f);
+            line.addElement(kApFactor, 0.0f, 0.0f, -0.5f, 0.0f);
+            line.addElement(kApCollector, 0.0f, 0.0f, 0.75f, 0.0f);
+        },
+        [](CRevProcessLine& line) {
+            line.addElement(kApAllpass, 0.017f, 0.4f, 0.0f, 0.0f);
+            line.addElement(kApCollector, 0.0f, 0.0f, 0.5f, 0.0f);
+            line.addElement(kApAllpass, 0.013f, -0.35f, 0.0f, 0.0f);
+            line.addElement(kApDelay, 0.01f, 0.0f, 0.0f, 0.0f);
+            const int64_t outer = line.addElement(kApAllpass, 0.0f, 0.3f, 0.0f, 0.0f);
+            line.addElement(kApCollector, 0.0f, 0.0f, 0.3f, 0.0f);
+            CApCore* sub = line.newSubLine();
+            sub->addSubElement(kApAllpass, 0.023f, 0.5f);
+            sub->addSubElement(kApDelay, 0.008f, 0.0f);
+            sub->addSubElement(kApAllpass, 0.031f, 0.45f);
+            line.attach(sub, outer);
+        },
+    };
+    for (auto build : builds)
+        for (float rate : {1000.0f, 44100.0f}) {
+            SCOPED_TRACE(rate);
+            expectBlocksMatchPerSample(build, rate);
+        }
 }
 
 TEST(ReverbBlocks, ElementBlocksMatchTheirPerSampleProcess) {
