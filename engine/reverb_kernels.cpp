@@ -166,14 +166,36 @@ __attribute__((target("avx"))) bool isAllZeroAvx(const float* in, int64_t n) {
     return _mm256_testz_si256(_mm256_castps_si256(any), _mm256_set1_epi32(0x7fffffff)) && rest == 0;
 }
 
+// Four vectors at a time, so that their sums, each a chain of additions, overlap.
 __attribute__((target("avx"))) void sumOfProductsAvx(const float* const* sources, const float* gains, int64_t count,
                                                      float* out, int64_t n) {
     int64_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        __m256 s0 = _mm256_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
+        for (int64_t k = 0; k < count; ++k) {
+            const float* source = sources[k] + i;
+            const __m256 g = _mm256_broadcast_ss(gains + k);
+            s0 = _mm256_add_ps(s0, _mm256_mul_ps(_mm256_loadu_ps(source), g));
+            s1 = _mm256_add_ps(s1, _mm256_mul_ps(_mm256_loadu_ps(source + 8), g));
+            s2 = _mm256_add_ps(s2, _mm256_mul_ps(_mm256_loadu_ps(source + 16), g));
+            s3 = _mm256_add_ps(s3, _mm256_mul_ps(_mm256_loadu_ps(source + 24), g));
+        }
+        _mm256_storeu_ps(out + i, s0);
+        _mm256_storeu_ps(out + i + 8, s1);
+        _mm256_storeu_ps(out + i + 16, s2);
+        _mm256_storeu_ps(out + i + 24, s3);
+    }
     for (; i + 8 <= n; i += 8) {
         __m256 sum = _mm256_setzero_ps();
         for (int64_t k = 0; k < count; ++k)
             sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(sources[k] + i), _mm256_broadcast_ss(gains + k)));
         _mm256_storeu_ps(out + i, sum);
+    }
+    for (; i + 4 <= n; i += 4) {
+        __m128 sum = _mm_setzero_ps();
+        for (int64_t k = 0; k < count; ++k)
+            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(sources[k] + i), _mm_broadcast_ss(gains + k)));
+        _mm_storeu_ps(out + i, sum);
     }
     sumOfProductsSamples(sources, gains, count, out, i, n);
 }
@@ -183,6 +205,21 @@ __attribute__((target("avx"))) void sumOfProductsAvx(const float* const* sources
 void sumOfProductsKernel(const float* const* sources, const float* gains, int64_t count, float* out, int64_t n) {
     if (n >= 8 && kernelsUseAvx()) return sumOfProductsAvx(sources, gains, count, out, n);
     int64_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
+        for (int64_t k = 0; k < count; ++k) {
+            const float* source = sources[k] + i;
+            const __m128 g = _mm_set1_ps(gains[k]);
+            s0 = _mm_add_ps(s0, _mm_mul_ps(_mm_loadu_ps(source), g));
+            s1 = _mm_add_ps(s1, _mm_mul_ps(_mm_loadu_ps(source + 4), g));
+            s2 = _mm_add_ps(s2, _mm_mul_ps(_mm_loadu_ps(source + 8), g));
+            s3 = _mm_add_ps(s3, _mm_mul_ps(_mm_loadu_ps(source + 12), g));
+        }
+        _mm_storeu_ps(out + i, s0);
+        _mm_storeu_ps(out + i + 4, s1);
+        _mm_storeu_ps(out + i + 8, s2);
+        _mm_storeu_ps(out + i + 12, s3);
+    }
     for (; i + 4 <= n; i += 4) {
         __m128 sum = _mm_setzero_ps();
         for (int64_t k = 0; k < count; ++k)
