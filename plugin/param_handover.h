@@ -14,8 +14,11 @@
 
 class CParamHandOver {
 public:
-    // The parameters and the messages the audio thread answers.
-    static constexpr int32_t kIndexCount = kNumQueueIndices;
+    // The parameters and the messages the audio thread answers, then the host's setup (a new
+    // sample rate, block size or channel count), marked while no block runs and applied in turn
+    // with the others by a thread outside the blocks, never by the audio thread.
+    static constexpr int32_t kHostSetup = kNumQueueIndices;
+    static constexpr int32_t kIndexCount = kNumQueueIndices + 1;
 
     // Where a change made now on the calling thread is made.
     enum class Route {

@@ -322,6 +322,15 @@ private:
     // Whether every filter of the chain holds nothing but zeros.
     bool chainFiltersAreSilent();
     void sizeWorkBuffers();
+    // The host's setup calls (rate, block size, channels): taken at once into the pending setup,
+    // and applied in turn with the marked changes (applyPendingSetup), so that they never rebuild
+    // the engine beside a thread applying parameters into it.
+    enum SetupPart : uint32_t { kSetupRate = 1, kSetupBlockSize = 2, kSetupChannels = 4 };
+    void requestSetup(uint32_t parts);
+    void applyPendingSetup();
+    void applySampleRate(float rate);
+    void applyBlockSize(VstInt32 frames);
+    void applyChannelCount(int32_t channels);
     // Frames of a recording's storage at the running rate; 0 at rates no storage could hold.
     int64_t recordingFrames() const;
     // At resume, with no block running: the frozen hit at the running rate, the recording's storage
@@ -401,6 +410,15 @@ private:
     // Raised when a thread other than the audio thread begins and ends applying marks in turn: odd
     // while one does (one at a time).
     std::atomic<uint64_t> applyCount{0};
+    // The setup the host asked for last, and which of its parts wait to be applied (SetupPart bits).
+    std::atomic<float> pendingRate{0.0f};
+    std::atomic<int32_t> pendingBlockSize{0};
+    std::atomic<int32_t> pendingChannels{2};
+    std::atomic<uint32_t> pendingSetup{0};
+    // Requests counted, and the count the last application of the pending setup had seen: resume
+    // starts the blocks only once the two agree.
+    std::atomic<uint64_t> setupAsked{0};
+    std::atomic<uint64_t> setupDone{0};
     // Whether a recording waits for freezeRecordedHit (checked first by every call off the audio thread).
     std::atomic<bool> freezeWaiting;
     // A notice for the host left by the audio thread (updateDisplay inside a block).

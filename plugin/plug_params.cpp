@@ -274,6 +274,11 @@ void CPlug::applyMarkedChanges() {
             replayPair |= index == kReplay ? 1 : 2;
         } else if (index == kMsgAskBeatRatio) {
             updateBeatRatio();
+        } else if (index == CParamHandOver::kHostSetup) {
+            // Never in a block (its buffers and reverb are allocated): left to the next thread
+            // that applies marks outside the blocks (suspend, resume).
+            if (insideBlock() || handOver.onAudioThread()) handOver.mark(index, false);
+            else applyPendingSetup();
         } else if (index == kMsgFrozenReady) {
             // A new frozen hit (publishFrozen): the replay takes it, before the replay state below.
             followFrozenHit();

@@ -8,11 +8,44 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <thread>
 
 void CPlug::setSampleRate(float rate) {
     // A rate the engine cannot run at is not taken.
     if (!std::isfinite(rate) || rate < 1.0f) return;
     AudioEffectX::setSampleRate(rate);
+    pendingRate.store(rate);
+    requestSetup(kSetupRate);
+}
+
+void CPlug::requestSetup(uint32_t parts) {
+    pendingSetup.fetch_or(parts);
+    setupAsked.fetch_add(1);
+    // Suspended: marked, and applied in turn with the parameters, here or by the thread applying
+    // them now, which looks for new marks once done (nothing waits). A call made while processing,
+    // which hosts do not make, is made at once as it comes.
+    const CParamHandOver::Route route = handOver.route();
+    if (route != CParamHandOver::Route::kHere) {
+        applyPendingSetup();
+        if (route == CParamHandOver::Route::kHereInGate) handOver.leaveGate();
+        return;
+    }
+    handOver.mark(CParamHandOver::kHostSetup, false);
+    applyMarkedHere();
+}
+
+void CPlug::applyPendingSetup() {
+    // In the order hosts call them: the rate, then the block size, then the channels.
+    // Every request counted so far has set its parts before it was counted.
+    const uint64_t asked = setupAsked.load();
+    const uint32_t parts = pendingSetup.exchange(0);
+    if (parts & kSetupRate) applySampleRate(pendingRate.load());
+    if (parts & kSetupBlockSize) applyBlockSize(pendingBlockSize.load());
+    if (parts & kSetupChannels) applyChannelCount(pendingChannels.load());
+    setupDone.store(asked);
+}
+
+void CPlug::applySampleRate(float rate) {
     if (!sampleRateSet || static_cast<double>(rate) != sampleRateValue) {
         try {
             reverb.setSampleRate(rate);
@@ -66,6 +99,11 @@ void CPlug::sizeWorkBuffers() {
 void CPlug::setBlockSize(VstInt32 frames) {
     if (frames < 1) return; // a block must hold at least one frame
     AudioEffectX::setBlockSize(frames);
+    pendingBlockSize.store(frames);
+    requestSetup(kSetupBlockSize);
+}
+
+void CPlug::applyBlockSize(VstInt32 frames) {
     maxBlockSize = frames;
     try {
         reverb.setBlockSize(frames);
@@ -80,13 +118,18 @@ void CPlug::setBlockSize(VstInt32 frames) {
 bool CPlug::setSpeakerArrangement(VstSpeakerArrangement* input, VstSpeakerArrangement* /*output*/) {
     // The engine needs at least one work channel and mixes at most two.
     if (!input || input->numChannels < 1 || input->numChannels > 2) return false;
-    channelCount = input->numChannels;
+    pendingChannels.store(input->numChannels);
+    requestSetup(kSetupChannels);
+    return true;
+}
+
+void CPlug::applyChannelCount(int32_t channels) {
+    channelCount = channels;
     try {
         sizeWorkBuffers();
     } catch (const std::bad_alloc&) {
         maxBlockSize = -1; // silence until a block size can be had
     }
-    return true;
 }
 
 void CPlug::resume() {
@@ -95,6 +138,12 @@ void CPlug::resume() {
     handOver.stopProcessing();
     settleGlidesFirst = true;
     applyMarkedHere();
+    // The blocks never apply the host's setup: when another thread holds the turn, it is applied
+    // there before processing starts (that thread, outside any block, applies it among its marks).
+    while (setupDone.load() < setupAsked.load()) {
+        std::this_thread::yield();
+        applyMarkedHere();
+    }
     serviceFreeze();
     hostTimeInfo();
     if (sampleRateSet && sampleRateValue != rateAtLastResume) {
