@@ -42,7 +42,10 @@ void CPlug::applyPendingSetup() {
     if (parts & kSetupRate) applySampleRate(pendingRate.load());
     if (parts & kSetupBlockSize) applyBlockSize(pendingBlockSize.load());
     if (parts & kSetupChannels) applyChannelCount(pendingChannels.load());
-    setupDone.store(asked);
+    // Never back: a call made at once (while processing) may have applied a later count meanwhile.
+    uint64_t done = setupDone.load();
+    while (done < asked && !setupDone.compare_exchange_weak(done, asked)) {
+    }
 }
 
 void CPlug::applySampleRate(float rate) {
