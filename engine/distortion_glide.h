@@ -53,8 +53,7 @@ public:
             if (!(a > 0.0f) || !(k > 1e-6f)) continue;
             const float norm = distortionNormalisation(k);
             const float x = samples[i];
-            const float y = x > 0.0f ? norm * (1.0f - std::exp(-k * x)) : norm * (std::exp(k * x) - 1.0f);
-            samples[i] = x + a * (y - x);
+            samples[i] = x + a * (distortionCurve(x, k, norm) - x);
         }
     }
     // The moves go on by the block.

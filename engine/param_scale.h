@@ -91,6 +91,10 @@ inline float distortionDrive(float v) {
 inline float distortionNormalisation(float k) {
     return 1.0f / (1.0f - std::exp(-k));
 }
+// The shaping curve itself, odd, ±1 to ±1: norm (1 - e^(-k x)) above zero, norm (e^(k x) - 1) else.
+inline float distortionCurve(float x, float k, float norm) {
+    return x > 0.0f ? norm * (1.0f - std::exp(-k * x)) : norm * (std::exp(k * x) - 1.0f);
+}
 // Dry and wet gains of the mix: below the middle the dry signal whole and the wet rising as 2v;
 // from the middle on the wet whole and the dry falling as 2 (1 - v).
 struct DryWetGains {

@@ -183,10 +183,7 @@ void CPlug::distort(float* samples, int64_t count) {
     if (!distortionOn) return;
     const float k = drive;
     const float norm = driveNormalisation;
-    for (int64_t i = 0; i < count; ++i) {
-        const float x = samples[i];
-        samples[i] = x > 0.0f ? norm * (1.0f - std::exp(-k * x)) : norm * (std::exp(k * x) - 1.0f);
-    }
+    for (int64_t i = 0; i < count; ++i) samples[i] = distortionCurve(samples[i], k, norm);
 }
 
 namespace {
