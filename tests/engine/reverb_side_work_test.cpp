@@ -5,57 +5,21 @@
 #include "engine/reverb.h"
 
 #include "kernel_samples.h"
+#include "row_filters.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
-// The filters after the reverb, as the plug-in's chain holds them.
-struct RowFilters {
-    CButterFilter twoPole, fourPole, dc;
-    COnePoleFilter onePole;
-    CParamEq eq;
-    int lowpass; // 0 two-pole, 1 four-pole, 2 one-pole, 3 none
-
-    RowFilters(float rate, int lowpassKind) : lowpass(lowpassKind) {
-        twoPole.setType(CButterFilter::kLowpass);
-        twoPole.setSampleRate(rate);
-        twoPole.setCutoff(6000.0f);
-        fourPole.setFourPole(true);
-        fourPole.setType(CButterFilter::kLowpass);
-        fourPole.setSampleRate(rate);
-        fourPole.setCutoff(6000.0f);
-        onePole.setSampleRate(rate);
-        onePole.setCutoff(6000.0f);
-        dc.setType(CButterFilter::kHighpass);
-        dc.setSampleRate(rate);
-        dc.setCutoff(5.0f);
-        eq.setSampleRate(rate);
-        eq.init(5, 26, 20.0f, 20000.0f);
-        eq.setParam(26, 3.0f / 128.0f);
-        for (int b = 0; b < 4; ++b) {
-            eq.setParam(31 + 5 * b, 1.0f / 128.0f);
-            eq.setParam(33 + 5 * b, 0.3f + 0.15f * float(b));
-        }
-        eq.update(false);
-    }
-    void fill(CFilterRow& row) {
-        row.clear();
-        if (lowpass == 0) row.addButter(twoPole);
-        if (lowpass == 1) row.addButter(fourPole);
-        if (lowpass == 2) row.addOnePole(onePole);
-        row.addEqualiser(eq);
-        row.addButter(dc);
-    }
-    void processEach(float* x, int64_t n) {
-        if (lowpass == 0) twoPole.process(x, n);
-        if (lowpass == 1) fourPole.process(x, n);
-        if (lowpass == 2) onePole.processBlock(x, n);
-        eq.processByBands(x, n);
-        dc.process(x, n);
+// The gains of the equaliser's first four bands in these tests.
+struct BandGains {
+    float g[4];
+    BandGains() {
+        for (int b = 0; b < 4; ++b) g[b] = 0.3f + 0.15f * float(b);
     }
 };
 
@@ -71,7 +35,8 @@ struct SideWorkRender {
     // value fed back.
     std::vector<float> reverbStates;
 
-    SideWorkRender(float rate, int lowpass, float density, float early, bool reference) : filters(rate, lowpass) {
+    SideWorkRender(float rate, int lowpass, float density, float early, bool reference)
+        : filters(rate, lowpass, 6000.0f, BandGains().g, -1.0f) {
         reverb.setSampleRate(rate);
         reverb.setBlockSize(512);
         const float params[CReverb::kParamCount] = {1.0f, 0.0f, density, 0.5f, early, 0.5f, 0.0f};
@@ -96,7 +61,8 @@ struct SideWorkRender {
             CPeakFollowerRun follower = detector.peakFollower(d, d, last);
             filters.fill(row);
             ASSERT_TRUE(reverb.takesFilteredInput());
-            const bool rowRan = reverb.processFiltered(x, filtered.data(), n, reference ? nullptr : &row, &follower);
+            const bool rowRan =
+                reverb.processFiltered(x, filtered.data(), n, reference ? nullptr : &row, &follower);
             if (!rowRan && reference) filters.processEach(x, n);
             if (!rowRan && !reference) row.process(x, n);
             if (!reference && n >= 2) {
@@ -107,20 +73,13 @@ struct SideWorkRender {
             last = follower.lastOutput();
             peaks.push_back(follower.blockPeak());
             const CButterFilter& lowpass = reverb.inputLowpass[0];
-            for (float v : {lowpass.x0, lowpass.x1, lowpass.x2, lowpass.y1, lowpass.y2, reverb.damping[0].getState(),
-                            reverb.feedbackValues[0]})
+            for (float v : {lowpass.x0, lowpass.x1, lowpass.x2, lowpass.y1, lowpass.y2,
+                            reverb.damping[0].getState(), reverb.feedbackValues[0]})
                 reverbStates.push_back(v);
             done += size_t(n);
         }
     }
 };
-
-template <class Section>
-void expectSameHistory(const Section& a, const Section& b, const char* what, const char* name) {
-    EXPECT_EQ(std::memcmp(&a.x0, &b.x0, sizeof(float) * 5), 0) << name << ": " << what; // x0 x1 x2 y1 y2
-    EXPECT_EQ(a.section.y1, b.section.y1) << name << ": " << what;
-    EXPECT_EQ(a.section.y2, b.section.y2) << name << ": " << what;
-}
 
 size_t firstDifference(const std::vector<float>& a, const std::vector<float>& b) {
     size_t i = 0;
@@ -159,17 +118,22 @@ TEST(ReverbSideWork, RowLowpassAndFollowerBesideTheNetworkGiveTheSamplesAndState
         EXPECT_TRUE(sameBits(fast.last, each.last)) << c.name;
         // The reverb's own recursions after every block, its input lowpass's whole history among them.
         first = firstDifference(fast.reverbStates, each.reverbStates);
-        EXPECT_EQ(first, each.reverbStates.size()) << c.name << ": block " << first / 7 << ", state " << first % 7;
-        expectSameHistory(fast.reverb.inputLowpass[0], each.reverb.inputLowpass[0], "input lowpass", c.name);
+        EXPECT_EQ(first, each.reverbStates.size())
+            << c.name << ": block " << first / 7 << ", state " << first % 7;
+        expectSameSectionState(fast.reverb.inputLowpass[0], each.reverb.inputLowpass[0],
+                               std::string(c.name) + ": input lowpass");
         EXPECT_EQ(fast.reverb.isSilent(0), each.reverb.isSilent(0)) << c.name;
         // The row's filters.
-        expectSameHistory(fast.filters.twoPole, each.filters.twoPole, "two-pole lowpass", c.name);
-        expectSameHistory(fast.filters.fourPole, each.filters.fourPole, "four-pole lowpass", c.name);
-        expectSameHistory(*fast.filters.fourPole.chainedStage(), *each.filters.fourPole.chainedStage(),
-                          "four-pole lowpass, second section", c.name);
-        expectSameHistory(fast.filters.dc, each.filters.dc, "DC highpass", c.name);
+        expectSameSectionState(fast.filters.twoPole, each.filters.twoPole,
+                               std::string(c.name) + ": two-pole lowpass");
+        expectSameSectionState(fast.filters.fourPole, each.filters.fourPole,
+                               std::string(c.name) + ": four-pole lowpass");
+        expectSameSectionState(*fast.filters.fourPole.chainedStage(), *each.filters.fourPole.chainedStage(),
+                               std::string(c.name) + ": four-pole lowpass, second section");
+        expectSameSectionState(fast.filters.dc, each.filters.dc, std::string(c.name) + ": DC highpass");
         for (int band = 0; band < 5; ++band)
-            expectSameHistory(fast.filters.eq.band(band), each.filters.eq.band(band), "equaliser band", c.name);
+            expectSameSectionState(fast.filters.eq.band(band), each.filters.eq.band(band),
+                                   std::string(c.name) + ": equaliser band");
         EXPECT_TRUE(sameBits(fast.filters.onePole.state, each.filters.onePole.state)) << c.name;
     }
 }

@@ -87,6 +87,22 @@ VstMidiEvent programChange() {
     return e;
 }
 
+// Loads the module into host, starts it at 44.1 kHz and 120 BPM and loads chunk: a frozen hit replayed
+// forwards, all wet. The calls that follow come from several threads, so none are recorded.
+void startReplayingAHit(TestHost& host, std::vector<uint8_t>& chunk) {
+    ASSERT_NE(host.load(), nullptr);
+    host.setTempo(120.0);
+    host.start(44100.0f, 512);
+    host.recordCalls = false;
+    std::vector<float> values;
+    for (int i = 0; i < kNumParams; ++i) values.push_back(host.getParameter(i));
+    values[kThresh] = 0.5f;
+    values[kDryWet] = 1.0f; // the replayed hit alone
+    values[kReplay] = 1.0f;
+    chunk = makeChunk(values, 44100, testHit(), 120.0f);
+    ASSERT_EQ(host.setChunk(chunk), static_cast<VstIntPtr>(chunk.size()));
+}
+
 } // namespace
 
 TEST(ReplayState, ComesBackAfterReloadProgramChangeAndRateChange) {
@@ -196,17 +212,8 @@ TEST(ReplayState, ASwitchMadeWhileANewHitArrivesIsTheOneHeard) {
     for (const Arrival& arrival : arrivals) {
         SCOPED_TRACE(arrival.name);
         TestHost host;
-        ASSERT_NE(host.load(), nullptr);
-        host.setTempo(120.0);
-        host.start(44100.0f, 512);
-        host.recordCalls = false; // the calls come from several threads
-        std::vector<float> values;
-        for (int i = 0; i < kNumParams; ++i) values.push_back(host.getParameter(i));
-        values[kThresh] = 0.5f;
-        values[kDryWet] = 1.0f; // the replayed hit alone
-        values[kReplay] = 1.0f;
-        const std::vector<uint8_t> chunk = makeChunk(values, 44100, testHit(), 120.0f);
-        ASSERT_EQ(host.setChunk(chunk), static_cast<VstIntPtr>(chunk.size()));
+        std::vector<uint8_t> chunk;
+        ASSERT_NO_FATAL_FAILURE(startReplayingAHit(host, chunk));
         {
             BlockThread blocks(host); // the audio thread is known, then stops
         }
@@ -251,17 +258,8 @@ THREADS_LABEL(ReplayState, ASwitchMadeWhileANewHitArrivesIsTheOneHeard);
 // replay heard afterwards is the one stored.
 TEST(ReplayState, ASwitchMadeOnTheAudioThreadBetweenBlocksWhileAHitArrivesIsTheOneHeard) {
     TestHost host;
-    ASSERT_NE(host.load(), nullptr);
-    host.setTempo(120.0);
-    host.start(44100.0f, 512);
-    host.recordCalls = false; // the calls come from two threads
-    std::vector<float> values;
-    for (int i = 0; i < kNumParams; ++i) values.push_back(host.getParameter(i));
-    values[kThresh] = 0.5f;
-    values[kDryWet] = 1.0f; // the replayed hit alone
-    values[kReplay] = 1.0f;
-    const std::vector<uint8_t> chunk = makeChunk(values, 44100, testHit(), 120.0f);
-    ASSERT_EQ(host.setChunk(chunk), static_cast<VstIntPtr>(chunk.size()));
+    std::vector<uint8_t> chunk;
+    ASSERT_NO_FATAL_FAILURE(startReplayingAHit(host, chunk));
 
     std::atomic<bool> loaded{false};
     std::thread audio([&] {
