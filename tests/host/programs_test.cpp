@@ -139,7 +139,9 @@ TEST(Programs, AProgramChangeOnTheAudioThreadTellsTheHostOnceFromTheNextCallOffI
         EXPECT_EQ(notices.offAudioThread.load(), c.toldByIt);
         host.setParameter(kDamping, 0.4f);
         EXPECT_EQ(notices.offAudioThread.load(), 1) << "told once";
-        if (c.recordingEnded) EXPECT_GT(host.getChunk().size(), 244u) << "the recorded hit is frozen and saved";
+        if (c.recordingEnded) {
+            EXPECT_GT(host.getChunk().size(), 244u) << "the recorded hit is frozen and saved";
+        }
     }
 }
 THREADS_LABEL(Programs, AProgramChangeOnTheAudioThreadTellsTheHostOnceFromTheNextCallOffIt);
