@@ -103,6 +103,17 @@ void startReplayingAHit(TestHost& host, std::vector<uint8_t>& chunk) {
     ASSERT_EQ(host.setChunk(chunk), static_cast<VstIntPtr>(chunk.size()));
 }
 
+// One of the two replay switches is stored as on, and the replay heard is the one stored.
+void expectTheStoredReplayHeard(TestHost& host) {
+    const bool reversed = host.getParameter(kReverseReplay) > 0.5f;
+    ASSERT_NE(reversed, host.getParameter(kReplay) > 0.5f) << "one of the two is stored as on";
+    const Heard heard = hear(host, 44100.0);
+    if (reversed)
+        EXPECT_GT(heard.reversed, 0.99) << "forwards share " << heard.forwards;
+    else
+        EXPECT_GT(heard.forwards, 0.99) << "reversed share " << heard.reversed;
+}
+
 } // namespace
 
 TEST(ReplayState, ComesBackAfterReloadProgramChangeAndRateChange) {
@@ -241,13 +252,7 @@ TEST(ReplayState, ASwitchMadeWhileANewHitArrivesIsTheOneHeard) {
         user.join();
         host.dispatch(effMainsChanged, 0, 1);
 
-        const bool reversed = host.getParameter(kReverseReplay) > 0.5f;
-        ASSERT_NE(reversed, host.getParameter(kReplay) > 0.5f) << "one of the two is stored as on";
-        const Heard heard = hear(host, 44100.0);
-        if (reversed)
-            EXPECT_GT(heard.reversed, 0.99) << "forwards share " << heard.forwards;
-        else
-            EXPECT_GT(heard.forwards, 0.99) << "reversed share " << heard.reversed;
+        ASSERT_NO_FATAL_FAILURE(expectTheStoredReplayHeard(host));
     }
 }
 THREADS_LABEL(ReplayState, ASwitchMadeWhileANewHitArrivesIsTheOneHeard);
@@ -274,12 +279,6 @@ TEST(ReplayState, ASwitchMadeOnTheAudioThreadBetweenBlocksWhileAHitArrivesIsTheO
     loaded.store(true);
     audio.join();
 
-    const bool reversed = host.getParameter(kReverseReplay) > 0.5f;
-    ASSERT_NE(reversed, host.getParameter(kReplay) > 0.5f) << "one of the two is stored as on";
-    const Heard heard = hear(host, 44100.0);
-    if (reversed)
-        EXPECT_GT(heard.reversed, 0.99) << "forwards share " << heard.forwards;
-    else
-        EXPECT_GT(heard.forwards, 0.99) << "reversed share " << heard.reversed;
+    ASSERT_NO_FATAL_FAILURE(expectTheStoredReplayHeard(host));
 }
 THREADS_LABEL(ReplayState, ASwitchMadeOnTheAudioThreadBetweenBlocksWhileAHitArrivesIsTheOneHeard);
