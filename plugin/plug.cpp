@@ -97,7 +97,9 @@ void CPlug::setProgram(VstInt32 program) {
     // As for a chunk: a recording that has ended is frozen before the load, never in its middle.
     serviceFreeze();
     loading = true;
-    for (VstInt32 i = 0; i < kNumParams; ++i) setParameter(i, loadShared(programs[program].values[i]));
+    float loaded[kNumParams];
+    for (VstInt32 i = 0; i < kNumParams; ++i) loaded[i] = loadShared(programs[program].values[i]);
+    loadValues(loaded, kNumParams);
     loading = false;
     settleReplayAfterLoad();
     updateDisplay();

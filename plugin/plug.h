@@ -198,6 +198,19 @@ private:
     // Step 1 for the replay switches: the one switched on turns the other off in the store, and a
     // reverse replay without a reverse beat is stored as off. Returns the index turned off, or -1.
     VstInt32 storeReplaySwitch(VstInt32 index, float value);
+    // The stored replay pair changes in one step whichever threads change it at once (a switch on
+    // the audio thread beside a load, say): change(replay, reverse) edits both, and the current
+    // program's two values follow what the pair ends as.
+    struct ReplayPair {
+        float replay;
+        float reverse;
+    };
+    template <class Change> ReplayPair changeReplayPair(Change change);
+    ReplayPair storedReplayPair() const;
+    static ReplayPair unpackReplayPair(uint64_t bits);
+    // A program or chunk load's values 0 to count - 1, set in order; the replay pair as it comes, in
+    // one step (settleReplayAfterLoad makes one state of it afterwards).
+    void loadValues(const float* values, VstInt32 count);
     // How a change reaches steps 3 to 5.
     struct Dispatch {
         bool loading;    // from a program or chunk load
@@ -479,6 +492,8 @@ private:
     // Published for every thread: whether the frozen hit has a reverse beat, and the last beat ratio
     // sent (negative: none yet).
     std::atomic<bool> reverseReady{false};
+    // The replay pair's truth (the switches' bits, reverse in the high half); see changeReplayPair.
+    std::atomic<uint64_t> replayPairBits{0};
     std::atomic<float> lastBeatRatio{-1.0f};
 };
 

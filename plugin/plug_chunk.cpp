@@ -59,18 +59,21 @@ VstInt32 CPlug::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
     // ends meanwhile is frozen by the next call.
     serviceFreeze();
     loading = true;
+    float loaded[kNumParams] = {};
     for (uint64_t i = 0; i < reader.count(); ++i) {
         float value;
         if (!reader.value(i, value)) {
+            // Cut short: what came before stands.
+            loadValues(loaded, static_cast<VstInt32>(std::min<uint64_t>(i, kNumParams)));
             loading = false;
             settleReplayAfterLoad();
             return 0;
         }
         // Only parameters are restored; the indices above them are messages.
-        if (i < static_cast<uint64_t>(kNumParams)) setParameter(static_cast<VstInt32>(i), value);
+        if (i < static_cast<uint64_t>(kNumParams)) loaded[i] = value;
     }
-    for (uint64_t i = reader.count(); i < static_cast<uint64_t>(kNumParams); ++i)
-        setParameter(static_cast<VstInt32>(i), 0.0f);
+    // Those the chunk does not hold are 0.
+    loadValues(loaded, kNumParams);
     loading = false;
 
     // A chunk without a whole hit (or one at no usable rate) keeps the hit the plug-in holds.

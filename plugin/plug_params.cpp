@@ -22,7 +22,70 @@ struct CountedAsBlock {
     CountedAsBlock& operator=(const CountedAsBlock&) = delete;
     std::atomic<uint64_t>* count;
 };
+
+uint64_t packReplayPair(float replay, float reverse) {
+    uint32_t a, b;
+    std::memcpy(&a, &replay, sizeof a);
+    std::memcpy(&b, &reverse, sizeof b);
+    return (uint64_t{b} << 32) | a;
+}
 } // namespace
+
+CPlug::ReplayPair CPlug::unpackReplayPair(uint64_t bits) {
+    const uint32_t a = static_cast<uint32_t>(bits), b = static_cast<uint32_t>(bits >> 32);
+    ReplayPair pair;
+    std::memcpy(&pair.replay, &a, sizeof a);
+    std::memcpy(&pair.reverse, &b, sizeof b);
+    return pair;
+}
+
+CPlug::ReplayPair CPlug::storedReplayPair() const {
+    return unpackReplayPair(replayPairBits.load(std::memory_order_acquire));
+}
+
+template <class Change>
+CPlug::ReplayPair CPlug::changeReplayPair(Change change) {
+    uint64_t before = replayPairBits.load(std::memory_order_acquire);
+    ReplayPair pair;
+    for (;;) {
+        pair = unpackReplayPair(before);
+        change(pair);
+        if (replayPairBits.compare_exchange_weak(before, packReplayPair(pair.replay, pair.reverse),
+                                                 std::memory_order_acq_rel, std::memory_order_acquire))
+            break;
+    }
+    // The two values follow the pair: whoever changes it after this writes them again, and this
+    // writes them again when it changed meanwhile, so the last writes are of the last pair.
+    for (;;) {
+        const uint64_t now = replayPairBits.load(std::memory_order_acquire);
+        const ReplayPair shown = unpackReplayPair(now);
+        storeValue(kReplay, shown.replay);
+        storeValue(kReverseReplay, shown.reverse);
+        if (replayPairBits.load(std::memory_order_acquire) == now) break;
+    }
+    return pair;
+}
+
+void CPlug::loadValues(const float* values, VstInt32 count) {
+    // As setParameter keeps them: finite and normalised.
+    const auto kept = [values](VstInt32 i) {
+        const float v = std::isfinite(values[i]) ? values[i] : kParamTable[i].defaultValue;
+        return std::min(1.0f, std::max(0.0f, v));
+    };
+    for (VstInt32 i = 0; i < count; ++i) {
+        if (i == kReverseReplay) continue; // stored with kReplay
+        if (i != kReplay) {
+            setParameter(i, values[i]);
+            continue;
+        }
+        const bool both = count > kReverseReplay;
+        const float replay = kept(kReplay), reverse = both ? kept(kReverseReplay) : 0.0f;
+        changeReplayPair([&](ReplayPair& pair) {
+            pair.replay = replay;
+            if (both) pair.reverse = reverse;
+        });
+    }
+}
 
 void CPlug::tellEditor(VstInt32 index, float value) {
     if (editorParameters) editorParameters->setParameter(index, value);
@@ -65,13 +128,14 @@ void CPlug::setParameter(VstInt32 index, float value) {
         if (!std::isfinite(value)) value = kParamTable[index].defaultValue;
         value = std::min(1.0f, std::max(0.0f, value));
         // Stored at once, whichever thread calls: getParameter, the texts and the chunk see it. A
-        // load stores the replay pair as it comes and settles it as one state once it is loaded.
-        if ((index == kReplay || index == kReverseReplay) && !loadingNow) {
+        // load stores the replay pair itself (loadValues); a switch made beside it is a switch like
+        // any other.
+        if (index == kReplay || index == kReverseReplay) {
             switchedOff = storeReplaySwitch(index, value);
-            value = loadShared(currentValues()[index]);
+            const ReplayPair pair = storedReplayPair();
+            value = index == kReplay ? pair.replay : pair.reverse;
         } else {
             storeValue(index, value);
-            if (index == kReplay || index == kReverseReplay) return;
         }
     }
 
@@ -142,21 +206,27 @@ void CPlug::setParameter(VstInt32 index, float value) {
 
 VstInt32 CPlug::storeReplaySwitch(VstInt32 index, float value) {
     const bool on = value > 0.5f;
-    if (index == kReplay) {
-        storeValue(kReplay, value);
-        if (!on) return -1;
-        storeValue(kReverseReplay, 0.0f);
-        return kReverseReplay;
-    }
-    if (on && !reverseReady.load(std::memory_order_acquire)) {
-        // No reverse beat to play: the request is answered with "off".
-        storeValue(kReverseReplay, 0.0f);
-        return -1;
-    }
-    storeValue(kReverseReplay, value);
-    if (!on) return -1;
-    storeValue(kReplay, 0.0f);
-    return kReplay;
+    VstInt32 switchedOff = -1;
+    changeReplayPair([&](ReplayPair& pair) {
+        switchedOff = -1;
+        if (index == kReplay) {
+            pair.replay = value;
+            if (on) {
+                pair.reverse = 0.0f;
+                switchedOff = kReverseReplay;
+            }
+        } else if (on && !reverseReady.load(std::memory_order_acquire)) {
+            // No reverse beat to play: the request is answered with "off".
+            pair.reverse = 0.0f;
+        } else {
+            pair.reverse = value;
+            if (on) {
+                pair.replay = 0.0f;
+                switchedOff = kReplay;
+            }
+        }
+    });
+    return switchedOff;
 }
 
 CPlug::ReplayMode CPlug::replayModeOf(float replay, float reverse) {
@@ -167,12 +237,13 @@ CPlug::ReplayMode CPlug::replayModeOf(float replay, float reverse) {
 void CPlug::settleReplayAfterLoad() {
     // The saved state comes back as one state: a reverse replay whose reverse beat exists stays
     // reversed (and forwards off); without one it is stored as off and the forward switch counts.
-    if (loadShared(currentValues()[kReverseReplay]) > 0.5f) {
+    changeReplayPair([this](ReplayPair& pair) {
+        if (!(pair.reverse > 0.5f)) return;
         if (reverseReady.load(std::memory_order_acquire))
-            storeValue(kReplay, 0.0f);
+            pair.replay = 0.0f;
         else
-            storeValue(kReverseReplay, 0.0f);
-    }
+            pair.reverse = 0.0f;
+    });
     const CParamHandOver::Route route = handOver.route();
     if (route == CParamHandOver::Route::kNow) {
         const CountedAsBlock counted(handOver.onAudioThread() && !insideBlock() ? &blockCount : nullptr);
@@ -196,17 +267,16 @@ void CPlug::applyMarkedHere() {
 }
 
 void CPlug::applyReplayState(int told, int forced) {
-    const float replay = loadShared(currentValues()[kReplay]);
-    float reverse = loadShared(currentValues()[kReverseReplay]);
-    ReplayMode mode = replayModeOf(replay, reverse);
+    ReplayPair stored = storedReplayPair();
+    ReplayMode mode = replayModeOf(stored.replay, stored.reverse);
     const CHitStore* hit = frozenHit.load();
     if (mode == kReplayReversed && !(hit && hit->reverseLength > 0)) {
         // The reverse beat has gone since the request was stored: answered with "off".
-        reverse = 0.0f;
-        storeValue(kReverseReplay, reverse);
+        stored = changeReplayPair([](ReplayPair& pair) { pair.reverse = 0.0f; });
         told |= 2;
-        mode = replayModeOf(replay, reverse);
+        mode = replayModeOf(stored.replay, stored.reverse);
     }
+    const float replay = stored.replay, reverse = stored.reverse;
     replayMode = mode;
     replayOn = mode != kReplayOff;
     reverseOn = mode == kReplayReversed;
