@@ -433,7 +433,8 @@ float CPlug::finishPeakDetector(CPeakFollowerRun& follower, int64_t n) {
 
 CPlug::BlockTrigger CPlug::latchTrigger(const float* detected, int64_t n, float blockPeak) {
     BlockTrigger trigger{false, false, 0};
-    if (!latched) {
+    // The block's peak is the largest detected value: below the threshold, no sample is above it.
+    if (!latched && blockPeak > threshold) {
         for (int64_t i = 0; i < n; ++i)
             if (detected[i] > threshold) {
                 trigger.at = i;
