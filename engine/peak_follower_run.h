@@ -38,6 +38,17 @@ struct CPeakFollowerRun {
         run(n);
         done = true;
     }
+    // At rest: nothing held, so that silence in keeps it there.
+    bool isAtRest() const { return state == 0.0f && last == 0.0f; }
+    // The steps over n silent samples from rest, at once: each gives +0.0, which leaves the peak as it
+    // is. Marks the steps done.
+    void restThrough(int64_t n) {
+        if (n <= 0) return;
+        std::fill(out, out + n, 0.0f);
+        state = 0.0f;
+        last = 0.0f;
+        done = true;
+    }
     // For work that took every step beside its own.
     void markDone() { done = true; }
 

@@ -272,7 +272,8 @@ private:
     float* filteredInputFor(bool silentIn);
     // The detector's steps over the work signal into the detector's buffer, taken now unless the
     // reverb takes them beside its filter pass (prefiltered); then the buffer holds a copy of the input.
-    CPeakFollowerRun startPeakDetector(const float* work, int64_t n, bool prefiltered);
+    // A silent block into a detector at rest gives its zeros at once.
+    CPeakFollowerRun startPeakDetector(const float* work, int64_t n, bool prefiltered, bool silentIn);
     // A chain whose states have overflowed is silenced, and so are the block's non-finite samples.
     void clearChainOnOverflow(float* work, int64_t n);
     // Takes the detector's steps still to take and keeps its state; returns the block's peak.

@@ -334,7 +334,7 @@ void CPlug::processBlock(float** inputs, float** outputs, int64_t offset, int64_
 
     // 5. Peak detector: rises with the input at once, falls with the 1 Hz lowpass.
     float* prefiltered = filteredInputFor(silentIn);
-    CPeakFollowerRun follower = startPeakDetector(work, n, prefiltered != nullptr);
+    CPeakFollowerRun follower = startPeakDetector(work, n, prefiltered != nullptr, silentIn);
 
     // 6. Effect chain. From finite input its states can still overflow (input near the largest
     //    float): then they are cleared at once, and the block's non-finite samples become silence.
@@ -403,7 +403,7 @@ float* CPlug::filteredInputFor(bool silentIn) {
     return prefiltered;
 }
 
-CPeakFollowerRun CPlug::startPeakDetector(const float* work, int64_t n, bool prefiltered) {
+CPeakFollowerRun CPlug::startPeakDetector(const float* work, int64_t n, bool prefiltered, bool silentIn) {
     // Where the reverb takes a band-limited input, it makes it itself with its input lowpass, and where it
     // runs the filters after it, it also takes the detector's steps beside them, on a copy of the input
     // in the detector's buffer (the chain works on the input in place); the block's peak and the
@@ -412,6 +412,8 @@ CPeakFollowerRun CPlug::startPeakDetector(const float* work, int64_t n, bool pre
     CPeakFollowerRun follower = detector.peakFollower(prefiltered ? detected : work, detected, detectorLast);
     if (prefiltered)
         std::memcpy(detected, work, sizeof(float) * static_cast<std::size_t>(n));
+    else if (silentIn && follower.isAtRest())
+        follower.restThrough(n);
     else
         follower.runAll(n);
     return follower;

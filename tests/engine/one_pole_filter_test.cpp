@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 TEST(OnePoleFilter, NewFilterPassesItsInput) {
     COnePoleFilter f;
@@ -120,4 +122,36 @@ TEST(OnePoleFilter, CutoffIsLimitedBelowNyquist) {
     f.setSampleRate(22050);
     f.setCutoff(20000);
     EXPECT_DOUBLE_EQ(f.feedbackCoefficient(), std::exp(-2.0 * 3.141592653589793 * 0.49));
+}
+
+// Silence into a peak follower at rest, taken at once, against the same follower's steps: the same
+// outputs to the bit, the same state, last output and peak, whichever sign of zero it rests at or the
+// silence has. A follower that still holds something is not at rest.
+TEST(OnePoleFilter, PeakFollowerAtRestGivesItsStepsOverSilenceAtOnce) {
+    COnePoleFilter detector;
+    detector.setSampleRate(44100.0f);
+    detector.setCutoff(1.0f);
+    const float kNegativeZero = -0.0f;
+    for (const float rest : {0.0f, kNegativeZero})
+        for (const float silence : {0.0f, kNegativeZero}) {
+            std::vector<float> in(64, silence), stepped(64, 1.0f), atOnce(64, 1.0f);
+            detector.state = rest;
+            CPeakFollowerRun steps = detector.peakFollower(in.data(), stepped.data(), rest);
+            CPeakFollowerRun rested = detector.peakFollower(in.data(), atOnce.data(), rest);
+            ASSERT_TRUE(rested.isAtRest());
+            steps.runAll(64);
+            rested.restThrough(64);
+            EXPECT_EQ(std::memcmp(stepped.data(), atOnce.data(), sizeof(float) * 64), 0);
+            for (auto [a, b] : {std::pair{steps.getState(), rested.getState()},
+                                std::pair{steps.lastOutput(), rested.lastOutput()},
+                                std::pair{steps.blockPeak(), rested.blockPeak()}})
+                EXPECT_EQ(std::signbit(a), std::signbit(b)) << a << " " << b;
+            EXPECT_EQ(steps.getState(), rested.getState());
+            EXPECT_TRUE(rested.isDone());
+        }
+    detector.state = 1e-30f;
+    std::vector<float> in(8, 0.0f), out(8);
+    EXPECT_FALSE(detector.peakFollower(in.data(), out.data(), 0.0f).isAtRest());
+    detector.state = 0.0f;
+    EXPECT_FALSE(detector.peakFollower(in.data(), out.data(), 0.5f).isAtRest());
 }
