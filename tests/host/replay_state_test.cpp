@@ -282,3 +282,26 @@ TEST(ReplayState, ASwitchMadeOnTheAudioThreadBetweenBlocksWhileAHitArrivesIsTheO
     ASSERT_NO_FATAL_FAILURE(expectTheStoredReplayHeard(host));
 }
 THREADS_LABEL(ReplayState, ASwitchMadeOnTheAudioThreadBetweenBlocksWhileAHitArrivesIsTheOneHeard);
+
+// The switches and the load's stores of the pair in the closest interleaving: one thread switches
+// as fast as it can while another loads chunks (replay on) one after the other. Whichever call comes
+// last, one of the two ends stored as on, round after round. (The replay heard is checked by the
+// tests above, with blocks running.)
+TEST(ReplayState, SwitchesBesideLoadsOnAnotherThreadLeaveOneOn) {
+    TestHost host;
+    std::vector<uint8_t> chunk;
+    ASSERT_NO_FATAL_FAILURE(startReplayingAHit(host, chunk));
+    for (int round = 0; round < 40 / kRunDivisor; ++round) {
+        std::atomic<bool> loading{true};
+        std::thread user([&] {
+            for (unsigned step = 0; loading.load(); ++step)
+                host.setParameter(step % 2 ? kReplay : kReverseReplay, 1.0f);
+        });
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(host.setChunk(chunk), static_cast<VstIntPtr>(chunk.size()));
+        loading.store(false);
+        user.join();
+        const bool reversed = host.getParameter(kReverseReplay) > 0.5f;
+        ASSERT_NE(reversed, host.getParameter(kReplay) > 0.5f) << "round " << round;
+    }
+}
+THREADS_LABEL(ReplayState, SwitchesBesideLoadsOnAnotherThreadLeaveOneOn);
