@@ -23,6 +23,13 @@ struct CountedAsBlock {
     std::atomic<uint64_t>* count;
 };
 
+// Step 1 of the parameter path: values come from hosts and project files, so they are kept finite
+// and normalised.
+float keptValue(VstInt32 index, float value) {
+    if (!std::isfinite(value)) value = kParamTable[index].defaultValue;
+    return std::min(1.0f, std::max(0.0f, value));
+}
+
 uint64_t packReplayPair(float replay, float reverse) {
     uint32_t a, b;
     std::memcpy(&a, &replay, sizeof a);
@@ -67,11 +74,6 @@ CPlug::ReplayPair CPlug::changeReplayPair(Change change) {
 }
 
 void CPlug::loadValues(const float* values, VstInt32 count) {
-    // As setParameter keeps them: finite and normalised.
-    const auto kept = [values](VstInt32 i) {
-        const float v = std::isfinite(values[i]) ? values[i] : kParamTable[i].defaultValue;
-        return std::min(1.0f, std::max(0.0f, v));
-    };
     for (VstInt32 i = 0; i < count; ++i) {
         if (i == kReverseReplay) continue; // stored with kReplay
         if (i != kReplay) {
@@ -79,7 +81,8 @@ void CPlug::loadValues(const float* values, VstInt32 count) {
             continue;
         }
         const bool both = count > kReverseReplay;
-        const float replay = kept(kReplay), reverse = both ? kept(kReverseReplay) : 0.0f;
+        const float replay = keptValue(kReplay, values[kReplay]);
+        const float reverse = both ? keptValue(kReverseReplay, values[kReverseReplay]) : 0.0f;
         changeReplayPair([&](ReplayPair& pair) {
             pair.replay = replay;
             if (both) pair.reverse = reverse;
@@ -124,9 +127,8 @@ void CPlug::setParameter(VstInt32 index, float value) {
     } window(editorChange ? &editorChanges : nullptr);
     VstInt32 switchedOff = -1;
     if (index >= 0 && index < kNumParams) {
-        // Step 1. Values come from hosts and project files: keep them finite and normalised.
-        if (!std::isfinite(value)) value = kParamTable[index].defaultValue;
-        value = std::min(1.0f, std::max(0.0f, value));
+        // Step 1.
+        value = keptValue(index, value);
         // Stored at once, whichever thread calls: getParameter, the texts and the chunk see it. A
         // load stores the replay pair itself (loadValues); a switch made beside it is a switch like
         // any other.

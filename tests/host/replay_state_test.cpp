@@ -103,6 +103,22 @@ void startReplayingAHit(TestHost& host, std::vector<uint8_t>& chunk) {
     ASSERT_EQ(host.setChunk(chunk), static_cast<VstIntPtr>(chunk.size()));
 }
 
+// Loads chunk `loads` times while another thread switches the replay and the reverse replay on in
+// turn as fast as it can; with a silent block after each switch when that thread runs the blocks.
+void loadWhileSwitching(TestHost& host, const std::vector<uint8_t>& chunk, int loads, bool runsBlocks) {
+    std::atomic<bool> loading{true};
+    std::thread switcher([&] {
+        std::vector<float> in(512, 0.0f), outL(512), outR(512);
+        for (unsigned step = 0; loading.load(); ++step) {
+            host.setParameter(step % 2 ? kReplay : kReverseReplay, 1.0f);
+            if (runsBlocks) host.process(in, in, outL, outR);
+        }
+    });
+    for (int i = 0; i < loads; ++i) EXPECT_EQ(host.setChunk(chunk), static_cast<VstIntPtr>(chunk.size()));
+    loading.store(false);
+    switcher.join();
+}
+
 // One of the two replay switches is stored as on, and the replay heard is the one stored.
 void expectTheStoredReplayHeard(TestHost& host) {
     const bool reversed = host.getParameter(kReverseReplay) > 0.5f;
@@ -266,18 +282,7 @@ TEST(ReplayState, ASwitchMadeOnTheAudioThreadBetweenBlocksWhileAHitArrivesIsTheO
     std::vector<uint8_t> chunk;
     ASSERT_NO_FATAL_FAILURE(startReplayingAHit(host, chunk));
 
-    std::atomic<bool> loaded{false};
-    std::thread audio([&] {
-        std::vector<float> in(512, 0.0f), outL(512), outR(512);
-        for (unsigned step = 0; !loaded.load(); ++step) {
-            host.setParameter(step % 2 ? kReplay : kReverseReplay, 1.0f);
-            host.process(in, in, outL, outR);
-        }
-    });
-    for (int i = 0; i < 2000 / kRunDivisor; ++i)
-        EXPECT_EQ(host.setChunk(chunk), static_cast<VstIntPtr>(chunk.size()));
-    loaded.store(true);
-    audio.join();
+    loadWhileSwitching(host, chunk, 2000 / kRunDivisor, true);
 
     ASSERT_NO_FATAL_FAILURE(expectTheStoredReplayHeard(host));
 }
@@ -292,14 +297,7 @@ TEST(ReplayState, SwitchesBesideLoadsOnAnotherThreadLeaveOneOn) {
     std::vector<uint8_t> chunk;
     ASSERT_NO_FATAL_FAILURE(startReplayingAHit(host, chunk));
     for (int round = 0; round < 40 / kRunDivisor; ++round) {
-        std::atomic<bool> loading{true};
-        std::thread user([&] {
-            for (unsigned step = 0; loading.load(); ++step)
-                host.setParameter(step % 2 ? kReplay : kReverseReplay, 1.0f);
-        });
-        for (int i = 0; i < 50; ++i) EXPECT_EQ(host.setChunk(chunk), static_cast<VstIntPtr>(chunk.size()));
-        loading.store(false);
-        user.join();
+        loadWhileSwitching(host, chunk, 50, false);
         const bool reversed = host.getParameter(kReverseReplay) > 0.5f;
         ASSERT_NE(reversed, host.getParameter(kReplay) > 0.5f) << "round " << round;
     }
