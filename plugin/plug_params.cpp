@@ -58,17 +58,21 @@ CPlug::ReplayPair CPlug::changeReplayPair(Change change) {
         pair = unpackReplayPair(before);
         change(pair);
         if (replayPairBits.compare_exchange_weak(before, packReplayPair(pair.replay, pair.reverse),
-                                                 std::memory_order_acq_rel, std::memory_order_acquire))
+                                                 std::memory_order_seq_cst, std::memory_order_seq_cst))
             break;
     }
     // The two values follow the pair: whoever changes it after this writes them again, and this
-    // writes them again when it changed meanwhile, so the last writes are of the last pair.
+    // writes them again when it changed meanwhile, so the last writes are of the last pair. The
+    // writes and the look at the pair after them are sequentially consistent: a write left behind
+    // the look (a processor may let a store wait while a later load goes ahead) could land after
+    // those of a thread that changed the pair meanwhile.
     for (;;) {
-        const uint64_t now = replayPairBits.load(std::memory_order_acquire);
-        const ReplayPair shown = unpackReplayPair(now);
-        storeValue(kReplay, shown.replay);
-        storeValue(kReverseReplay, shown.reverse);
-        if (replayPairBits.load(std::memory_order_acquire) == now) break;
+        const uint64_t now = replayPairBits.load(std::memory_order_seq_cst);
+        ReplayPair shown = unpackReplayPair(now);
+        float* values = currentValues();
+        __atomic_store(&values[kReplay], &shown.replay, __ATOMIC_SEQ_CST);
+        __atomic_store(&values[kReverseReplay], &shown.reverse, __ATOMIC_SEQ_CST);
+        if (replayPairBits.load(std::memory_order_seq_cst) == now) break;
     }
     return pair;
 }
