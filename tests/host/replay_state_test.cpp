@@ -289,17 +289,26 @@ TEST(ReplayState, ASwitchMadeOnTheAudioThreadBetweenBlocksWhileAHitArrivesIsTheO
 THREADS_LABEL(ReplayState, ASwitchMadeOnTheAudioThreadBetweenBlocksWhileAHitArrivesIsTheOneHeard);
 
 // The switches and the load's stores of the pair in the closest interleaving: one thread switches
-// as fast as it can while another loads chunks (replay on) one after the other. Whichever call comes
-// last, one of the two ends stored as on, round after round. (The replay heard is checked by the
-// tests above, with blocks running.)
+// as fast as it can while another loads chunks (replay on) one after the other, before any block and
+// with blocks stopped after some ran (the host keeps the plug-in resumed). Whichever call comes last,
+// one of the two ends stored as on, round after round. (The replay heard is checked by the tests
+// above, with blocks running.)
 TEST(ReplayState, SwitchesBesideLoadsOnAnotherThreadLeaveOneOn) {
-    TestHost host;
-    std::vector<uint8_t> chunk;
-    ASSERT_NO_FATAL_FAILURE(startReplayingAHit(host, chunk));
-    for (int round = 0; round < 40 / kRunDivisor; ++round) {
-        loadWhileSwitching(host, chunk, 50, false);
-        const bool reversed = host.getParameter(kReverseReplay) > 0.5f;
-        ASSERT_NE(reversed, host.getParameter(kReplay) > 0.5f) << "round " << round;
+    for (const bool blocksRan : {false, true}) {
+        SCOPED_TRACE(blocksRan ? "blocks stopped after some ran" : "before any block");
+        TestHost host;
+        std::vector<uint8_t> chunk;
+        ASSERT_NO_FATAL_FAILURE(startReplayingAHit(host, chunk));
+        if (blocksRan)
+            std::thread([&] {
+                std::vector<float> in(512, 0.0f), outL(512), outR(512);
+                for (int i = 0; i < 10; ++i) host.process(in, in, outL, outR);
+            }).join();
+        for (int round = 0; round < 40 / kRunDivisor; ++round) {
+            loadWhileSwitching(host, chunk, 50, false);
+            const bool reversed = host.getParameter(kReverseReplay) > 0.5f;
+            ASSERT_NE(reversed, host.getParameter(kReplay) > 0.5f) << "round " << round;
+        }
     }
 }
 THREADS_LABEL(ReplayState, SwitchesBesideLoadsOnAnotherThreadLeaveOneOn);
