@@ -2,12 +2,15 @@
 
 #include "engine/denormal.h"
 #include "engine/filter_row_state.h"
+#include "engine/float_section_run.h"
 #include "engine/kernel_isa.h"
 
 #include <emmintrin.h>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 // The row with its stages staggered: at step t stage k (a section, the double-precision one last)
 // takes sample t - kRowGap * k, the output its predecessor made kRowGap steps before. The stages of
@@ -33,6 +36,13 @@ __attribute__((always_inline)) inline void flushDenormalLanes8(CRowLanes8& x) {
     x = reinterpret_cast<CRowLanes8>(bits & ~zero);
 }
 
+// Side work may hold a single-precision section of its own, a CSideSectionRun named section
+// (float_section_run.h), whose steps its step takes one by one. Where the row runs it in a spare lane
+// of its vector instead, it calls the side work's stepBesideSection, the same step without them.
+template <class Side, class = void> struct CSideHasSection : std::false_type {};
+template <class Side>
+struct CSideHasSection<Side, std::void_t<decltype(std::declval<Side&>().section)>> : std::true_type {};
+
 // The staggered row over the parts of a block: the first part fills it (kRowStart), the stages stay
 // staggered from one part to the next (kRowGoOn), and once the parts are done the stages drain
 // (kRowEnd: no new samples, m is 0 and buf points just past the last part). While staggered the
@@ -41,8 +51,9 @@ __attribute__((always_inline)) inline void flushDenormalLanes8(CRowLanes8& x) {
 enum RowMode { kRowStart, kRowGoOn, kRowEnd };
 
 // kLanes 8 packs five to eight float sections into one eight-lane vector; otherwise the first four
-// go into a four-lane one and the rest run one by one.
-template <int NF, bool kLead, bool kTail, int kLanes, int kMode, class Side>
+// go into a four-lane one and the rest run one by one. kSideLane (with kLanes 8) gives the side
+// work's section the lane after the row's.
+template <int NF, bool kLead, bool kTail, int kLanes, bool kSideLane, int kMode, class Side>
 __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, int64_t m, CFilterRowState& r,
                                                                    Side& side, int64_t sideCount) {
     static_assert(NF >= 1, "a staggered row has a single-precision section");
@@ -79,6 +90,7 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
     double yd1 = r.yd1, yd2 = r.yd2;
     float ty1 = r.ty1, ty2 = r.ty2;
     Side work = side;
+    constexpr bool kHasSection = CSideHasSection<Side>::value;
     // The double-precision section at the end of the row takes the last float section's output for
     // its sample and writes it back.
     auto tailStep = [&](int64_t t, float s) __attribute__((always_inline)) {
@@ -161,10 +173,22 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
             vy1[k] = y1[k];
             vy2[k] = y2[k];
         }
-        auto vstep = [&](int64_t t) __attribute__((always_inline)) {
+        // The side work's section, when it has one, takes the lane after the row's sections: its
+        // input comes from its own samples, flushed as its step flushes it.
+        constexpr bool kSectionLane = kSideLane && kHasSection && NF < 8;
+        constexpr int kS = NF < 8 ? NF : 7;
+        auto vstep = [&](int64_t t, auto withSection) __attribute__((always_inline)) {
+            constexpr bool kWith = decltype(withSection)::value;
             if (kTail) tailStep(t, vy2[NF - 1]);
-            const CRowLanes8 in = {rowInput(t)};
-            const CRowLanes8 x = __builtin_shuffle(vy2, in, CRowMask8{8, 0, 1, 2, 3, 4, 5, 6});
+            CRowLanes8 in = {rowInput(t)};
+            CRowLanes8 x;
+            if constexpr (kWith) {
+                in[kS] = flushDenormal(work.section.in[t]);
+                x = __builtin_shuffle(vy2, in,
+                                      CRowMask8{8, 0, 1, 2, 3, kS == 5 ? 13 : 4, kS == 6 ? 14 : 5, kS == 7 ? 15 : 6});
+            } else {
+                x = __builtin_shuffle(vy2, in, CRowMask8{8, 0, 1, 2, 3, 4, 5, 6});
+            }
             CRowLanes8 y = c0 * x + c1 * vx1 + c2 * vx2 - c3 * vy1 - c4 * vy2;
             flushDenormalLanes8(y);
             vx2 = vx1;
@@ -172,12 +196,42 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
             vy2 = vy1;
             vy1 = y;
             if (!kTail) buf[t - kRowGap * (NF - 1)] = y[NF - 1];
+            if constexpr (kWith) work.section.out[t] = y[kS];
         };
+        if constexpr (kSectionLane) {
+            CFloatSectionRun& run = work.section.run;
+            const int64_t sectionEnd = m < work.section.count ? m : work.section.count;
+            if (t < sectionEnd) {
+                c0[kS] = run.c0;
+                c1[kS] = run.c1;
+                c2[kS] = run.c2;
+                c3[kS] = run.d1;
+                c4[kS] = run.d2;
+                vx1[kS] = run.h0;
+                vx2[kS] = run.h1;
+                vy1[kS] = run.o1;
+                vy2[kS] = run.o2;
+                const int64_t from = t;
+                const float h0 = run.h0, h1 = run.h1;
+                for (; t < both && t < sectionEnd; ++t) {
+                    vstep(t, std::true_type());
+                    work.stepBesideSection(t);
+                }
+                for (; t < sectionEnd; ++t) vstep(t, std::true_type());
+                // The section's history back, the oldest input from its samples.
+                const int64_t steps = t - from;
+                run.h2 = steps >= 3 ? flushDenormal(work.section.in[t - 3]) : steps == 2 ? h0 : h1;
+                run.h1 = vx2[kS];
+                run.h0 = vx1[kS];
+                run.o1 = vy1[kS];
+                run.o2 = vy2[kS];
+            }
+        }
         for (; t < both; ++t) {
-            vstep(t);
+            vstep(t, std::false_type());
             work.step(t);
         }
-        for (; t < m; ++t) vstep(t);
+        for (; t < m; ++t) vstep(t, std::false_type());
         for (int k = 0; k < NF; ++k) {
             x1[k] = vx1[k];
             x2[k] = vx2[k];
@@ -257,23 +311,25 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
 
 template <int NF, bool kLead, bool kTail, int kMode, class Side>
 void runFilterRowStaggered(float* buf, int64_t m, CFilterRowState& r, Side& side, int64_t sideCount) {
-    filterRowStaggeredSteps<NF, kLead, kTail, 4, kMode>(buf, m, r, side, sideCount);
+    filterRowStaggeredSteps<NF, kLead, kTail, 4, false, kMode>(buf, m, r, side, sideCount);
 }
 
-// The same steps built for AVX: VEX-encoded, the float sections in one eight-lane register.
+// The same steps built for AVX: VEX-encoded, the float sections in one eight-lane register, and the
+// side work's section, when it has one, in the lane after them.
 template <int NF, bool kLead, bool kTail, int kMode, class Side>
 __attribute__((target("avx"))) void runFilterRowStaggeredAvx(float* buf, int64_t m, CFilterRowState& r, Side& side,
                                                              int64_t sideCount) {
-    filterRowStaggeredSteps<NF, kLead, kTail, 8, kMode>(buf, m, r, side, sideCount);
+    filterRowStaggeredSteps<NF, kLead, kTail, 8, true, kMode>(buf, m, r, side, sideCount);
 }
 
 // The same steps built for AVX-512: with its 32 vector registers the row's state and the side
-// work's stay in registers instead of going to memory at every step. It takes the same operations.
+// work's stay in registers instead of going to memory at every step. It takes the same operations,
+// the side work's section one step at a time beside them: there, in the spare lane, it was no faster.
 template <int NF, bool kLead, bool kTail, int kMode, class Side>
 __attribute__((target("avx512f,avx512vl"))) void runFilterRowStaggeredWide(float* buf, int64_t m,
                                                                           CFilterRowState& r, Side& side,
                                                                           int64_t sideCount) {
-    filterRowStaggeredSteps<NF, kLead, kTail, 8, kMode>(buf, m, r, side, sideCount);
+    filterRowStaggeredSteps<NF, kLead, kTail, 8, false, kMode>(buf, m, r, side, sideCount);
 }
 
 // The staggered steps in the build for the kernel level.

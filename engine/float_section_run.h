@@ -39,3 +39,18 @@ struct CFloatSectionRun {
         syncSectionHistory(s);
     }
 };
+
+// A single-precision section of side work run beside the filter row: step j takes in[j] and writes
+// out[j], for j below count. The row runs these steps in a spare lane of its vector where it has one
+// (filter_row_kernels.h), with the same operations, else one by one beside its own.
+struct CSideSectionRun {
+    const float* in;
+    float* out;
+    int64_t count;
+    CFloatSectionRun run;
+
+    template <typename Section>
+    explicit CSideSectionRun(const Section& s) : in(nullptr), out(nullptr), count(0), run(s) {}
+
+    __attribute__((always_inline)) void step(int64_t j) { out[j] = run.step(in[j]); }
+};

@@ -367,29 +367,22 @@ struct DampedFeedback {
     }
 };
 
-// The input lowpass, one sample per step, as its process runs it.
-struct LowpassRun {
-    const float* in;
-    float* out;
-    CFloatSectionRun run;
-    explicit LowpassRun(const CButterFilter& f) : in(nullptr), out(nullptr), run(f) {}
-    __attribute__((always_inline)) void step(int64_t i) { out[i] = run.step(in[i]); }
-    void store(CButterFilter& f) const { run.store(f); }
-};
-
-// The damped feedback's steps of one sub-block, the follower's steps of the same samples, and the
-// input lowpass's steps of the next sub-block, which the next feedback steps take.
+// The damped feedback's steps of one sub-block and the follower's steps of the same samples; beside
+// them, the input lowpass's steps of the next sub-block (section), which the next feedback steps take.
 struct FeedbackAndFollower {
     DampedFeedback feedback;
     CPeakFollowerRun follower;
-    LowpassRun lowpass;
-    int64_t offset;     // the sub-block's first sample in the block
-    int64_t nextOffset; // and the next one's
-    int64_t nextCount;
+    CSideSectionRun section;
+    const float* unfiltered; // the block's input
+    float* filtered;         // where its band-limited copy goes
+    int64_t offset;          // the sub-block's first sample in the block
     __attribute__((always_inline)) void step(int64_t j) {
+        stepBesideSection(j);
+        if (j < section.count) section.step(j);
+    }
+    __attribute__((always_inline)) void stepBesideSection(int64_t j) {
         feedback.step(j);
         follower.step(offset + j);
-        if (j < nextCount) lowpass.step(nextOffset + j);
     }
 };
 
@@ -402,8 +395,9 @@ DampedFeedback& feedbackOf(FeedbackAndFollower& side) {
 void startSubBlock(DampedFeedback&, int64_t, int64_t, int64_t) {}
 void startSubBlock(FeedbackAndFollower& side, int64_t offset, int64_t next, int64_t nextCount) {
     side.offset = offset;
-    side.nextOffset = next;
-    side.nextCount = nextCount;
+    side.section.in = side.unfiltered + next;
+    side.section.out = side.filtered + next;
+    side.section.count = nextCount;
 }
 
 template <class Side> __attribute__((always_inline)) inline void sideStepsBody(Side& side, int64_t n) {
@@ -438,13 +432,13 @@ void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_
     if (follower) {
         // The first sub-block's band-limited input is made here, each later one beside the work of
         // the sub-block before it.
-        FeedbackAndFollower side{feedbackStep, *follower, LowpassRun(inputLowpass[k]), 0, 0, 0};
-        side.lowpass.in = samples;
-        side.lowpass.out = filterInto;
+        FeedbackAndFollower side{feedbackStep, *follower, CSideSectionRun(inputLowpass[k]), samples, filterInto, 0};
+        side.section.in = samples;
+        side.section.out = filterInto;
         const int64_t first = std::min(frames, blockLengths[k]);
-        for (int64_t i = 0; i < first; ++i) side.lowpass.step(i);
+        for (int64_t i = 0; i < first; ++i) side.section.step(i);
         runChannelBlocks(samples, filtered, frames, k, after, side);
-        side.lowpass.store(inputLowpass[k]);
+        side.section.run.store(inputLowpass[k]);
         *follower = side.follower;
         follower->markDone();
         feedbackStep = side.feedback;
