@@ -42,6 +42,14 @@ public:
     int64_t totalLength() const { return attack + hold + release; }
     // The next n values (n at most the block size); valid until the next call.
     float* render(int64_t n);
+    // Whether render(n) keeps the envelope in its attack, or in its release, for all n samples.
+    bool staysInAttack(int64_t n) const { return n > 0 && stage == kStageAttack && attackLeft > n; }
+    bool staysInRelease(int64_t n) const { return n > 0 && stage == kStageRelease && releaseLeft > n; }
+    // render(n) of `count` envelopes that all stay in their attack (or all in their release) for the
+    // n samples: the same values and states, with the envelopes' recursions stepped side by side,
+    // four at a time, instead of one envelope after another.
+    static void renderAttacksTogether(CADSHR* const* envelopes, int count, int64_t n);
+    static void renderReleasesTogether(CADSHR* const* envelopes, int count, int64_t n);
     // Renders the whole curve with the current settings; leaves the envelope idle.
     void renderCurve();
     float* getCurve(int64_t& length);
@@ -89,6 +97,9 @@ protected:
     bool dirty;
 
 private:
+    template <int N> static void attacksTogether(CADSHR* const* e, int64_t n);
+    template <int N> static void releasesTogether(CADSHR* const* e, int64_t n);
+
     int64_t attack, hold, release;
     float attackSlope, releaseSlope;
     double attackFactor, attackStep, timeStep;

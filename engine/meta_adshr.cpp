@@ -34,11 +34,28 @@ void CMetaAdshr::restart() {
 }
 
 float* CMetaAdshr::render(int64_t n) {
-    int contributors = 0;
+    // The voices that stay in their attack or their release for the whole block render side by
+    // side, the others one by one; their sum is then taken in voice order, as each one came.
+    CADSHR* running[kVoices];
+    CADSHR* attacks[kVoices];
+    CADSHR* releases[kVoices];
+    int contributors = 0, attackCount = 0, releaseCount = 0;
     for (int v = 0; v < kVoices; ++v) {
-        if (envelopes[v].isFinished()) continue;
-        const float* block = envelopes[v].render(n);
-        if (contributors++ == 0) {
+        CADSHR& voice = envelopes[v];
+        if (voice.isFinished()) continue;
+        running[contributors++] = &voice;
+        if (voice.staysInAttack(n))
+            attacks[attackCount++] = &voice;
+        else if (voice.staysInRelease(n))
+            releases[releaseCount++] = &voice;
+        else
+            voice.render(n);
+    }
+    CADSHR::renderAttacksTogether(attacks, attackCount, n);
+    CADSHR::renderReleasesTogether(releases, releaseCount, n);
+    for (int c = 0; c < contributors; ++c) {
+        const float* block = running[c]->renderStorage();
+        if (c == 0) {
             std::memcpy(sum, block, sizeof(float) * static_cast<size_t>(n));
         } else {
             for (int64_t i = 0; i < n; ++i) sum[i] += block[i];

@@ -212,3 +212,67 @@ TEST(MetaAdshr, VoicesPlayAsThoughEachWasToldEveryChange) {
         }
     }
 }
+
+TEST(MetaAdshr, ManyVoicesAtOnceGiveTheSamplesOfEachRenderedAlone) {
+    // A hit in most blocks, each voice with slopes of its own: up to eleven voices run at once, in
+    // their attacks, holds and releases, many of them in the same stage for whole blocks, some ending
+    // a stage within one. Blocks of changing length. Each voice alone (an envelope told the same
+    // settings, rendered by itself) gives the samples and, block after block, the states.
+    constexpr int64_t kCapacity = 64;
+    CMetaAdshr voices;
+    voices.setBaseIndex(2);
+    voices.setBlockSize(kCapacity);
+    CADSHR alone[CMetaAdshr::kVoices];
+    for (CADSHR& e : alone) {
+        e.setBaseIndex(2);
+        e.setBlockSize(kCapacity);
+    }
+    auto set = [&](int64_t index, float value) {
+        voices.setParameter(index, value);
+        for (CADSHR& e : alone) e.setParameter(index, value);
+    };
+    set(2, 700.0f); // attack
+    set(3, 900.0f); // release
+    set(4, 40.0f);  // hold
+    set(5, 0.5f);
+    set(6, 0.5f);
+    const int64_t lengths[] = {64, 64, 17, 64, 1, 63, 64, 30, 64, 64, 2};
+    std::vector<float> sum(kCapacity);
+    int most = 0;
+    for (int b = 0; b < 90; ++b) {
+        if (b < 40 && b % 4 != 3) {
+            set(5, 0.05f + 0.07f * float(b % 13));
+            set(6, 0.9f - 0.06f * float(b % 11));
+            voices.restart();
+            for (CADSHR& e : alone)
+                if (e.isFinished()) {
+                    e.reset();
+                    break;
+                }
+        }
+        const int64_t n = lengths[b % 11];
+        int contributors = 0;
+        for (CADSHR& e : alone) {
+            if (e.isFinished()) continue;
+            const float* p = e.render(n);
+            for (int64_t i = 0; i < n; ++i) sum[i] = contributors ? sum[i] + p[i] : p[i];
+            ++contributors;
+        }
+        if (contributors >= 2)
+            for (int64_t i = 0; i < n; ++i) sum[i] = std::min(sum[i], 1.0f);
+        if (contributors == 0) std::fill(sum.begin(), sum.end(), 0.0f);
+        most = std::max(most, contributors);
+        const float* p = voices.render(n);
+        for (int64_t i = 0; i < n; ++i)
+            ASSERT_EQ(std::memcmp(&p[i], &sum[i], sizeof(float)), 0) << "block " << b << ", sample " << i;
+        for (int v = 0; v < CMetaAdshr::kVoices; ++v) {
+            const CADSHR& voice = voices.envelope(v);
+            ASSERT_EQ(voice.isFinished(), alone[v].isFinished()) << "block " << b << ", voice " << v;
+            if (voice.isFinished()) continue;
+            ASSERT_EQ(std::memcmp(voice.renderStorage(), alone[v].renderStorage(), sizeof(float) * size_t(n)), 0)
+                << "block " << b << ", voice " << v;
+        }
+    }
+    EXPECT_GE(most, 9); // the voices ran in groups of four and the rest
+    EXPECT_TRUE(voices.allFinished());
+}
