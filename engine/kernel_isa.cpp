@@ -15,16 +15,14 @@ KernelLevel detectLevel() {
 
 constexpr const char* kLevelNames[] = {"sse2", "avx", "avx512"};
 
-// Both set when the module loads, in this order, so that the audio thread never meets a first-use
-// guard.
+// Set when the module loads, before the level below, so that the audio thread never meets a
+// first-use guard.
 const KernelLevel processorLevel = detectLevel();
-std::atomic<int> level{static_cast<int>(kernelLevelFromEnvironment())};
 
 } // namespace
 
-KernelLevel kernelLevel() {
-    return static_cast<KernelLevel>(level.load(std::memory_order_relaxed));
-}
+// After processorLevel, defined before it in this file.
+std::atomic<int> kernel_isa_detail::level{static_cast<int>(kernelLevelFromEnvironment())};
 
 KernelLevel processorKernelLevel() {
     return processorLevel;
@@ -33,7 +31,7 @@ KernelLevel processorKernelLevel() {
 void setKernelLevel(KernelLevel wanted) {
     const int top = static_cast<int>(processorLevel);
     const int value = static_cast<int>(wanted);
-    level.store(value < top ? value : top, std::memory_order_relaxed);
+    kernel_isa_detail::level.store(value < top ? value : top, std::memory_order_relaxed);
 }
 
 const char* kernelLevelName(KernelLevel which) {
@@ -52,6 +50,7 @@ KernelLevel chooseKernelLevel(const char* text, KernelLevel processor) {
 }
 
 KernelLevel kernelLevelFromEnvironment() {
-    // Also run by the initialiser of level above, after that of processorLevel, defined before it.
+    // Also run by the initialiser of kernel_isa_detail::level above, after that of processorLevel,
+    // defined before it.
     return chooseKernelLevel(std::getenv(kKernelLevelVariable), processorLevel);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 // Which loops the block kernels take. Each kernel has a loop in SSE2, which every x86-64
 // processor runs; some have an eight-lane AVX loop besides, the allpass a sixteen-lane AVX-512
 // one, and the filter row builds for AVX (VEX-encoded, its float sections in one eight-lane
@@ -8,8 +10,16 @@
 // fused multiply-add), so all give the same bits.
 enum class KernelLevel { kSse2 = 0, kAvx = 1, kAvx512 = 2 };
 
+namespace kernel_isa_detail {
+// The level the kernels take, as a KernelLevel value; set when the module loads (kernel_isa.cpp)
+// and by setKernelLevel. Read inline, as every kernel call asks it.
+extern std::atomic<int> level;
+} // namespace kernel_isa_detail
+
 // The level the kernels take: the processor's own, unless a lower one was set.
-KernelLevel kernelLevel();
+inline KernelLevel kernelLevel() {
+    return static_cast<KernelLevel>(kernel_isa_detail::level.load(std::memory_order_relaxed));
+}
 inline bool kernelsUseAvx() {
     return kernelLevel() >= KernelLevel::kAvx;
 }
