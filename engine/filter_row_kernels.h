@@ -43,6 +43,21 @@ template <class Side, class = void> struct CSideHasSection : std::false_type {};
 template <class Side>
 struct CSideHasSection<Side, std::void_t<decltype(std::declval<Side&>().section)>> : std::true_type {};
 
+// flushDenormalLanes8 out of the way of the recursion: the lanes with a zero exponent field are
+// looked for beside the next step, and only where there are some among the first `lanes` does the
+// flush take place. That is rare but for signals that die away (or lie at +0.0), so the branch is
+// foreseen, and the next step can start from the sum as it came instead of waiting for the flush.
+// Only for the builds for AVX and above (vmovmskps on eight lanes, written out, as the function it
+// goes into is built for those while this one is not).
+__attribute__((always_inline)) inline void flushDenormalLanes8Aside(CRowLanes8& x, int lanes) {
+    const CRowMask8 bits = reinterpret_cast<CRowMask8>(x);
+    const CRowLanes8 exponent = reinterpret_cast<CRowLanes8>(bits & 0x7f800000);
+    const CRowMask8 zero = exponent == 0.0f;
+    int found;
+    asm("vmovmskps %1, %0" : "=r"(found) : "x"(zero));
+    if (__builtin_expect((found & ((1 << lanes) - 1)) != 0, 0)) x = reinterpret_cast<CRowLanes8>(bits & ~zero);
+}
+
 // The staggered row over the parts of a block: the first part fills it (kRowStart), the stages stay
 // staggered from one part to the next (kRowGoOn), and once the parts are done the stages drain
 // (kRowEnd: no new samples, m is 0 and buf points just past the last part). While staggered the
@@ -190,7 +205,7 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
                 x = __builtin_shuffle(vy2, in, CRowMask8{8, 0, 1, 2, 3, 4, 5, 6});
             }
             CRowLanes8 y = c0 * x + c1 * vx1 + c2 * vx2 - c3 * vy1 - c4 * vy2;
-            flushDenormalLanes8(y);
+            flushDenormalLanes8Aside(y, kWith ? kS + 1 : NF);
             vx2 = vx1;
             vx1 = x;
             vy2 = vy1;
@@ -225,6 +240,9 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
                 run.h0 = vx1[kS];
                 run.o1 = vy1[kS];
                 run.o2 = vy2[kS];
+                // The lane takes no further part: zeros, which need no flush.
+                c0[kS] = c1[kS] = c2[kS] = c3[kS] = c4[kS] = 0.0f;
+                vx1[kS] = vx2[kS] = vy1[kS] = vy2[kS] = 0.0f;
             }
         }
         for (; t < both; ++t) {

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,4 +118,44 @@ TEST(FilterRow, RowsItCannotRunInOnePassRunAPassPerSection) {
     full.addOnePole(first);
     EXPECT_TRUE(full.overflows());
     EXPECT_EQ(full.stageCount(), CFilterRow::kMaxStages);
+}
+
+TEST(FilterRow, OutputsThatFallBelowTheNormalFloatsAreFlushedAsEachFilterFlushesThem) {
+    // Bursts of noise just above the smallest normal float, then silence: every section's output
+    // decays through the denormal range within a few samples, where each filter's own step flushes
+    // it to +0.0. Without the DC highpass at the end nothing flushes the row's output after it, and
+    // the blocks end in the middle of the decays, so the states are compared there too.
+    const float gains[4] = {1.0f, 0.2f, 0.7f, 0.5f};
+    RowFilters fast(44100.0f, 0, 8000.0f, gains, 0.3f);
+    RowFilters each(44100.0f, 0, 8000.0f, gains, 0.3f);
+    std::vector<float> input(9000, 0.0f);
+    uint32_t seed = 5;
+    for (size_t i = 0; i < input.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        if (i % 240 < 40) input[i] = 4e-36f * (float(seed >> 8) / float(1u << 24) - 0.5f);
+    }
+    std::vector<float> a = input, b = input;
+    CFilterRow row;
+    const int64_t lengths[] = {1, 2, 7, 31, 64, 131, 200, 97};
+    size_t done = 0;
+    for (int k = 0; done < a.size(); ++k) {
+        const int64_t n = std::min<int64_t>(lengths[k % 8], int64_t(a.size() - done));
+        row.clear();
+        row.addButter(fast.twoPole);
+        row.addEqualiser(fast.eq);
+        row.process(a.data() + done, n);
+        each.twoPole.process(b.data() + done, n);
+        each.eq.processByBands(b.data() + done, n);
+        for (int64_t i = 0; i < n; ++i)
+            ASSERT_TRUE(sameBits(a[done + size_t(i)], b[done + size_t(i)])) << "block " << k << ", sample " << i;
+        expectSameSectionState(fast.twoPole, each.twoPole, "block " + std::to_string(k));
+        for (int band = 0; band < 5; ++band)
+            expectSameSectionState(fast.eq.band(band), each.eq.band(band), "block " + std::to_string(k));
+        done += size_t(n);
+    }
+    // The decays reached the denormal range: some samples of the row's output are +0.0 where the
+    // unflushed sums were not.
+    size_t zeros = 0;
+    for (size_t i = 0; i < a.size(); ++i) zeros += i % 240 >= 40 && i % 240 < 60 && a[i] == 0.0f;
+    EXPECT_GT(zeros, 0u);
 }
