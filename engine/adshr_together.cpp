@@ -94,7 +94,8 @@ void CADSHR::releasesTogether(CADSHR* const* e, int64_t n) {
 
 namespace {
 
-// Calls group.template operator()<N>(first) for the envelopes in groups of four, then the rest.
+// Calls group(std::integral_constant<int, N>(), first) for the envelopes in groups of four
+// (N = 4), then for the rest (N = 1 to 3).
 template <class Group>
 void inGroups(CADSHR* const* envelopes, int count, Group&& group) {
     int done = 0;

@@ -25,17 +25,6 @@ constexpr int kRowGap = 2;
 typedef float CRowLanes8 __attribute__((vector_size(32)));
 typedef int32_t CRowMask8 __attribute__((vector_size(32)));
 
-// flushDenormal in every lane. The exponent field, taken as a float, is +0.0 exactly when the field
-// is zero, so a float comparison finds the lanes to clear whatever the processor's denormal modes.
-// (In place: a function that passed such a vector by value would take it in memory where AVX is not
-// the build's own level.)
-__attribute__((always_inline)) inline void flushDenormalLanes8(CRowLanes8& x) {
-    const CRowMask8 bits = reinterpret_cast<CRowMask8>(x);
-    const CRowLanes8 exponent = reinterpret_cast<CRowLanes8>(bits & 0x7f800000);
-    const CRowMask8 zero = exponent == 0.0f;
-    x = reinterpret_cast<CRowLanes8>(bits & ~zero);
-}
-
 // Side work may hold a single-precision section of its own, a CSideSectionRun named section
 // (float_section_run.h), whose steps its step takes one by one. Where the row runs it in a spare lane
 // of its vector instead, it calls the side work's stepBesideSection, the same step without them.
@@ -43,13 +32,16 @@ template <class Side, class = void> struct CSideHasSection : std::false_type {};
 template <class Side>
 struct CSideHasSection<Side, std::void_t<decltype(std::declval<Side&>().section)>> : std::true_type {};
 
-// flushDenormalLanes8 out of the way of the recursion: the lanes with a zero exponent field are
-// looked for beside the next step, and only where there are some among the first `lanes` does the
-// flush take place. That is rare but for signals that die away (or lie at +0.0), so the branch is
-// foreseen, and the next step can start from the sum as it came instead of waiting for the flush.
-// Only for the builds for AVX and above (vmovmskps on eight lanes, written out, as the function it
-// goes into is built for those while this one is not).
-__attribute__((always_inline)) inline void flushDenormalLanes8Aside(CRowLanes8& x, int lanes) {
+// flushDenormal in the first `lanes` lanes, out of the way of the recursion. The exponent field,
+// taken as a float, is +0.0 exactly when the field is zero, so a float comparison finds the lanes to
+// clear whatever the processor's denormal modes; they are looked for beside the next step, and only
+// where there are some among the first `lanes` does the flush take place. That is rare but for
+// signals that die away (or lie at +0.0), so the branch is foreseen, and the next step can start
+// from the sum as it came instead of waiting for the flush. Only for the builds for AVX and above
+// (vmovmskps on eight lanes, written out, as the function it goes into is built for those while this
+// one is not). In place: a function that passed such a vector by value would take it in memory
+// where AVX is not the build's own level.
+__attribute__((always_inline)) inline void flushDenormalLanes8(CRowLanes8& x, int lanes) {
     const CRowMask8 bits = reinterpret_cast<CRowMask8>(x);
     const CRowLanes8 exponent = reinterpret_cast<CRowLanes8>(bits & 0x7f800000);
     const CRowMask8 zero = exponent == 0.0f;
@@ -205,7 +197,7 @@ __attribute__((always_inline)) inline void filterRowStaggeredSteps(float* buf, i
                 x = __builtin_shuffle(vy2, in, CRowMask8{8, 0, 1, 2, 3, 4, 5, 6});
             }
             CRowLanes8 y = c0 * x + c1 * vx1 + c2 * vx2 - c3 * vy1 - c4 * vy2;
-            flushDenormalLanes8Aside(y, kWith ? kS + 1 : NF);
+            flushDenormalLanes8(y, kWith ? kS + 1 : NF);
             vx2 = vx1;
             vx1 = x;
             vy2 = vy1;
