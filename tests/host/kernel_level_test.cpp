@@ -24,10 +24,17 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr VstInt32 kBlock = 512;
 
+// A setting moved between blocks: before block b, `index` takes `value(b)`.
+struct Move {
+    int32_t index;
+    float (*value)(int block);
+};
+
 struct Setting {
     const char* name;
     std::vector<std::pair<int32_t, float>> values;
-    bool frozenHit; // replay a frozen hit
+    bool frozenHit;          // replay a frozen hit
+    std::vector<Move> moves; // as a host automates them
 };
 
 // Three seconds of hits, one every 0.3 s, every third one below the threshold.
@@ -69,8 +76,11 @@ std::vector<float> render(const std::string& modulePath, const Setting& setting)
     if (setting.frozenHit) host.setParameter(kReplay, 1.0f);
     const std::vector<float> in = hitTrain();
     std::vector<float> out(2 * in.size());
-    for (size_t pos = 0; pos + kBlock <= in.size(); pos += kBlock)
+    int block = 0;
+    for (size_t pos = 0; pos + kBlock <= in.size(); pos += kBlock, ++block) {
+        for (const Move& m : setting.moves) host.setParameter(m.index, m.value(block));
         host.process(in.data() + pos, in.data() + pos, out.data() + pos, out.data() + in.size() + pos, kBlock);
+    }
     host.close();
     return out;
 }
@@ -84,15 +94,30 @@ bool copyFile(const std::string& from, const std::string& to) {
 
 TEST(KernelLevelThroughTheModule, EveryLevelGivesTheSameSamples) {
     const Setting settings[] = {
-        {"defaults", {}, false},
+        {"defaults", {}, false, {}},
         {"four-pole lowpass, full density, distortion before the reverb",
          {{kLpType, 1.0f}, {kDensity, 1.0f}, {kDamping, 0.7f}, {kDistortion, 0.6f}, {kDistPost, 1.0f / 128}},
-         false},
+         false,
+         {}},
         {"equaliser bands, long envelope, distortion after the equaliser",
          {{eqParam(1, 1), 0.3f}, {eqParam(1, 2), 1.0f}, {eqParam(3, 1), 0.8f}, {eqParam(3, 2), 0.1f},
           {kAttack, 0.2f}, {kRelease, 0.9f}, {kAttackSlope, 0.8f}, {kDistortion, 0.4f}, {kDistPost, 3.0f / 128}},
-         false},
-        {"replay", {{kDryWet, 0.7f}}, true},
+         false,
+         {}},
+        {"replay", {{kDryWet, 0.7f}}, true, {}},
+        // Ramps and jumps between blocks, as a host's automation makes them: the damping and a band
+        // glide and come to rest again, and the release changes between hits, so that up to five
+        // voices overlap with settings of their own.
+        {"settings moved between blocks",
+         {{eqParam(2, 1), 0.6f}},
+         false,
+         {{kDamping, [](int b) { return b % 60 < 30 ? 0.2f + 0.02f * float(b % 30) : 0.9f; }},
+          {eqParam(2, 2), [](int b) { return b % 50 < 25 ? 0.5f + 0.02f * float(b % 25) : 0.1f; }},
+          {kRelease, [](int b) { return b % 14 < 7 ? 0.95f : 0.4f; }},
+          {kReleaseSlope, [](int b) { return 0.1f + 0.8f * float(b % 20) / 20.0f; }},
+          {kAttack, [](int b) { return b % 9 < 3 ? 0.3f : 0.0f; }},
+          {kDensity, [](int b) { return b < 130 ? 0.5f : 1.0f; }},
+          {kDryWet, [](int b) { return 0.3f + 0.005f * float(b % 100); }}}},
     };
     TempDir dir;
     ASSERT_TRUE(dir.valid());
@@ -117,6 +142,14 @@ TEST(KernelLevelThroughTheModule, EveryLevelGivesTheSameSamples) {
             ASSERT_FALSE(out.empty()) << s.name << " at " << name;
             if (level == static_cast<int>(top)) {
                 reference = std::move(out);
+                if (!s.moves.empty()) {
+                    // The moves reach the sound: held at their first values it is another one.
+                    Setting held = s;
+                    for (const Move& m : s.moves) held.values.emplace_back(m.index, m.value(0));
+                    held.moves.clear();
+                    ScopedEnv env(kKernelLevelVariable, name);
+                    EXPECT_NE(render(copies[static_cast<size_t>(level)], held), reference) << s.name;
+                }
                 continue;
             }
             size_t first = 0;
