@@ -346,7 +346,7 @@ private:
     void applyBlockSize(VstInt32 frames);
     void applyChannelCount(int32_t channels);
     // Frames of a recording's storage at the running rate; 0 at rates no storage could hold.
-    int64_t recordingFrames() const;
+    int64_t recordingFrames(double rate) const;
     // At resume, with no block running: the frozen hit at the running rate, the recording's storage
     // given up when it was made at another rate.
     void retuneFreezeStorage();

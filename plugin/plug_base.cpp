@@ -45,8 +45,11 @@ const CProgram& CPlugBase::currentProgramRef() const {
 }
 
 float CPlugBase::paramToPlain(int32_t index, float v) const {
+    return paramToPlainAt(index, v, sampleRateValue.load(std::memory_order_relaxed));
+}
+
+float CPlugBase::paramToPlainAt(int32_t index, float v, double sr) const {
     if (index < 0 || index >= kNumParams) return v;
-    const double sr = sampleRateValue;
     switch (kParamTable[index].curve) {
     case kCurveEqGain:
         return static_cast<float>(paramScale.toPlain(v));
@@ -74,7 +77,8 @@ float CPlugBase::paramToPlain(int32_t index, float v) const {
 void CPlugBase::formatParameter(int32_t index, char* text, float v) const {
     if (!text) return;
     char buf[64];
-    const float plain = paramToPlain(index, v);
+    const double rate = sampleRateValue.load(std::memory_order_relaxed);
+    const float plain = paramToPlainAt(index, v, rate);
     std::snprintf(buf, sizeof(buf), "%03d", checkedTruncToInt(v * 100.0f));
 
     const int32_t format = index >= 0 && index < kNumParams ? kParamTable[index].format : kFormatPercent;
@@ -98,10 +102,10 @@ void CPlugBase::formatParameter(int32_t index, char* text, float v) const {
             std::snprintf(buf, sizeof(buf), "%3.2f kHz", plain / 1000.0);
         break;
     case kFormatTime:
-        if (sampleRateValue < 1.0) {
+        if (rate < 1.0) {
             std::snprintf(buf, sizeof(buf), "---");
         } else {
-            const float t = static_cast<float>(plain / sampleRateValue);
+            const float t = static_cast<float>(plain / rate);
             if (t < 1.0f)
                 std::snprintf(buf, sizeof(buf), "%dms", checkedTruncToInt(t * 1000.0f));
             else

@@ -25,6 +25,8 @@ public:
     CPlugBase& operator=(const CPlugBase&) = delete;
 
     float paramToPlain(int32_t index, float value) const;
+    // paramToPlain at the given rate: a caller that also divides by the rate reads it once.
+    float paramToPlainAt(int32_t index, float value, double rate) const;
     void formatParameter(int32_t index, char* text, float value) const;
     void getParameterDisplay(int32_t index, char* text) const;
     int32_t readProgramBlock(const void* data, int32_t size, bool isPreset);
@@ -42,13 +44,17 @@ protected:
     float log2Of500;
     CParamScale paramScale;
     float octaveSpan; // eqOctaveSpan of kEqMinFrequency to kEqMaxFrequency
-    bool sampleRateSet;
+    // Whether a rate was set, and the running rate (sampleRateValue, below): set where a rate is
+    // applied (in a turn while resumed, at once while suspended) and read by every thread that
+    // formats a value, saves the state or arms the freeze, each reading the rate whole and once for
+    // what it computes from it.
+    std::atomic<bool> sampleRateSet;
     std::atomic<bool> loading;
     float secondaryValues[kNumParams]; // answered from kFirstSecondaryIndex on, never written
     int numProgramsInBlock;
     CProgram* programs;
     CProgram* programsSpare;
-    double sampleRateValue;
+    std::atomic<double> sampleRateValue;
     double rateAtLastResume;
     // Read by every thread that stores a value, while a program load (at resume, or a MIDI program
     // change) sets it.

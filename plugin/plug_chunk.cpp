@@ -38,7 +38,7 @@ VstInt32 CPlug::getChunk(void** data, bool /*isPreset*/) {
         int64_t length = 0;
         const float* hit = f ? f->hitAtItsRate(length) : nullptr;
         // The rate field names the rate of the saved samples: the hit's own, or the running one.
-        const uint32_t rate = wholeHertz(f ? f->hitRate() : sampleRateValue);
+        const uint32_t rate = wholeHertz(f ? f->hitRate() : sampleRateValue.load(std::memory_order_relaxed));
         // A hit longer than a chunk's size can tell is saved as far as it fits.
         const int64_t saved = std::min(length, kMaxChunkHitLength);
         size = chunkByteSize(kNumParams, saved);

@@ -81,9 +81,9 @@ const float* CPlug::getRecordingSamples() const {
     return r ? r->hit() : nullptr;
 }
 
-int64_t CPlug::recordingFrames() const {
+int64_t CPlug::recordingFrames(double rate) const {
     if (!sampleRateSet) return 0;
-    const double frames = kFreezeSeconds * sampleRateValue;
+    const double frames = kFreezeSeconds * rate;
     return frames < kMaxFrameCount ? checkedFrameCount(frames) : 0;
 }
 
@@ -101,10 +101,11 @@ void CPlug::armRecording() {
     }
     std::lock_guard<std::mutex> guard(freezeGuard);
     deleteRetiredStores(false);
-    const int64_t frames = recordingFrames();
+    const double rate = sampleRateValue.load(std::memory_order_relaxed);
+    const int64_t frames = recordingFrames(rate);
     if (frames < 1) return; // no rate yet, or one no storage could hold: nothing can be recorded
     CHitStore* r = recordingHit.load(std::memory_order_acquire);
-    if (!r || r->capacity() < frames || r->rate != sampleRateValue) {
+    if (!r || r->capacity() < frames || r->rate != rate) {
         // The storage of a recording is made, and its pages touched, here: the audio thread meets
         // none for the first time.
         CHitStore* fresh = new (std::nothrow) CHitStore;
@@ -116,7 +117,7 @@ void CPlug::armRecording() {
             return;
         }
         fresh->samples.clear();
-        fresh->rate = sampleRateValue;
+        fresh->rate = rate;
         recordingHit.store(fresh, std::memory_order_release);
         if (r) retireStore(r);
     }
@@ -278,7 +279,7 @@ void CPlug::setReplaySourceFromState() {
 CHitStore* CPlug::makeRestoredStore(const float* samples, int64_t length, double rate, float savedTempo) {
     std::unique_ptr<CHitStore> store(new CHitStore);
     // Before the first rate the hit stays at its own; resume takes it to the running one.
-    const double running = sampleRateSet ? sampleRateValue : rate;
+    const double running = sampleRateSet ? sampleRateValue.load(std::memory_order_relaxed) : rate;
     const bool tempoValid = std::isfinite(savedTempo) && savedTempo >= 1.0f;
     store->tempo = tempoValid ? savedTempo : -1.0f;
     store->beat = tempoValid ? 60.0f / savedTempo : 0.0f;
@@ -327,9 +328,10 @@ void CPlug::retuneFreezeStorage() {
     {
         std::lock_guard<std::mutex> guard(freezeGuard);
         deleteRetiredStores(true);
-        capacity = recordingFrames();
+        const double rate = sampleRateValue.load(std::memory_order_relaxed);
+        capacity = recordingFrames(rate);
         CHitStore* r = recordingHit.load(std::memory_order_acquire);
-        if (r && (r->rate != sampleRateValue || r->capacity() < capacity)) {
+        if (r && (r->rate != rate || r->capacity() < capacity)) {
             // A recording under way at the rate before is given up; an armed one gets storage anew.
             const int32_t state = getFreezeState();
             rearm = state == kFreezeArmed;
@@ -340,7 +342,7 @@ void CPlug::retuneFreezeStorage() {
             delete r;
         }
         CHitStore* f = frozenHit.load(std::memory_order_acquire);
-        if (f && sampleRateSet && f->rate != sampleRateValue) {
+        if (f && sampleRateSet && f->rate != rate) {
             int64_t frames = 0;
             const float* atItsRate = f->hitAtItsRate(frames);
             CHitStore* atRate = nullptr;
@@ -402,7 +404,7 @@ float** CPlug::getExportBuffer(int64_t& frames, int64_t& channels, float& rate, 
     channels = 1;
     const CHitStore* f = frozenHit.load(std::memory_order_acquire);
     // The rate of the hit's samples, which the WAV file names.
-    rate = static_cast<float>(f ? f->rate : sampleRateValue);
+    rate = static_cast<float>(f ? f->rate : sampleRateValue.load(std::memory_order_relaxed));
     const int64_t length = f ? f->length.load(std::memory_order_acquire) : 0;
     const int64_t room = f ? std::max(checkedFrameCount(kFreezeSeconds * f->rate), length) : 0;
     if (!f || !f->hit() || room < 1) return exportStorage ? exportStorage->forwards.channels() : none;

@@ -331,11 +331,12 @@ void CPlug::tellStoredBeatRatio() {
     // The engine's own computation (updateBeatRatio) from the stored times, so that the marker
     // follows while no block runs.
     const float beat = getBeatLength();
-    if (!(beat > 0.0f) || sampleRateValue < 1.0) return;
-    const float times = paramToPlain(kAttack, loadShared(currentValues()[kAttack])) +
-                        paramToPlain(kHold, loadShared(currentValues()[kHold])) +
-                        paramToPlain(kRelease, loadShared(currentValues()[kRelease]));
-    const float length = static_cast<float>(static_cast<double>(times) / sampleRateValue);
+    const double rate = sampleRateValue.load(std::memory_order_relaxed);
+    if (!(beat > 0.0f) || rate < 1.0) return;
+    const float times = paramToPlainAt(kAttack, loadShared(currentValues()[kAttack]), rate) +
+                        paramToPlainAt(kHold, loadShared(currentValues()[kHold]), rate) +
+                        paramToPlainAt(kRelease, loadShared(currentValues()[kRelease]), rate);
+    const float length = static_cast<float>(static_cast<double>(times) / rate);
     if (length >= 0.0001f) tellEditor(kMsgBeatRatio, beat / length);
 }
 
