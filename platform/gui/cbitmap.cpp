@@ -75,12 +75,9 @@ std::string CBitmap::doubleResolutionName(const char* name) {
 }
 
 CBitmap::CBitmap(const char* name) : resourceName(name ? name : "") {
-    IPlatformBitmap* image = IPlatformBitmap::createFromResource(name);
-    if (!image) return;
-    if (image->getSurface())
-        images.push_back(image);
-    else
-        image->forget();
+    // Only the header is read here: an editor drawn at twice the scale never decodes the pixels of
+    // the images it does not draw.
+    if (IPlatformBitmap* image = IPlatformBitmap::createFromResource(name)) images.push_back(image);
 }
 
 CBitmap::CBitmap(IPlatformBitmap* platformBitmap) {

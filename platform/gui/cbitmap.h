@@ -58,8 +58,9 @@ public:
     // "name.png" -> "name_2x.png" (a name without ".png" gets "_2x" appended).
     static std::string doubleResolutionName(const char* resourceName);
 
-    // Loads the PNG resource and decodes its pixels; a missing or unreadable image leaves an empty
-    // bitmap of size 0.
+    // Takes the PNG resource, its size from its header; its pixels are decoded when it is first
+    // drawn at a scale that takes this image. A missing file, or one that is no PNG, leaves an empty
+    // bitmap of size 0; one whose pixels do not decode draws nothing.
     explicit CBitmap(const char* resourceName);
     // A bitmap of one image (takes a reference); null gives an empty bitmap.
     explicit CBitmap(IPlatformBitmap* platformBitmap);

@@ -201,30 +201,36 @@ TEST_F(EditorOpened, WritesAPicture) {
 }
 
 // Every editor of every instance draws from one decoding of each picture (the kit's own count of the
-// decoded bytes); the double-resolution pictures are decoded only once an editor draws at 2x, and
-// closing the last editor frees them all.
+// decoded bytes): a picture is decoded when an editor first draws it, at 2x from its double-resolution
+// file alone where it has one, and closing the last editor frees them all.
 TEST(EditorOpen, FourEditorsHoldOneSetOfPicturesAtEachScaleAndClosingAllFreesIt) {
     FixtureArt art;
     art.write("back_2x.png", 2000, 640);
     art.write("knob_2x.png", 142, 292);
-    std::size_t firstSet = 0;
-    for (const auto& [name, size] : artSizes())
-        firstSet += static_cast<std::size_t>(size.width) * size.height * 4;
     const std::size_t secondSet = (2000 * 640 + 142 * 292) * 4;
+    const std::size_t theirFirst = (1000 * 320 + 71 * 146) * 4;
     const std::size_t before = CImageStore::decodedBytes();
+    std::size_t drawnAtOnce = 0; // decoded once the first editor at 1x drew
     for (const float scale : {1.f, 2.f}) {
         SCOPED_TRACE(scale);
         std::vector<std::unique_ptr<PlugWithEditor>> plugs;
+        std::size_t drawn = 0;
         for (int i = 0; i < 4; ++i) {
             plugs.push_back(std::make_unique<PlugWithEditor>());
             CGui* gui = plugs.back()->gui;
             gui->setScaleFactor(scale);
             ASSERT_TRUE(gui->open(nullptr));
-            EXPECT_EQ(CImageStore::decodedBytes(), before + firstSet + (scale > 1.f && i > 0 ? secondSet : 0))
-                << "opened " << i + 1;
+            EXPECT_EQ(CImageStore::decodedBytes(), before + drawn) << "opened " << i + 1;
             gui->idle();
-            EXPECT_EQ(CImageStore::decodedBytes(), before + firstSet + (scale > 1.f ? secondSet : 0))
-                << "drawn " << i + 1;
+            if (i == 0) drawn = CImageStore::decodedBytes() - before;
+            EXPECT_EQ(CImageStore::decodedBytes(), before + drawn) << "drawn " << i + 1;
+        }
+        if (scale == 1.f) {
+            drawnAtOnce = drawn;
+            EXPECT_GE(drawn, theirFirst); // the back and the knobs among what was drawn
+        } else {
+            // The same pictures drawn, the back and the knobs from their double-resolution files only.
+            EXPECT_EQ(drawn, drawnAtOnce - theirFirst + secondSet);
         }
         // The same pixels in every editor.
         cairo_surface_t* first = plugs.front()->gui->getFrame()->getBackingSurface();

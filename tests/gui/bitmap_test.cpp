@@ -178,30 +178,44 @@ TEST_F(BitmapTest, BitmapsOfOneFileShareItsPixelsUntilTheLastLetsGo) {
     c->forget();
 }
 
-TEST_F(BitmapTest, TheSecondImageIsDecodedWhenFirstDrawnAtItsScale) {
+TEST_F(BitmapTest, EachImageIsDecodedWhenFirstDrawnAtItsScale) {
     res.writePng("lazy.png", 10, 10, [](int, int) { return kRedCColor; });
     res.writePng("lazy_2x.png", 20, 20, [](int, int) { return kBlueCColor; });
-    // A second image whose header is whole but whose pixels are cut off.
+    // A second image whose header is whole but whose pixels are cut off, and a first one alike.
     res.writePng("cut.png", 10, 10, [](int, int) { return kRedCColor; });
     res.writePng("cut_2x.png", 20, 20, [](int x, int y) { return CColor(x * 12, y * 12, 7, 255); });
-    const std::string cut = res.dir() + "/cut_2x.png";
-    ASSERT_EQ(truncate(cut.c_str(), 40), 0);
+    res.writePng("cutfirst.png", 10, 10, [](int x, int y) { return CColor(x * 25, y * 25, 7, 255); });
+    for (const char* name : {"/cut_2x.png", "/cutfirst.png"}) {
+        const std::string cut = res.dir() + name;
+        ASSERT_EQ(truncate(cut.c_str(), 40), 0);
+    }
 
     const std::size_t bytesBefore = CImageStore::decodedBytes();
     auto* lazy = new CBitmap("lazy.png");
     auto* broken = new CBitmap("cut.png");
+    auto* brokenFirst = new CBitmap("cutfirst.png");
     ASSERT_TRUE(lazy->addDoubleResolutionImage());
-    ASSERT_TRUE(broken->addDoubleResolutionImage()); // the header is all that is read
-    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore + 2 * 10 * 10 * 4);
-    drawAt(lazy, CPoint(0, 0), 1.0);
-    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore + 2 * 10 * 10 * 4);
+    ASSERT_TRUE(broken->addDoubleResolutionImage());
+    // The headers are all that is read until a bitmap is drawn: the sizes come from them.
+    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore);
+    EXPECT_TRUE(brokenFirst->isLoaded());
+    EXPECT_EQ(brokenFirst->getWidth(), 10);
+    EXPECT_EQ(lazy->getHeight(), 10);
+    // At twice the scale only the second image is decoded, at 1x only the first.
     EXPECT_EQ(pixelAt(drawAt(lazy, CPoint(0, 0), 2.0), 3, 3), toPixel(kBlueCColor));
-    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore + 2 * 10 * 10 * 4 + 20 * 20 * 4);
-    // The cut image gives way to the first one.
+    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore + 20 * 20 * 4);
+    EXPECT_EQ(pixelAt(drawAt(lazy, CPoint(0, 0), 1.0), 3, 3), toPixel(kRedCColor));
+    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore + 20 * 20 * 4 + 10 * 10 * 4);
+    // The cut image gives way to the first one, decoded then.
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(pixelAt(drawAt(broken, CPoint(0, 0), 2.0), 3, 3), toPixel(kRedCColor));
+    EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore + 20 * 20 * 4 + 2 * 10 * 10 * 4);
+    // A first image that does not decode draws nothing, at either scale.
+    for (const double scale : {1.0, 2.0})
+        EXPECT_EQ(pixelAt(drawAt(brokenFirst, CPoint(0, 0), scale), 3, 3), toPixel(kBack)) << scale;
     lazy->forget();
     broken->forget();
+    brokenFirst->forget();
     EXPECT_EQ(CImageStore::decodedBytes(), bytesBefore);
 }
 
@@ -225,6 +239,7 @@ TEST_F(BitmapTest, EditorsOnSeveralThreadsShareOneDecodingOfEachFile) {
     res.writePng("b.png", 6, 6, [](int, int) { return kGreenCColor; });
     const std::size_t bytesBefore = CImageStore::decodedBytes();
     auto* holder = new CBitmap("b.png"); // kept throughout: the threads share its pixels
+    ASSERT_NE(holder->getPlatformBitmap()->getSurface(), nullptr);
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
