@@ -134,18 +134,13 @@ TEST(SetupChangeThread, RateAndBlockChangesBesideParameterChangesEndAsAFreshInst
 }
 THREADS_LABEL(SetupChangeThread, RateAndBlockChangesBesideParameterChangesEndAsAFreshInstance);
 
-// The host changes the rate with the plug-in suspended after blocks ran, while another thread
-// saves the state and reads a time parameter's text, as a host's project save and its generic
-// editor do meanwhile. The rate is one value every thread reads whole, once for each text: every
-// text is that of one of the rates, and every saved state loads into a new instance.
+// The host changes the rate after blocks ran, with the plug-in suspended and with it kept resumed
+// while no block runs, while another thread saves the state and reads a time parameter's text, as a
+// host's project save and its generic editor do meanwhile. The rate is one value every thread reads
+// whole, once for each text: every text is that of one of the rates, every saved state loads into a
+// new instance, and blocks run again afterwards.
 TEST(SetupChangeThread, RateChangesBesideStateSavesAndTextsOnAnotherThread) {
     const float rates[] = {48000.0f, 96000.0f, 44100.0f};
-    TestHost host;
-    ASSERT_NE(host.load(), nullptr);
-    host.start(44100.0f, 256);
-    host.recordCalls = false; // the callback's record is not thread-safe
-    host.setParameter(kAttack, 0.5f);
-    render(host, 4096, 256);
     // The attack's text at each rate, made by instances of their own: a time, whatever the rate (a
     // text of its samples at one rate taken at another would be half or twice that).
     std::vector<std::string> rateTexts;
@@ -157,38 +152,48 @@ TEST(SetupChangeThread, RateChangesBesideStateSavesAndTextsOnAnotherThread) {
         rateTexts.push_back(at.parameterDisplay(kAttack));
     }
 
-    host.dispatch(effMainsChanged, 0, 0);
-    std::atomic<bool> running{true};
-    std::atomic<int> reads{0};
-    std::vector<std::vector<uint8_t>> saved;
-    std::vector<std::string> texts;
-    std::thread saver([&] {
-        while (running.load() || reads.load() < 100) {
-            if (saved.size() < 32) saved.push_back(host.getChunk());
-            texts.push_back(host.parameterDisplay(kAttack));
-            reads.fetch_add(1);
-        }
-    });
-    for (int change = 0; change < 300; ++change) {
-        host.dispatch(effSetSampleRate, 0, 0, nullptr, rates[change % 3]);
-        // Let the other thread read between some of the changes.
-        if (change % 10 == 0) {
-            const int until = reads.load() + 2;
-            while (reads.load() < until) std::this_thread::yield();
-        }
-    }
-    running.store(false);
-    saver.join();
-    host.dispatch(effMainsChanged, 0, 1);
-    render(host, 4096, 256);
+    for (const bool suspend : {true, false}) {
+        SCOPED_TRACE(suspend ? "suspended" : "kept resumed, no block running");
+        TestHost host;
+        ASSERT_NE(host.load(), nullptr);
+        host.start(44100.0f, 256);
+        host.recordCalls = false; // the callback's record is not thread-safe
+        host.setParameter(kAttack, 0.5f);
+        render(host, 4096, 256);
 
-    for (const std::string& text : texts)
-        EXPECT_TRUE(text == rateTexts[0] || text == rateTexts[1] || text == rateTexts[2]) << text;
-    for (const std::vector<uint8_t>& chunk : saved) {
-        TestHost fresh;
-        ASSERT_NE(fresh.load(), nullptr);
-        fresh.start(44100.0f, 256);
-        EXPECT_NE(fresh.setChunk(chunk), 0);
+        if (suspend) host.dispatch(effMainsChanged, 0, 0);
+        std::atomic<bool> running{true};
+        std::atomic<int> reads{0};
+        std::vector<std::vector<uint8_t>> saved;
+        std::vector<std::string> texts;
+        std::thread saver([&] {
+            while (running.load() || reads.load() < 100) {
+                if (saved.size() < 32) saved.push_back(host.getChunk());
+                texts.push_back(host.parameterDisplay(kAttack));
+                reads.fetch_add(1);
+            }
+        });
+        for (int change = 0; change < 300; ++change) {
+            host.dispatch(effSetSampleRate, 0, 0, nullptr, rates[change % 3]);
+            // Let the other thread read between some of the changes.
+            if (change % 10 == 0) {
+                const int until = reads.load() + 2;
+                while (reads.load() < until) std::this_thread::yield();
+            }
+        }
+        running.store(false);
+        saver.join();
+        if (suspend) host.dispatch(effMainsChanged, 0, 1);
+        render(host, 4096, 256);
+
+        for (const std::string& text : texts)
+            EXPECT_TRUE(text == rateTexts[0] || text == rateTexts[1] || text == rateTexts[2]) << text;
+        for (const std::vector<uint8_t>& chunk : saved) {
+            TestHost fresh;
+            ASSERT_NE(fresh.load(), nullptr);
+            fresh.start(44100.0f, 256);
+            EXPECT_NE(fresh.setChunk(chunk), 0);
+        }
     }
 }
 THREADS_LABEL(SetupChangeThread, RateChangesBesideStateSavesAndTextsOnAnotherThread);
