@@ -58,22 +58,30 @@ TEST(ParamEqPass, OnePassGivesTheSamplesOfOnePassPerBand) {
         {44100.0f, {{kept, 0.5f, 0.5f, 0.5f}, {on, 0.2f, 1.0f, 0.5f}, {on, 0.45f, 0.9f, 0.2f},
                     {on, 0.6f, 0.1f, 0.5f}, {on, 0.7f, 0.5f, 0.5f}}, 2},
     };
-    for (const Case& c : cases) {
-        CParamEq fast, reference;
-        setUp(fast, c.rate, c.bands, c.cascade, false);
-        setUp(reference, c.rate, c.bands, c.cascade, true);
-        std::vector<float> a = signal(20000), b = a;
-        for (size_t done = 0; done < a.size(); done += 512) {
-            const int64_t n = std::min<int64_t>(512, static_cast<int64_t>(a.size() - done));
-            fast.process(a.data() + done, n);
-            reference.process(b.data() + done, n);
+    // Blocks of 512, as hosts give them, and blocks of lengths one after the other that reach each
+    // way the pass takes a block: one sample (per band), fewer than fill the staggered row, and more.
+    const std::vector<int64_t> fixed = {512}, mixed = {1, 2, 5, 9, 3, 64, 1, 1500, 8, 17, 700};
+    for (const Case& c : cases)
+        for (const std::vector<int64_t>* lengths : {&fixed, &mixed}) {
+            SCOPED_TRACE(lengths == &fixed ? "blocks of 512" : "mixed blocks");
+            CParamEq fast, reference;
+            setUp(fast, c.rate, c.bands, c.cascade, false);
+            setUp(reference, c.rate, c.bands, c.cascade, true);
+            std::vector<float> a = signal(20000), b = a;
+            size_t next = 0;
+            for (size_t done = 0; done < a.size();) {
+                const int64_t want = (*lengths)[next++ % lengths->size()];
+                const int64_t n = std::min<int64_t>(want, static_cast<int64_t>(a.size() - done));
+                fast.process(a.data() + done, n);
+                reference.process(b.data() + done, n);
+                done += static_cast<size_t>(n);
+            }
+            ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof(float) * a.size()), 0) << c.rate;
+            for (float v : a) ASSERT_TRUE(std::isfinite(v)) << c.rate;
+            // The histories the next design takes up are those of the reference too.
+            for (int band = 0; band < 5; ++band) {
+                EXPECT_EQ(fast.band(band).section.y1, reference.band(band).section.y1) << band;
+                EXPECT_EQ(fast.band(band).y2, reference.band(band).y2) << band;
+            }
         }
-        ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof(float) * a.size()), 0) << c.rate;
-        for (float v : a) ASSERT_TRUE(std::isfinite(v)) << c.rate;
-        // The histories the next design takes up are those of the reference too.
-        for (int band = 0; band < 5; ++band) {
-            EXPECT_EQ(fast.band(band).section.y1, reference.band(band).section.y1) << band;
-            EXPECT_EQ(fast.band(band).y2, reference.band(band).y2) << band;
-        }
-    }
 }
