@@ -482,11 +482,11 @@ void CPlug::copyParameters(VstInt32 source, VstInt32 destination, VstInt32 count
 }
 
 void CPlug::updateBeatRatio() {
-    if (!(tempo >= 1.0f) || sampleRateValue < 1.0) return;
+    const double rate = sampleRateValue.load(std::memory_order_relaxed);
+    if (!(tempo >= 1.0f) || rate < 1.0) return;
     const float beat = 60.0f / tempo;
     beatLength.store(beat, std::memory_order_relaxed);
-    envelopeLength =
-        static_cast<float>(static_cast<double>(attackTime + holdTime + releaseTime) / sampleRateValue);
+    envelopeLength = static_cast<float>(static_cast<double>(attackTime + holdTime + releaseTime) / rate);
     if (envelopeLength >= 0.0001f) {
         lastBeatRatio.store(beat / envelopeLength, std::memory_order_release);
         setParameter(kMsgBeatRatio, beat / envelopeLength);

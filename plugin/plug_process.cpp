@@ -55,8 +55,9 @@ void CPlug::applySampleRate(float rate) {
         } catch (const std::bad_alloc&) {
             // A network too large to be had is not built: the reverb then leaves the signal alone.
         }
-        sampleRateSet = true;
+        // The rate before the flag: a thread that finds a rate set finds this one.
         sampleRateValue = rate;
+        sampleRateSet = true;
         tuneSmoothers(rate);
         equaliser.setSampleRate(rate);
         equaliser.init(kNumEqBands, kFirstEqParam, kEqMinFrequency, kEqMaxFrequency);
@@ -82,7 +83,6 @@ void CPlug::applySampleRate(float rate) {
     dcHighpass.setType(CButterFilter::kHighpass);
     dcHighpass.setSampleRate(rate);
     dcHighpass.setCutoff(5.0f);
-    sampleRateValue = rate;
     // A glide of the old rate does not carry into the new one.
     dampingGlide.setSampleRate(rate);
     distortionGlide.setSampleRate(rate);
