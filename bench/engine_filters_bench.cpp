@@ -1,6 +1,8 @@
 // Per-sample cost of the engine's filters on 512-frame blocks. Items are samples, so the
 // reported time per item is the time per sample.
 #include "engine/butter_filter.h"
+#include "engine/filter_row.h"
+#include "engine/kernel_isa.h"
 #include "engine/one_pole_filter.h"
 #include "engine/param_eq.h"
 #include "plugin/param_table.h"
@@ -98,5 +100,55 @@ void BM_ParamEqFiveBands(benchmark::State& state) {
     reportPerSample(state, kBlock);
 }
 BENCHMARK(BM_ParamEqFiveBands);
+
+// The filter row as the chain runs it after the reverb at rest (the two-pole damping lowpass, four
+// equaliser bands and the double-precision DC highpass, in one pass) at each kernel level the
+// processor has, the engine's level restored after. The row on its own: in the plug-in most of its
+// steps run beside the reverb's damped feedback, which this leaves out.
+void BM_FilterRow(benchmark::State& state) {
+    const auto level = static_cast<KernelLevel>(state.range(0));
+    if (level > processorKernelLevel()) {
+        state.SkipWithError("the processor lacks this level");
+        return;
+    }
+    CButterFilter damping, dc;
+    damping.setType(CButterFilter::kLowpass);
+    damping.setSampleRate(kRate);
+    damping.setCutoff(6000.0f);
+    dc.setType(CButterFilter::kHighpass);
+    dc.setSampleRate(kRate);
+    dc.setCutoff(5.0f);
+    CParamEq eq;
+    eq.setSampleRate(kRate);
+    eq.init(kNumEqBands, kFirstEqParam, kEqMinFrequency, kEqMaxFrequency);
+    eq.setParam(eqParam(0, CParamEq::kState), stepValue(3));
+    for (int64_t b = 1; b < kNumEqBands; ++b) {
+        eq.setParam(eqParam(b, CParamEq::kState), stepValue(1));
+        eq.setParam(eqParam(b, CParamEq::kFrequency), 0.15f * (b + 1));
+        eq.setParam(eqParam(b, CParamEq::kGain), 0.7f);
+    }
+    eq.update(false);
+    CFilterRow row;
+    row.addButter(damping);
+    row.addEqualiser(eq);
+    row.addButter(dc);
+    const KernelLevel before = kernelLevel();
+    setKernelLevel(level);
+    const std::vector<float> src = testSignal();
+    std::vector<float> buf(kBlock);
+    for (auto _ : state) {
+        buf = src;
+        row.process(buf.data(), kBlock);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    setKernelLevel(before);
+    state.SetLabel(kernelLevelName(level));
+    reportPerSample(state, kBlock);
+}
+BENCHMARK(BM_FilterRow)
+    ->Arg(static_cast<int>(KernelLevel::kSse2))
+    ->Arg(static_cast<int>(KernelLevel::kAvx))
+    ->Arg(static_cast<int>(KernelLevel::kAvx512))
+    ->ArgName("level");
 
 } // namespace
