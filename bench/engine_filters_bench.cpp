@@ -76,10 +76,8 @@ void BM_ButterHighpassPrecision(benchmark::State& state) {
 }
 BENCHMARK(BM_ButterHighpassPrecision)->Arg(500)->Arg(5)->ArgName("hz");
 
-// The equaliser as the plug-in runs it: band 1 off, bands 2 to 5 peaking with lifted gains,
-// the per-block update included.
-void BM_ParamEqFiveBands(benchmark::State& state) {
-    CParamEq eq;
+// The equaliser as the plug-in runs it: band 1 off, bands 2 to 5 peaking with lifted gains.
+void setUpBands(CParamEq& eq) {
     eq.setSampleRate(kRate);
     eq.init(kNumEqBands, kFirstEqParam, kEqMinFrequency, kEqMaxFrequency);
     eq.setParam(eqParam(0, CParamEq::kState), stepValue(3));
@@ -89,6 +87,12 @@ void BM_ParamEqFiveBands(benchmark::State& state) {
         eq.setParam(eqParam(b, CParamEq::kGain), 0.7f);
         eq.setParam(eqParam(b, CParamEq::kBandwidth), 4 / 19.0f);
     }
+}
+
+// The equaliser with the per-block update included.
+void BM_ParamEqFiveBands(benchmark::State& state) {
+    CParamEq eq;
+    setUpBands(eq);
     const std::vector<float> src = testSignal();
     std::vector<float> buf(kBlock);
     for (auto _ : state) {
@@ -119,14 +123,7 @@ void BM_FilterRow(benchmark::State& state) {
     dc.setSampleRate(kRate);
     dc.setCutoff(5.0f);
     CParamEq eq;
-    eq.setSampleRate(kRate);
-    eq.init(kNumEqBands, kFirstEqParam, kEqMinFrequency, kEqMaxFrequency);
-    eq.setParam(eqParam(0, CParamEq::kState), stepValue(3));
-    for (int64_t b = 1; b < kNumEqBands; ++b) {
-        eq.setParam(eqParam(b, CParamEq::kState), stepValue(1));
-        eq.setParam(eqParam(b, CParamEq::kFrequency), 0.15f * (b + 1));
-        eq.setParam(eqParam(b, CParamEq::kGain), 0.7f);
-    }
+    setUpBands(eq);
     eq.update(false);
     CFilterRow row;
     row.addButter(damping);
