@@ -424,9 +424,18 @@ template <class Side> void runSideSteps(Side& side, int64_t n) {
 
 } // namespace
 
+int64_t CReverb::subBlockLength(int64_t frames, int64_t longest) {
+    if (frames <= longest) return longest; // one sub-block
+    const int64_t count = (frames + longest - 1) / longest;
+    const int64_t even = (frames + count - 1) / count;
+    const int64_t eights = (even + 7) / 8 * 8;
+    return eights <= longest ? eights : even;
+}
+
 void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_t frames, int k,
                                    CFilterRow* after, CPeakFollowerRun* follower, float* filterInto) {
     COnePoleFilter& damp = damping[k];
+    const int64_t limit = subBlockLength(frames, blockLengths[k]);
     DampedFeedback feedbackStep{nullptr, nullptr, nullptr, nullptr, damp.inputCoefficient(), damp.feedbackCoefficient(),
                                 damp.getState(), feedbackValues[k], feedback, damp.isHighpass()};
     if (follower) {
@@ -435,29 +444,28 @@ void CReverb::processChannelBlocks(float* samples, const float* filtered, int64_
         FeedbackAndFollower side{feedbackStep, *follower, CSideSectionRun(inputLowpass[k]), samples, filterInto, 0};
         side.section.in = samples;
         side.section.out = filterInto;
-        const int64_t first = std::min(frames, blockLengths[k]);
+        const int64_t first = std::min(frames, limit);
         for (int64_t i = 0; i < first; ++i) side.section.step(i);
-        runChannelBlocks(samples, filtered, frames, k, after, side);
+        runChannelBlocks(samples, filtered, frames, k, limit, after, side);
         side.section.run.store(inputLowpass[k]);
         *follower = side.follower;
         follower->markDone();
         feedbackStep = side.feedback;
     } else {
-        runChannelBlocks(samples, filtered, frames, k, after, feedbackStep);
+        runChannelBlocks(samples, filtered, frames, k, limit, after, feedbackStep);
     }
     damp.setState(feedbackStep.state);
     feedbackValues[k] = feedbackStep.fed;
 }
 
 template <class Side>
-void CReverb::runChannelBlocks(float* samples, const float* filtered, int64_t frames, int k, CFilterRow* after,
-                               Side& side) {
+void CReverb::runChannelBlocks(float* samples, const float* filtered, int64_t frames, int k, int64_t limit,
+                               CFilterRow* after, Side& side) {
     CRevProcessLine& line = *activeLines[k];
     CMultiTapDelay& reflections = early[k];
     const float wet = wetLevel;
     const float dry = dryLevel;
     const float earlyGain = earlyLevel;
-    const int64_t limit = blockLengths[k];
     float e[kReverbMaxBlock];
     float y[kReverbMaxBlock];
     float u[kReverbMaxBlock];

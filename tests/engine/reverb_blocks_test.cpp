@@ -125,6 +125,32 @@ TEST(ReverbBlocks, SubBlocksStayWithinTheShortestLoop) {
     EXPECT_EQ(tiny.blockLength(0), 0);
 }
 
+TEST(ReverbBlocks, ABlockGoesInAsFewSubBlocksAsTheLoopAllowsOfWholeEightsWhereTheyFit) {
+    struct Case {
+        int64_t frames, longest, expected;
+    };
+    const Case cases[] = {
+        {512, 132, 128},  // room 4 at 44.1 kHz: four of 128, not three of 132 and one of 116
+        {1024, 132, 128}, // eight of 128
+        {441, 132, 112},  // four: 112, 112, 112 and 105
+        {133, 132, 72},   // two: 72 and 61
+        {512, 93, 88},    // room 3 at 44.1 kHz: six
+        {512, 45, 43},    // twelve; 48 would not fit
+        {512, 256, 256},  // 96 kHz: two
+        {100, 132, 132},  // shorter than the loop: one
+        {132, 132, 132},
+        {1, 132, 132},
+    };
+    for (const Case& c : cases) {
+        const int64_t length = CReverb::subBlockLength(c.frames, c.longest);
+        EXPECT_EQ(length, c.expected) << c.frames << " frames, loop " << c.longest;
+        EXPECT_LE(length, c.longest);
+        // No more sub-blocks than the loop's length needs.
+        EXPECT_EQ((c.frames + length - 1) / length, (c.frames + c.longest - 1) / c.longest)
+            << c.frames << " frames, loop " << c.longest;
+    }
+}
+
 namespace {
 
 // The line's block halves, fed without the outer feedback, against the per-sample line: the same
