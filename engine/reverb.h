@@ -84,11 +84,11 @@ public:
     float getEarlyLevel() const { return earlyLevel; }
     // Channel k's longest sub-block: see blockLengths.
     int64_t blockLength(int k) const { return blockLengths[k]; }
-    // The sub-blocks a block of `frames` is taken in, no longer than `longest` (> 0): as few as
-    // `longest` allows, of one length, that length rounded up to whole eights where that still fits
-    // (the last one takes what is left). The block kernels' eight-lane loops then leave no samples
-    // over: a 512-frame block in room 4 at 44.1 kHz goes in four sub-blocks of 128 rather than three
-    // of 132 and one of 116. Any split gives the same samples.
+    // The length of the sub-blocks a block of `frames` is taken in, at most `longest` (> 0): as few
+    // sub-blocks as `longest` allows, of one length, rounded up to whole eights where that still
+    // fits (the last one takes what is left). The block kernels' eight-lane loops then leave no
+    // samples over: a 512-frame block in room 4 at 44.1 kHz goes in four sub-blocks of 128 rather
+    // than three of 132 and one of 116. Any split gives the same samples.
     static int64_t subBlockLength(int64_t frames, int64_t longest);
 
     // Public, as tests choose the room and plant values in the states that isSilent reads.
